@@ -1,0 +1,119 @@
+# Build and test helpers shared by every component.
+#
+# The 64-bit build runs its test programs under wine64 in one prefix inside the build folder;
+# the 32-bit build compiles and links the same targets (tests included) and runs only host-side
+# checks such as the export tables.
+
+if(TS_ARCH STREQUAL "x86_64")
+  set(TS_RUN_WINE_TESTS ON)
+else()
+  set(TS_RUN_WINE_TESTS OFF)
+endif()
+
+set(TS_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+set(TS_WINE /usr/lib/wine/wine64)
+set(TS_WINESERVER /usr/lib/wine/wineserver)
+if(TS_RUN_WINE_TESTS)
+  # A list, prepended by ctest to every test whose command is a target.
+  set(CMAKE_CROSSCOMPILING_EMULATOR
+      env WINEPREFIX=${TS_WINEPREFIX} WINEDEBUG=-all
+          WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe= ${TS_WINE})
+endif()
+set(TS_WINE_ENV WINEPREFIX=${TS_WINEPREFIX} WINEDEBUG=-all
+    WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=)
+
+# One Wine session for the whole ctest run: started (and the prefix made, once) before the
+# first Windows test, ended after the last one even when tests fail.
+function(ts_wine_session_fixture)
+  if(NOT TS_RUN_WINE_TESTS)
+    return()
+  endif()
+  foreach(action start stop)
+    add_test(NAME wine_${action}
+      COMMAND ${CMAKE_COMMAND} -DACTION=${action} -DWINEPREFIX=${TS_WINEPREFIX}
+              -DWINE=${TS_WINE} -DWINESERVER=${TS_WINESERVER}
+              -DSETTINGS=${CMAKE_SOURCE_DIR}/cmake/wine-settings.reg
+              -P ${CMAKE_SOURCE_DIR}/cmake/wine-session.cmake)
+  endforeach()
+  set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP WINEPREFIX TIMEOUT 300)
+  set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP WINEPREFIX)
+endfunction()
+
+# ts_add_test(NAME name COMMAND target-or-program args...
+#             [RUN_SERIAL] [RESOURCE_LOCK res...] [FIXTURES fixture...] [TIMEOUT s] [ENVIRONMENT k=v...])
+# A Windows test: registered in the 64-bit build only, inside the Wine session.
+function(ts_add_test)
+  cmake_parse_arguments(T "RUN_SERIAL" "NAME;TIMEOUT" "COMMAND;RESOURCE_LOCK;FIXTURES;ENVIRONMENT" ${ARGN})
+  if(NOT TS_RUN_WINE_TESTS)
+    return()
+  endif()
+  add_test(NAME ${T_NAME} COMMAND ${T_COMMAND})
+  set_tests_properties(${T_NAME} PROPERTIES FIXTURES_REQUIRED "WINEPREFIX;${T_FIXTURES}")
+  if(T_TIMEOUT)
+    set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT})
+  endif()
+  if(T_RUN_SERIAL)
+    set_tests_properties(${T_NAME} PROPERTIES RUN_SERIAL ON)
+  endif()
+  if(T_RESOURCE_LOCK)
+    set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK "${T_RESOURCE_LOCK}")
+  endif()
+  if(T_ENVIRONMENT)
+    set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${T_ENVIRONMENT}")
+  endif()
+endfunction()
+
+# ts_gtest(target SOURCES files... [LIBS libs...] [ARGS args...] and any ts_add_test option)
+# A GoogleTest program, built in both builds and run in the 64-bit one.
+function(ts_gtest target)
+  cmake_parse_arguments(G "RUN_SERIAL" "TIMEOUT" "SOURCES;LIBS;ARGS;RESOURCE_LOCK;FIXTURES;ENVIRONMENT" ${ARGN})
+  add_executable(${target} ${G_SOURCES})
+  target_link_libraries(${target} PRIVATE ${G_LIBS} GTest::gtest_main)
+  set(extra "")
+  if(G_RUN_SERIAL)
+    list(APPEND extra RUN_SERIAL)
+  endif()
+  foreach(opt TIMEOUT RESOURCE_LOCK FIXTURES ENVIRONMENT)
+    if(G_${opt})
+      list(APPEND extra ${opt} ${G_${opt}})
+    endif()
+  endforeach()
+  ts_add_test(NAME ${target} COMMAND ${target} ${G_ARGS} ${extra})
+endfunction()
+
+# ts_exports(target [X86_64 link.def] [I686 link.def] [I686_IMPORT import.def])
+# Export names and ordinals of a DLL from .def files. On i686 the import library that ld writes
+# cannot serve stdcall callers, so it is rebuilt from the import .def with dlltool.
+function(ts_exports target)
+  cmake_parse_arguments(E "" "X86_64;I686;I686_IMPORT" "" ${ARGN})
+  set_target_properties(${target} PROPERTIES PREFIX "")
+  if(TS_ARCH STREQUAL "x86_64" AND E_X86_64)
+    target_sources(${target} PRIVATE ${E_X86_64})
+  elseif(TS_ARCH STREQUAL "i686" AND E_I686)
+    target_sources(${target} PRIVATE ${E_I686})
+    if(E_I686_IMPORT)
+      add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_DLLTOOL} -k -d ${CMAKE_CURRENT_SOURCE_DIR}/${E_I686_IMPORT}
+                -l $<TARGET_LINKER_FILE:${target}>
+        COMMENT "import library of ${target} from ${E_I686_IMPORT}")
+    endif()
+  endif()
+endfunction()
+
+# ts_export_test(target [X86_64 expected.txt] [I686 expected.txt])
+# A host-side test comparing the built DLL's export table with the expected list.
+function(ts_export_test target)
+  cmake_parse_arguments(X "" "X86_64;I686" "" ${ARGN})
+  if(TS_ARCH STREQUAL "x86_64")
+    set(expected ${X_X86_64})
+  else()
+    set(expected ${X_I686})
+  endif()
+  if(NOT expected)
+    return()
+  endif()
+  add_test(NAME ${target}_exports
+    COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${TS_OBJDUMP} -DDLL=$<TARGET_FILE:${target}>
+            -DEXPECTED=${CMAKE_CURRENT_SOURCE_DIR}/${expected}
+            -P ${CMAKE_SOURCE_DIR}/cmake/check-exports.cmake)
+endfunction()

@@ -1,0 +1,37 @@
+# Starts or ends the Wine session that the tests share.
+#   cmake -DACTION=start|stop -DWINEPREFIX=... -DWINE=... -DWINESERVER=... -DSETTINGS=... -P wine-session.cmake
+# Wine's daemons inherit the standard handles of whoever starts them; they are started through
+# sh with their output in a log file, or ctest would wait for them to exit.
+set(log ${WINEPREFIX}.log)
+set(env env WINEPREFIX=${WINEPREFIX} WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=")
+
+function(run_detached)
+  string(REPLACE ";" " " cmd "${ARGN}")
+  execute_process(COMMAND sh -c "${cmd} </dev/null >>'${log}' 2>&1" RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(WARNING "'${cmd}' exited with ${rc}; see ${log}")
+  endif()
+endfunction()
+
+if(ACTION STREQUAL "stop")
+  run_detached(${env} ${WINESERVER} -k)
+  return()
+endif()
+
+if(NOT EXISTS ${WINEPREFIX}/system.reg)
+  message(STATUS "making the Wine prefix ${WINEPREFIX}")
+  run_detached(${env} ${WINE} wineboot --init)
+  run_detached(${env} ${WINESERVER} -w)
+  string(REPLACE "/" "\\\\" settings "Z:${SETTINGS}")
+  run_detached(${env} ${WINE} regedit /S "'${settings}'")
+  # Debian's Wine does not load its own fonts folder; copied, dialogs get the metrics of Windows.
+  file(GLOB fonts /usr/share/wine/fonts/*.ttf)
+  if(fonts)
+    file(COPY ${fonts} DESTINATION ${WINEPREFIX}/drive_c/windows/Fonts)
+  endif()
+  run_detached(${env} ${WINESERVER} -k)
+  run_detached(${env} ${WINESERVER} -w)
+endif()
+
+run_detached(${env} ${WINESERVER} -p)
+run_detached(${env} ${WINE} rundll32 user32.dll,GetDesktopWindow)

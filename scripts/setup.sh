@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs, only when missing, what the build and the tests need on a Debian 12 machine.
+set -euo pipefail
+
+packages=(
+  cmake ninja-build googletest python3
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix   # both targets, posix thread model
+  wine64 fonts-wine                                     # 64-bit Wine only: the 32-bit build cannot run here
+  xvfb xauth imagemagick socat
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
