@@ -1,0 +1,3 @@
+# Allocation seam: the test program links its own AllocMemory/FreeMemory ahead of the library's,
+# so that tests can make the n-th allocation fail and count the blocks still held.
+target_sources(fileclasses_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/AllocSeam.cpp)
