@@ -1,0 +1,23 @@
+#pragma once
+// A millisecond timer on the system tick count: spacing between a reply and the next command, and
+// hold-off times. Elapsed times are unsigned 32-bit differences, correct across one tick wrap.
+#include <windows.h>
+
+class CIntervalTimer {
+public:
+    explicit CIntervalTimer(UINT intervalMs = 0);
+
+    // Reads as if elapsedMs had already passed.
+    void Restart(DWORD elapsedMs = 0);
+    void Start(UINT intervalMs);
+    DWORD GetElapsed() const;
+    BOOL IsExpired() const;
+    // Sleeps for whatever is left of ms since the start; returns at once when it has passed.
+    void WaitUntilElapsed(UINT ms) const;
+    void WaitForInterval() const { WaitUntilElapsed(m_dwInterval); }
+    DWORD GetInterval() const { return m_dwInterval; }
+
+private:
+    DWORD m_dwStart = 0;
+    DWORD m_dwInterval = 0;
+};
