@@ -1,0 +1,305 @@
+#include "Trace.h"
+
+#include "ModuleProbe.h"
+#include "TraceTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Tests that make trace output or run a viewer share one window class and title with every
+// process of the session: they run only in the locked ctest entry util_trace_output.
+#define REQUIRE_TRACE_OUTPUT_RUN()                                                        \
+    do {                                                                                  \
+        if (getenv("TS_TRACE_OUTPUT_TESTS") == NULL)                                      \
+            GTEST_SKIP() << "runs in util_trace_output, which holds the trace viewer lock"; \
+    } while (0)
+
+std::string SystemText(DWORD code)
+{
+    char text[512];
+    TSU_FormatSystemError(code, text, sizeof text);
+    return text;
+}
+
+std::string TempPath(const std::string& name)
+{
+    char folder[MAX_PATH];
+    GetTempPathA(sizeof folder, folder);
+    return std::string(folder) + name;
+}
+
+std::string ReadFileBytes(const std::string& path)
+{
+    std::string bytes;
+    FILE* file = fopen(path.c_str(), "rb");
+    if (file == NULL)
+        return bytes;
+    char chunk[512];
+    size_t got;
+    while ((got = fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.append(chunk, got);
+    fclose(file);
+    return bytes;
+}
+
+// ---- in-process behaviour (no trace output) ----
+
+TEST(TraceModuleName, IsTheFileNameOfTheModule)
+{
+    const UtilModuleApi* a = LoadUtilModule("util_module_a.dll");
+    ASSERT_TRUE(a != NULL);
+    const struct {
+        HMODULE module;
+        int size;
+        const char* expected;
+    } cases[] = {
+        {NULL, 64, "util_tests.exe"},
+        {a->module, 64, "util_module_a.dll"},
+        {a->module, 5, "util"},
+        {(HMODULE)(ULONG_PTR)0x10, 64, "??"},   // a handle that names no module
+    };
+    for (const auto& c : cases) {
+        char name[80];
+        memset(name, 'x', sizeof name);
+        EXPECT_EQ(name, TSU_GetModuleBaseName(c.module, name, c.size));
+        EXPECT_STREQ(c.expected, name);
+        EXPECT_EQ('x', name[c.size]) << "written past the size";
+    }
+}
+
+TEST(TraceSystemError, FormatsTheSystemText)
+{
+    char text[512];
+    int length = TSU_FormatSystemError(ERROR_FILE_NOT_FOUND, text, sizeof text);
+    EXPECT_GT(length, 0);
+    EXPECT_EQ((int)strlen(text), length);
+
+    // 0 stands for the calling thread's last error.
+    char last[512];
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(length, TSU_FormatSystemError(0, last, sizeof last));
+    EXPECT_STREQ(text, last);
+
+    // A small buffer gets the start of the text, terminated, and nothing past it.
+    char small[8];
+    memset(small, 'x', sizeof small);
+    EXPECT_EQ(4, TSU_FormatSystemError(ERROR_FILE_NOT_FOUND, small, 5));
+    EXPECT_EQ(std::string(text, 4), small);
+    EXPECT_EQ('x', small[5]);
+
+    // A code without system text gives an empty text.
+    memset(small, 'x', sizeof small);
+    EXPECT_EQ(0, TSU_FormatSystemError(0x2FFFFFFF, small, sizeof small));
+    EXPECT_STREQ("", small);
+}
+
+TEST(TraceSettings, LevelAndLogPathAreStored)
+{
+    int before = TSU_TraceLevel(-1);
+    EXPECT_EQ(7, TSU_TraceLevel(7));
+    EXPECT_EQ(7, TSU_TraceLevel(-1));   // a negative level only reads
+    TSU_TraceLevel(before);
+
+    std::string longPath(300, 'd');
+    EXPECT_EQ(std::string(MAX_PATH - 1, 'd'), TSU_SetTraceLogFile(longPath.c_str(), FALSE));
+    EXPECT_STREQ("", TSU_SetTraceLogFile(NULL, FALSE));
+}
+
+TEST(AssertDialogs, OneSwitchForEveryModuleAndChild)
+{
+    const UtilModuleApi* a = LoadUtilModule("util_module_a.dll");
+    const UtilModuleApi* b = LoadUtilModule("util_module_b.dll");
+    ASSERT_TRUE(a != NULL && b != NULL);
+    EXPECT_TRUE(TSU_AssertDialogsEnabled());
+
+    a->EnableAssertDialogs(FALSE);
+    EXPECT_FALSE(TSU_AssertDialogsEnabled());
+    EXPECT_FALSE(b->AssertDialogsEnabled());
+    EXPECT_EQ(0, RunChildUnderDebugger("--trace-child assert-dialogs").results["enabled"]);
+
+    TSU_EnableAssertDialogs(TRUE);
+    EXPECT_TRUE(a->AssertDialogsEnabled());
+    EXPECT_TRUE(b->AssertDialogsEnabled());
+
+    // Any value suppresses, an empty one too, also when it came from the parent.
+    SetEnvironmentVariableA("TESSDBG_NO_ASSERT_DIALOGS", "");
+    EXPECT_FALSE(TSU_AssertDialogsEnabled());
+    DebugRun child = RunChildUnderDebugger("--trace-child assert-dialogs");
+    SetEnvironmentVariableA("TESSDBG_NO_ASSERT_DIALOGS", NULL);
+    ASSERT_TRUE(child.exited);
+    EXPECT_EQ(0, child.results["enabled"]);
+    EXPECT_TRUE(TSU_AssertDialogsEnabled());
+}
+
+TEST(TraceChecks, MultipleOfAndStackDistance)
+{
+    const struct {
+        unsigned a, b;
+        BOOL expected;
+    } cases[] = {{10, 5, TRUE}, {10, 3, FALSE}, {0, 7, TRUE}, {7, 0, FALSE}, {0, 0, FALSE}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, TSU_IsMultipleOf(c.a, c.b)) << c.a << " / " << c.b;
+
+    int local = 0;
+    static int inData;
+    std::vector<char> onHeap(16);
+    EXPECT_FALSE(TSU_IsFarFromStack(&local));
+    EXPECT_TRUE(TSU_IsFarFromStack(&inData));
+    EXPECT_TRUE(TSU_IsFarFromStack(onHeap.data()));
+    EXPECT_TRUE(TSU_GuardedHook());
+}
+
+// ---- trace output, seen by a parent under the debug API ----
+
+TEST(TraceOutput, LinesGoBehindThePrefixToTheDebugger)
+{
+    REQUIRE_TRACE_OUTPUT_RUN();
+    DebugRun run = RunChildUnderDebugger("--trace-child format");
+    ASSERT_TRUE(run.exited && !run.timedOut);
+    EXPECT_EQ(0u, run.exitCode);
+    EXPECT_EQ(4, run.results["x"]);   // the prefix is not counted
+    std::string denied = SystemText(ERROR_ACCESS_DENIED);
+    std::string notFound = SystemText(ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ((long long)denied.size(), run.results["lastError"]);
+    EXPECT_EQ((long long)notFound.size(), run.results["fileNotFound"]);
+    const std::vector<std::string> expected = {
+        "P:x=5\n",
+        "P:text",
+        "P:",
+        "P:[TessTrace:TimePrefix=1]\n",
+        "P:[TessTrace:TimePrefix=0]\n",
+        "P:[TessTrace:Shutdown]\n",
+        "P:[TessTrace:Tip=tip 1]\n",
+        "P:[TessTrace:Tip=W[Driver]lost 3]\n",
+        "P:[TessTrace:Tip=E[Port]gone]\n",
+        "P:[TessTrace:Tip=I[Scope]ok]\n",
+        denied,     // system texts go without prefix
+        notFound,
+    };
+    EXPECT_EQ(expected, run.output);
+}
+
+TEST(TraceOutput, LineIsCutAtTheLineBuffer)
+{
+    REQUIRE_TRACE_OUTPUT_RUN();
+    // Prefix lengths; a prefix longer than 1023 characters is kept as its first 1023.
+    for (int prefix : {0, 2, 1023, 1100}) {
+        int kept = prefix > 1023 ? 1023 : prefix;
+        int room = TSU_TRACE_LINE_SIZE - 1 - kept;
+        DebugRun run = RunChildUnderDebugger("--trace-child cut " + std::to_string(prefix));
+        ASSERT_TRUE(run.exited && !run.timedOut) << prefix;
+        EXPECT_EQ(room, run.results["fits"]) << prefix;
+        EXPECT_EQ(-1, run.results["over"]) << prefix;
+        std::string line = std::string(kept, 'p') + std::string(room, 'a');
+        ASSERT_EQ(2u, run.output.size()) << prefix;
+        EXPECT_EQ(line, run.output[0]) << prefix;
+        EXPECT_EQ(line, run.output[1]) << prefix << ": cut and terminated";
+    }
+}
+
+TEST(TraceOutput, PrefixNamesTheModulesAndIsKeptPerModule)
+{
+    REQUIRE_TRACE_OUTPUT_RUN();
+    DebugRun run = RunChildUnderDebugger("--trace-child modules");
+    ASSERT_TRUE(run.exited && !run.timedOut);
+    EXPECT_EQ(0u, run.exitCode);
+    const std::vector<std::string> expected = {
+        "util_tests.exe:util_module_a.dll:1",
+        "util_module_a.dll:2",
+        "util_tests.exe:3",
+        "util_tests.exe:??:4",
+        "util_tests.exe:util_module_a.dll:5",
+        "util_tests.exe:util_module_a.dll:a",   // set inside the DLL, for the DLL
+        "b",                                     // the other DLL's prefix is still empty
+        "exe:e",
+    };
+    EXPECT_EQ(expected, run.output);
+}
+
+TEST(TraceOutput, LogFileHoldsEachLineWhenTheCallReturns)
+{
+    REQUIRE_TRACE_OUTPUT_RUN();
+    std::string path = TempPath(UniqueTestName("trace_log") + ".log");
+    DeleteFileA(path.c_str());
+    TSU_SetTracePrefix("L:");
+    TSU_SetTraceLogFile(path.c_str(), TRUE);
+    std::string expected;
+    for (const char* text : {"one\n", "two\n", "three\n"}) {
+        TSU_Trace("%s", text);
+        expected += "L:" + std::string(text, strlen(text) - 1) + "\r\n";
+        EXPECT_EQ(expected, ReadFileBytes(path));
+    }
+    TSU_SetTraceLogFile(NULL, FALSE);
+    TSU_SetTracePrefix(NULL);
+    DeleteFileA(path.c_str());
+}
+
+TEST(TraceOutputViewer, GetsThePacketsAndTheDebuggerNothing)
+{
+    REQUIRE_TRACE_OUTPUT_RUN();
+    std::string record = TempPath(UniqueTestName("viewer") + ".bin");
+    std::string prefix = UniqueTestName("V") + ":";
+    ViewerProcess viewer;
+    ASSERT_TRUE(viewer.Start("normal", record));
+    DebugRun run = RunChildUnderDebugger("--trace-child viewer " + prefix);
+    viewer.Close();
+    ASSERT_TRUE(run.exited && !run.timedOut);
+    EXPECT_EQ(4, run.results["x"]);
+    EXPECT_EQ(1, run.results["closed"]);
+    EXPECT_TRUE(run.output.empty()) << run.output[0];   // "after" is lost, not redirected
+
+    // Only this child's packets: other processes of the session may trace too.
+    std::vector<TracePacket> packets;
+    for (const TracePacket& packet : ReadTracePackets(record)) {
+        if (packet.bytes.compare(0, prefix.size(), prefix) == 0)
+            packets.push_back(packet);
+    }
+    const std::string lines[] = {prefix + "x=5\n", prefix + "[TessTrace:Tip=W[Driver]lost 3]\n"};
+    ASSERT_EQ(2u, packets.size());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(0x20585251ull, packets[i].dwData);
+        EXPECT_EQ(lines[i].size() + 1, packets[i].cbData);
+        EXPECT_EQ(lines[i] + '\0', packets[i].bytes);
+    }
+    DeleteFileA(record.c_str());
+}
+
+TEST(TraceOutputViewer, AViewerStartedLaterIsNotSeen)
+{
+    REQUIRE_TRACE_OUTPUT_RUN();
+    std::string record = TempPath(UniqueTestName("late_viewer") + ".bin");
+    std::string prefix = UniqueTestName("W") + ":";
+    DebugRun run = RunChildUnderDebugger("--trace-child late-viewer " + prefix + " \"" + record + "\"");
+    ASSERT_TRUE(run.exited && !run.timedOut);
+    EXPECT_EQ(1, run.results["started"]);
+    EXPECT_EQ(std::vector<std::string>({prefix + "first\n", prefix + "second\n"}), run.output);
+    for (const TracePacket& packet : ReadTracePackets(record))
+        EXPECT_NE(0, packet.bytes.compare(0, prefix.size(), prefix)) << packet.bytes;
+    DeleteFileA(record.c_str());
+}
+
+TEST(TraceOutputViewer, AHungOrSlowViewerDoesNotHoldTheCaller)
+{
+    REQUIRE_TRACE_OUTPUT_RUN();
+    for (const char* mode : {"hang", "slow"}) {
+        std::string record = TempPath(UniqueTestName("stuck_viewer") + ".bin");
+        ViewerProcess viewer;
+        ASSERT_TRUE(viewer.Start(mode, record)) << mode;
+        DebugRun run = RunChildUnderDebugger("--trace-child timed " + UniqueTestName("S") + ":");
+        viewer.Close();
+        ASSERT_TRUE(run.exited && !run.timedOut) << mode;
+        ASSERT_EQ(1u, run.results.count("longestMs")) << mode;
+        EXPECT_LT(run.results["longestMs"], 1000) << mode;
+        EXPECT_TRUE(run.output.empty()) << mode << ": lines that time out are lost";
+        DeleteFileA(record.c_str());
+    }
+}
+
+}  // namespace
