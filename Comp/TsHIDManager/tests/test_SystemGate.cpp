@@ -1,0 +1,84 @@
+// The library refuses systems without usable HID before touching any HID function: each probe
+// copy runs under the system version Wine reports for its file name.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "HidOsProbe.h"
+#include "TsHIDManager.h"
+
+namespace {
+
+bool SetProgramVersion(const std::string& program, const char* version)
+{
+    const std::string key = "Software\\Wine\\AppDefaults\\" + program;
+    HKEY handle = NULL;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, NULL, 0, KEY_SET_VALUE, NULL, &handle, NULL) !=
+        ERROR_SUCCESS)
+        return false;
+    const LONG status = RegSetValueExA(handle, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
+                                       static_cast<DWORD>(strlen(version) + 1));
+    RegCloseKey(handle);
+    return status == ERROR_SUCCESS;
+}
+
+std::string ProgramFolder()
+{
+    char path[MAX_PATH];
+    GetModuleFileNameA(NULL, path, sizeof path);
+    std::string folder(path);
+    return folder.substr(0, folder.find_last_of('\\') + 1);
+}
+
+// Runs hid_os_<version>.exe and returns its exit code; ~0u when it could not be run.
+DWORD RunProbe(const char* version)
+{
+    const std::string program = std::string("hid_os_") + version + ".exe";
+    if (!SetProgramVersion(program, version))
+        return ~0u;
+    std::string commandLine = "\"" + ProgramFolder() + program + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(NULL, &commandLine[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
+        return ~0u;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = ~0u;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return code;
+}
+
+TEST(HidSystemGate, NinetyEightAndMeOpenAManager)
+{
+    for (const char* version : {"win98", "winme"}) {
+        SCOPED_TRACE(version);
+        const DWORD code = RunProbe(version);
+        ASSERT_NE(~0u, code);
+        const HidOsProbeResult result = HidOsProbeResult::FromExitCode(code);
+        EXPECT_TRUE(result.managerOpened);
+        EXPECT_EQ(0, result.managerError);
+        EXPECT_EQ(TSHID_ERROR_UNKNOWN, result.deviceError);   // nothing was found to attach
+        // The attempt bound both libraries: the probe sees them when they are loaded.
+        EXPECT_TRUE(result.hidLoaded);
+        EXPECT_TRUE(result.setupapiLoaded);
+    }
+}
+
+TEST(HidSystemGate, NinetyFiveAndNtFourAreRefusedWithoutLoadingTheHidLibraries)
+{
+    for (const char* version : {"win95", "nt40"}) {
+        SCOPED_TRACE(version);
+        const DWORD code = RunProbe(version);
+        ASSERT_NE(~0u, code);
+        const HidOsProbeResult result = HidOsProbeResult::FromExitCode(code);
+        EXPECT_FALSE(result.managerOpened);
+        EXPECT_EQ(TSHID_ERROR_OS_NOT_SUPPORTED, result.managerError);
+        EXPECT_EQ(TSHID_ERROR_OS_NOT_SUPPORTED, result.deviceError);
+        EXPECT_FALSE(result.hidLoaded);
+        EXPECT_FALSE(result.setupapiLoaded);
+    }
+}
+
+} // namespace
