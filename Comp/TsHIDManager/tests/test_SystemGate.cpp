@@ -50,34 +50,36 @@ DWORD RunProbe(const char* version)
     return code;
 }
 
-TEST(HidSystemGate, NinetyEightAndMeOpenAManager)
+struct GateCase
 {
-    for (const char* version : {"win98", "winme"}) {
-        SCOPED_TRACE(version);
-        const DWORD code = RunProbe(version);
-        ASSERT_NE(~0u, code);
-        const HidOsProbeResult result = HidOsProbeResult::FromExitCode(code);
-        EXPECT_TRUE(result.managerOpened);
-        EXPECT_EQ(0, result.managerError);
-        EXPECT_EQ(TSHID_ERROR_UNKNOWN, result.deviceError);   // nothing was found to attach
-        // The attempt bound both libraries: the probe sees them when they are loaded.
-        EXPECT_TRUE(result.hidLoaded);
-        EXPECT_TRUE(result.setupapiLoaded);
-    }
-}
+    const char* version;
+    bool managerOpened;
+    int managerError;
+    int deviceError;
+    bool librariesLoaded;
+};
 
-TEST(HidSystemGate, NinetyFiveAndNtFourAreRefusedWithoutLoadingTheHidLibraries)
+// On 98 and ME the device open finds nothing to attach (108) after binding both libraries; on 95
+// and NT 4 both functions refuse (100) and neither library is ever loaded.
+const GateCase kGateCases[] = {
+    {"win98", true, 0, TSHID_ERROR_UNKNOWN, true},
+    {"winme", true, 0, TSHID_ERROR_UNKNOWN, true},
+    {"win95", false, TSHID_ERROR_OS_NOT_SUPPORTED, TSHID_ERROR_OS_NOT_SUPPORTED, false},
+    {"nt40", false, TSHID_ERROR_OS_NOT_SUPPORTED, TSHID_ERROR_OS_NOT_SUPPORTED, false},
+};
+
+TEST(HidSystemGate, OnlySystemsWithHidOpenAManagerOrLoadTheHidLibraries)
 {
-    for (const char* version : {"win95", "nt40"}) {
-        SCOPED_TRACE(version);
-        const DWORD code = RunProbe(version);
+    for (const GateCase& c : kGateCases) {
+        SCOPED_TRACE(c.version);
+        const DWORD code = RunProbe(c.version);
         ASSERT_NE(~0u, code);
         const HidOsProbeResult result = HidOsProbeResult::FromExitCode(code);
-        EXPECT_FALSE(result.managerOpened);
-        EXPECT_EQ(TSHID_ERROR_OS_NOT_SUPPORTED, result.managerError);
-        EXPECT_EQ(TSHID_ERROR_OS_NOT_SUPPORTED, result.deviceError);
-        EXPECT_FALSE(result.hidLoaded);
-        EXPECT_FALSE(result.setupapiLoaded);
+        EXPECT_EQ(c.managerOpened, result.managerOpened);
+        EXPECT_EQ(c.managerError, result.managerError);
+        EXPECT_EQ(c.deviceError, result.deviceError);
+        EXPECT_EQ(c.librariesLoaded, result.hidLoaded);
+        EXPECT_EQ(c.librariesLoaded, result.setupapiLoaded);
     }
 }
 

@@ -36,7 +36,7 @@ TEST(HidKernelEvent, AutomaticAndManualResetAndANameCutToSixtyThreeCharacters)
     EXPECT_EQ(WAIT_FAILED, manual.Wait(0));
 }
 
-// Counts its steps; after `stepsBeforeSignal` steps it signals and keeps stepping until stopped.
+// Counts its steps; from step `stepsBeforeSignal` on it signals, and keeps stepping until stopped.
 class CountingThread : public CWorkerThread
 {
 public:
@@ -48,7 +48,7 @@ public:
 protected:
     bool Step() override
     {
-        if (++steps == m_stepsBeforeSignal)
+        if (++steps >= m_stepsBeforeSignal)
             m_reached.Set();
         WaitForSingleObject(StopEvent(), 1);
         return true;
@@ -70,6 +70,7 @@ TEST(HidWorkerThread, RepeatsItsStepUntilStoppedAndCanRunAgain)
     EXPECT_GE(stepsAtStop, 3);
 
     // A stopped thread starts again.
+    thread.m_reached.Reset();
     ASSERT_TRUE(thread.Start());
     ASSERT_EQ(WAIT_OBJECT_0, thread.m_reached.Wait(10000));
     EXPECT_TRUE(thread.Stop(10000));
