@@ -2,7 +2,7 @@
 #include "SerialState.h"
 
 #include "StrUtil.h"
-#include "SystemErrorShim.h"
+#include "Trace.h"
 
 namespace {
 
