@@ -1,15 +1,4 @@
-# Cross toolchain for the 64-bit build, which the tests run under wine64.
-set(CMAKE_SYSTEM_NAME Windows)
+# The 64-bit build, which the tests run under wine64.
+set(TS_TRIPLET x86_64-w64-mingw32)
 set(CMAKE_SYSTEM_PROCESSOR AMD64)
-set(_t x86_64-w64-mingw32)
-# The -posix flavour: the default alternative is the win32 thread model, which has no std::mutex.
-set(CMAKE_C_COMPILER   ${_t}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${_t}-g++-posix)
-set(CMAKE_RC_COMPILER  ${_t}-windres)
-set(CMAKE_DLLTOOL      ${_t}-dlltool)
-set(TS_OBJDUMP         ${_t}-objdump)
-set(CMAKE_FIND_ROOT_PATH /usr/${_t})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)
