@@ -82,6 +82,7 @@ function(ts_gtest target)
 endfunction()
 
 # ts_exports(target [X86_64 link.def] [I686 link.def] [I686_IMPORT import.def])
+# (Relative paths are taken from the current source folder; generated files may be given whole.)
 # Export names and ordinals of a DLL from .def files. On i686 the import library that ld writes
 # cannot serve stdcall callers, so it is rebuilt from the import .def with dlltool.
 function(ts_exports target)
@@ -92,8 +93,9 @@ function(ts_exports target)
   elseif(TS_ARCH STREQUAL "i686" AND E_I686)
     target_sources(${target} PRIVATE ${E_I686})
     if(E_I686_IMPORT)
+      get_filename_component(import_def ${E_I686_IMPORT} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
       add_custom_command(TARGET ${target} POST_BUILD
-        COMMAND ${CMAKE_DLLTOOL} -k -d ${CMAKE_CURRENT_SOURCE_DIR}/${E_I686_IMPORT}
+        COMMAND ${CMAKE_DLLTOOL} -k -d ${import_def}
                 -l $<TARGET_LINKER_FILE:${target}>
         COMMENT "import library of ${target} from ${E_I686_IMPORT}")
     endif()
@@ -112,8 +114,9 @@ function(ts_export_test target)
   if(NOT expected)
     return()
   endif()
+  get_filename_component(expected ${expected} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   add_test(NAME ${target}_exports
     COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${TS_OBJDUMP} -DDLL=$<TARGET_FILE:${target}>
-            -DEXPECTED=${CMAKE_CURRENT_SOURCE_DIR}/${expected}
+            -DEXPECTED=${expected}
             -P ${CMAKE_SOURCE_DIR}/cmake/check-exports.cmake)
 endfunction()

@@ -1,0 +1,52 @@
+// Exports that make, check and describe handles.
+#include <limits.h>
+#include <new>
+#include <string.h>
+
+#include "AmplifierHandle.h"
+#include "StrUtil.h"
+#include "TscApi.h"
+
+TSC_HANDLE WINAPI TSC_CreateHandle(BOOL /*bDemo*/, int* pnError)
+{
+    CAmplifierHandle* handle = NULL;
+    try {
+        handle = new CAmplifierHandle();
+    } catch (...) {
+        handle = NULL;
+    }
+    if (handle == NULL) {
+        if (pnError != NULL)
+            *pnError = TSC_ERROR_OUT_OF_MEMORY;
+        return NULL;
+    }
+    return handle->ToHandle();
+}
+
+void WINAPI TSC_DestroyHandle(TSC_HANDLE h)
+{
+    delete CAmplifierHandle::FromHandle(h);
+}
+
+BOOL WINAPI TSC_BuildErrorText(TSC_HANDLE h, int nErrorNum, char* sTxtBuf, UINT uMaxLen)
+{
+    // With no room for even the terminator nothing may be written.
+    if (sTxtBuf == NULL || uMaxLen == 0)
+        return FALSE;
+    int room = uMaxLen > INT_MAX ? INT_MAX : int(uMaxLen);
+
+    TSU_StrCopy(sTxtBuf, "TSCAPI: ", room);
+    int prefixLength = int(strlen(sTxtBuf));
+    char* text = sTxtBuf + prefixLength;
+    room -= prefixLength;
+
+    if (h == NULL) {
+        TSU_StrCopy(text, "Invalid DLL handle", room);
+        return FALSE;
+    }
+    const char* errorText = CAmplifierHandle::FromHandle(h)->GetErrorText(nErrorNum);
+    if (errorText == NULL)
+        return FALSE;
+    TSU_StrCopy(text, errorText, room);
+    return TRUE;
+}
