@@ -15,11 +15,12 @@ DIR/state tells who holds each port, rewritten on every observation:
     COM15 free
     COM16 free
 A pty is held while its master shows no hang-up, that is while any process has the slave open; the
-null device is held while any process has it open. A reader waits for the generation to move on
+null device is held from an open to its close. A reader waits for the generation to move on
 by two to see the ports as they are after its last action.
 """
 
 import argparse
+import ctypes
 import errno
 import json
 import os
@@ -27,6 +28,7 @@ import pty
 import select
 import signal
 import stat
+import struct
 import sys
 import termios
 import time
@@ -130,35 +132,57 @@ class PtyPort:
 
 class NullPort:
     """A null device of its own, so that its holders can be told apart from every other user of
-    /dev/null (making the node needs root; without it the port links to /dev/null, holder unknown)."""
+    /dev/null: inotify counts the opens and closes of the node (making the node needs root;
+    without it the port links to /dev/null, holder unknown)."""
+
+    IN_OPEN, IN_CLOSE = 0x20, 0x08 | 0x10
+    EVENT = struct.Struct("iIII")
 
     def __init__(self, number, prefix, directory):
         self.number = number
         self.node = os.path.join(directory, "com%d-null" % number)
+        self.holders = 0
+        self.watch = -1
         try:
             if os.path.lexists(self.node):
                 os.unlink(self.node)
             os.mknod(self.node, stat.S_IFCHR | 0o666, os.makedev(1, 3))
-        except OSError:
+            libc = ctypes.CDLL(None, use_errno=True)
+            self.watch = libc.inotify_init1(os.O_NONBLOCK | os.O_CLOEXEC)
+            if self.watch < 0 or libc.inotify_add_watch(self.watch, self.node.encode(),
+                                                        self.IN_OPEN | self.IN_CLOSE) < 0:
+                raise OSError(ctypes.get_errno(), "inotify")
+        except OSError as e:
+            print("COM%d holders cannot be seen: %s" % (number, e), flush=True)
+            if self.watch >= 0:
+                os.close(self.watch)
+                self.watch = -1
+            if os.path.lexists(self.node):
+                os.unlink(self.node)
             self.node = None
         self.link = link(prefix, number, self.node or "/dev/null")
 
     def state(self):
-        if self.node is None:
+        if self.watch < 0:
             return "unknown"
-        for pid in os.listdir("/proc"):
-            if not pid.isdigit():
-                continue
-            fd_dir = "/proc/%s/fd" % pid
+        while True:
             try:
-                for fd in os.listdir(fd_dir):
-                    if os.readlink(os.path.join(fd_dir, fd)) == self.node:
-                        return "held"
-            except OSError:
-                continue
-        return "free"
+                data = os.read(self.watch, 4096)
+            except BlockingIOError:
+                break
+            at = 0
+            while at < len(data):
+                _, mask, _, name_length = self.EVENT.unpack_from(data, at)
+                at += self.EVENT.size + name_length
+                if mask & self.IN_OPEN:
+                    self.holders += 1
+                elif mask & self.IN_CLOSE:
+                    self.holders = max(0, self.holders - 1)
+        return "held" if self.holders else "free"
 
     def close(self):
+        if self.watch >= 0:
+            os.close(self.watch)
         if self.node:
             os.unlink(self.node)
 
