@@ -70,8 +70,6 @@ public:
         code_ = code;
         return TRUE;
     }
-    void SetCode(int code) { code_ = code; }
-    int Code() const { return code_; }
 
 private:
     CallLock lock_;
