@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "Trace.h"
 #include "TscApi.h"
 
 namespace {
@@ -12,6 +13,8 @@ BOOL TSC_Initialize(HINSTANCE instance)
 {
     if (s_initialised != NULL)
         return TRUE;
+    TSU_TraceInit();
+    TSU_TraceLevel(1);
     s_initialised = instance;
     return TRUE;
 }

@@ -13,7 +13,7 @@
 // Ordinals follow the list and never change.
 
 // Life cycle
-TSC_EXPORT(  1, TSC_CheckAPIVersion,                    4, PLAIN,     LATER)
+TSC_EXPORT(  1, TSC_CheckAPIVersion,                    4, PLAIN,     READY)
 TSC_EXPORT(  2, TSC_CreateHandle,                       8, PLAIN,     READY)
 TSC_EXPORT(  3, TSC_DestroyHandle,                      4, PLAIN,     READY)
 TSC_EXPORT(  4, TSC_FindFirstDevice,                   16, PLAIN,     LATER)

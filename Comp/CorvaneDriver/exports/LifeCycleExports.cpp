@@ -4,8 +4,19 @@
 #include <string.h>
 
 #include "AmplifierHandle.h"
+#include "DriverModule.h"
+#include "NumberFormat.h"
 #include "StrUtil.h"
 #include "TscApi.h"
+
+BOOL WINAPI TSC_CheckAPIVersion(const char* pszQueryVersion)
+{
+    if (IsBadStringPtrA(pszQueryVersion, 255))
+        return FALSE;
+    // Callers whose first two version parts agree with the driver's are served.
+    int difference = TSU_CompareVersionStrings(pszQueryVersion, TSC_API_VERSION);
+    return difference >= -2 && difference <= 2;
+}
 
 TSC_HANDLE WINAPI TSC_CreateHandle(BOOL /*bDemo*/, int* pnError)
 {

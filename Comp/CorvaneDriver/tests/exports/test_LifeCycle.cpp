@@ -35,6 +35,20 @@ TEST_F(DriverHandle, CreateHandleLeavesTheErrorFieldAlone)
     TSC_DestroyHandle(usb);
 }
 
+TEST(DriverLifeCycle, CheckAPIVersionAcceptsCallersOfTheSameMajorAndMinor)
+{
+    const struct
+    {
+        const char* version;
+        BOOL accepted;
+    } cases[] = {
+        {"1.0.0.56", TRUE}, {"1.0.7.0", TRUE},   {"1.0.0.99", TRUE}, {"1.0", TRUE},
+        {"1.1.0.56", FALSE}, {"2.0.0.56", FALSE}, {"0.9.9.9", FALSE}, {NULL, FALSE},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TSC_CheckAPIVersion(c.version), c.accepted) << (c.version ? c.version : "NULL");
+}
+
 TEST(DriverLifeCycle, DestroyingNoHandleDoesNothing)
 {
     TSC_DestroyHandle(NULL);
