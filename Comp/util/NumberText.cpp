@@ -70,6 +70,19 @@ private:
     bool m_overflow = false;
 };
 
+// The first length digits with the point after the first point digits (point > 0), zeros
+// filling up to the point; returns the number of digits written after the point.
+int PutWithPoint(const char* digits, int length, int point, Composer& out)
+{
+    for (int i = 0; i < point; ++i)
+        out.Put(i < length ? digits[i] : '0');
+    if (length <= point)
+        return 0;
+    out.Put('.');
+    out.Put(digits + point, length - point);
+    return length - point;
+}
+
 void FormatSignificant(double value, unsigned count, Composer& out)
 {
     double magnitude = fabs(value);
@@ -88,12 +101,7 @@ void FormatSignificant(double value, unsigned count, Composer& out)
     int p = digits.point;
     if (magnitude >= 0.001 && magnitude <= 1e7) {
         if (p > 0) {
-            for (int i = 0; i < p; ++i)
-                out.Put(i < length ? digits.text[i] : '0');
-            if (length > p) {
-                out.Put('.');
-                out.Put(digits.text + p, length - p);
-            }
+            PutWithPoint(digits.text, length, p, out);
         } else {
             out.Put("0.", 2);
             out.Zeros(-p);
@@ -152,15 +160,8 @@ void FormatDecimals(double value, int decimals, unsigned count, Composer& out)
         out.Put('-');
     int length = digits.length();
     int p = digits.point;
-    int fraction = 0;
     if (p > 0) {
-        for (int i = 0; i < p; ++i)
-            out.Put(i < length ? digits.text[i] : '0');
-        if (length > p) {
-            out.Put('.');
-            out.Put(digits.text + p, length - p);
-            fraction = length - p;
-        }
+        int fraction = PutWithPoint(digits.text, length, p, out);
         if (fraction < decimals) {
             if (fraction == 0)
                 out.Put('.');
@@ -173,7 +174,7 @@ void FormatDecimals(double value, int decimals, unsigned count, Composer& out)
         out.Put('.');
     int leadingZeros = -p < decimals ? -p : decimals;
     out.Zeros(leadingZeros);
-    fraction = leadingZeros;
+    int fraction = leadingZeros;
     if (leadingZeros < (int)count) {
         for (int i = 0; i < length && fraction < decimals; ++i, ++fraction)
             out.Put(digits.text[i]);

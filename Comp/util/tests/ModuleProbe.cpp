@@ -12,6 +12,13 @@ extern "C" __declspec(dllexport) const UtilModuleApi* GetUtilModuleApi()
         &TSU_TraceText,
         &TSU_EnableAssertDialogs,
         &TSU_AssertDialogsEnabled,
+        &TSU_SetRegistryRoot,
+        &TSU_SetDefaultRegistryRoot,
+        &TSU_GetRegistryRoot,
+        &TSU_SetUseIniFiles,
+        &TSU_WriteProfileString,
+        &TSU_GetProfileString,
+        &TSU_WriteProfileBinary,
     };
     return &api;
 }

@@ -4,6 +4,7 @@
 // builds of it; each hands out its own copies of the library functions.
 #include <windows.h>
 
+#include "Profile.h"
 #include "Trace.h"
 
 struct UtilModuleApi {
@@ -14,6 +15,14 @@ struct UtilModuleApi {
     decltype(&TSU_TraceText) TraceText;
     decltype(&TSU_EnableAssertDialogs) EnableAssertDialogs;
     decltype(&TSU_AssertDialogsEnabled) AssertDialogsEnabled;
+    // Profile
+    decltype(&TSU_SetRegistryRoot) SetRegistryRoot;
+    decltype(&TSU_SetDefaultRegistryRoot) SetDefaultRegistryRoot;
+    decltype(&TSU_GetRegistryRoot) GetRegistryRoot;
+    decltype(&TSU_SetUseIniFiles) SetUseIniFiles;
+    decltype(&TSU_WriteProfileString) WriteProfileString;
+    decltype(&TSU_GetProfileString) GetProfileString;
+    decltype(&TSU_WriteProfileBinary) WriteProfileBinary;
 };
 
 typedef const UtilModuleApi* (*GetUtilModuleApiFn)();

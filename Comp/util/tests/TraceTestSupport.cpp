@@ -22,6 +22,27 @@ std::string UniqueTestName(const char* stem)
     return name;
 }
 
+std::string TempPath(const std::string& name)
+{
+    char folder[MAX_PATH];
+    GetTempPathA(sizeof folder, folder);
+    return std::string(folder) + name;
+}
+
+std::string ReadFileBytes(const std::string& path)
+{
+    std::string bytes;
+    FILE* file = fopen(path.c_str(), "rb");
+    if (file == NULL)
+        return bytes;
+    char chunk[512];
+    size_t got;
+    while ((got = fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.append(chunk, got);
+    fclose(file);
+    return bytes;
+}
+
 const UtilModuleApi* LoadUtilModule(const char* dllName)
 {
     HMODULE module = LoadLibraryA((TestBinFolder() + dllName).c_str());

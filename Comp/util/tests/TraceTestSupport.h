@@ -11,6 +11,9 @@
 std::string TestBinFolder();
 // A name no other test or process uses, for files, events and profile names.
 std::string UniqueTestName(const char* stem);
+// A file in the temporary folder, and the raw bytes of a file.
+std::string TempPath(const std::string& name);
+std::string ReadFileBytes(const std::string& path);
 
 // Child mode: util_tests.exe --trace-child <case> [args...] runs one case and exits. It reports
 // values with OutputDebugStringA("#result key=value"); every other debug string is trace output.
