@@ -11,6 +11,12 @@ namespace {
 const int kKeySize = 260;
 const int kChoiceSize = 260;
 
+// The key of one element: the prefix and the index ("Gain0", "Gain1", ...).
+void ElementKey(char (&key)[kKeySize], const char* keyPrefix, int index)
+{
+    TSU_StrPrintf(key, sizeof key, "%s%d", keyPrefix ? keyPrefix : "", index);
+}
+
 template <typename T>
 BOOL WriteArray(const char* section, const char* keyPrefix, const T* values, int count,
                 const char* profile, BOOL (*write)(const char*, const char*, T, const char*))
@@ -20,7 +26,7 @@ BOOL WriteArray(const char* section, const char* keyPrefix, const T* values, int
     BOOL all = TRUE;
     for (int i = 0; i < count; ++i) {
         char key[kKeySize];
-        TSU_StrPrintf(key, sizeof key, "%s%d", keyPrefix ? keyPrefix : "", i);
+        ElementKey(key, keyPrefix, i);
         if (!write(section, key, values[i], profile))
             all = FALSE;
     }
@@ -36,7 +42,7 @@ BOOL ReadArray(const char* section, const char* keyPrefix, T defaultValue, T* va
     BOOL all = TRUE;
     for (int i = 0; i < count; ++i) {
         char key[kKeySize];
-        TSU_StrPrintf(key, sizeof key, "%s%d", keyPrefix ? keyPrefix : "", i);
+        ElementKey(key, keyPrefix, i);
         if (!read(section, key, defaultValue, &values[i], profile))
             all = FALSE;
     }
