@@ -1,0 +1,18 @@
+#include "PipePair.h"
+
+CPipePair::~CPipePair()
+{
+    ends[1].Close();
+    ends[0].Close();
+}
+
+BOOL CPipePair::Create(BOOL inherit)
+{
+    SECURITY_ATTRIBUTES security = {sizeof security, NULL, inherit};
+    HANDLE readHandle, writeHandle;
+    if (!CreatePipe(&readHandle, &writeHandle, &security, 0))
+        return FALSE;
+    ends[0].Attach(readHandle, NULL);
+    ends[1].Attach(writeHandle, NULL);
+    return TRUE;
+}
