@@ -69,7 +69,8 @@ BOOL CPeriodicTimer::StartMultimedia()
 
 void CPeriodicTimer::Stop()
 {
-    if (id == 0)
+    // Judged by the handle, not the id: a timer started with id 0 runs all the same.
+    if (handle == 0)
         return;
     if (multimedia) {
         // A callback already past its check may still post one tick; none starts after this.

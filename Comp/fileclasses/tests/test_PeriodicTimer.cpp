@@ -272,6 +272,26 @@ TEST(PeriodicTimer, WindowTimerOnAGoneWindowFails)
     timer.Stop();
 }
 
+TEST(PeriodicTimer, IdZeroStopsToo)
+{
+    TickWindow window;
+    {
+        CPeriodicTimer timer;
+        window.clearAfterTick = &timer;
+        ASSERT_TRUE(timer.Start(window.hwnd, 0, 5, TRUE));
+        window.PumpUntil(500, [&] { return window.Ticks(0) > 0; });
+        EXPECT_GT(window.Ticks(0), 0);
+        timer.Stop();
+        EXPECT_FALSE(timer.IsRunning());
+        timer.ClearPosted();
+        window.clearAfterTick = NULL;
+        window.Drain();
+    }
+    window.ticks.clear();
+    window.Pump(50);
+    EXPECT_EQ(0, window.AllTicks());
+}
+
 TEST(PeriodicTimer, StopWithoutStartAndTwice)
 {
     CPeriodicTimer timer;
