@@ -1,10 +1,9 @@
 // Run by the system-gate test under a system version chosen for this program's file name: opens
 // a manager and a device and reports, in its exit code, what it got and which HID libraries are
 // loaded afterwards.
-#include <windows.h>
+#include "TsHIDManager.h"   // first: the public header stands on its own
 
 #include "HidOsProbe.h"
-#include "TsHIDManager.h"
 
 int main()
 {

@@ -249,6 +249,16 @@ TEST_F(HidSimulatedDevices, ReadCopiesNoMoreThanTheCallersSize)
     EXPECT_EQ(TSHID_ERROR_READ, device->GetLastError());
 }
 
+TEST_F(HidSimulatedDevices, ATimeOutOfZeroStillTakesAReportThatIsThere)
+{
+    TSHID_HIDDevice* device = OpenOne(Device("zero", "S1"));
+    ASSERT_NE(nullptr, device);
+    ASSERT_TRUE(Sim(0).SendInputReport(Bytes({0, 5})));
+    char buffer[kPayload];
+    EXPECT_EQ(kPayload, device->Read(buffer, sizeof buffer, 0));
+    EXPECT_EQ(5, buffer[0]);
+}
+
 TEST_F(HidSimulatedDevices, AfterATimeOutTheNextReportArrivesWhole)
 {
     TSHID_HIDDevice* device = OpenOne(Device("timeout", "S1"));
