@@ -259,6 +259,28 @@ TEST_F(HidSimulatedDevices, ATimeOutOfZeroStillTakesAReportThatIsThere)
     EXPECT_EQ(5, buffer[0]);
 }
 
+TEST_F(HidSimulatedDevices, StartReadTellsWhetherTheReadCompletedAtOnce)
+{
+    TSHID_HIDDevice* device = OpenOne(Device("start", "S1"));
+    ASSERT_NE(nullptr, device);
+    // Nothing waiting: the read stays pending. Issued again while pending, it is still sound.
+    bool completed = true;
+    ASSERT_TRUE(device->StartRead(&completed));
+    EXPECT_FALSE(completed);
+    ASSERT_TRUE(device->StartRead(&completed));
+    EXPECT_FALSE(completed);
+
+    // The first report fills the pending read; the second waits in the device until the next
+    // read, which then completes at once (the first report is given up).
+    ASSERT_TRUE(Sim(0).SendInputReport(Bytes({0, 1})));
+    ASSERT_TRUE(Sim(0).SendInputReport(Bytes({0, 2})));
+    ASSERT_TRUE(device->StartRead(&completed));
+    EXPECT_TRUE(completed);
+    char buffer[kPayload];
+    ASSERT_EQ(kPayload, device->Read(buffer, sizeof buffer, kWaitMs));
+    EXPECT_EQ(2, buffer[0]);
+}
+
 TEST_F(HidSimulatedDevices, AfterATimeOutTheNextReportArrivesWhole)
 {
     TSHID_HIDDevice* device = OpenOne(Device("timeout", "S1"));
