@@ -623,12 +623,11 @@ BOOL CChannelPropertySet::AutoPipetteOffset(UINT mode)
         ok = SetHoldingEnable(FALSE, mode) && ok;
     if (Offers(TSC_PROP_TESTSIGNAL_ENBL, mode) && CachedBool(TSC_PROP_TESTSIGNAL_ENBL, mode))
         ok = SetTestSignalEnable(FALSE, mode) && ok;
-    zero = FindProperty(TSC_PROP_PIPETTE_AUTO, mode);
     if (!Trigger(zero, m_nChannel))
         return FALSE;
     ok = SetPipetteOffsetLock(TRUE, mode) && ok;
     // The cached level becomes the offset the amplifier found.
-    ok = ForceRead(FindProperty(TSC_PROP_PIPETTE_LEVEL, mode), m_nChannel) && ok;
+    ok = ForceRead(level, m_nChannel) && ok;
     return ToBOOL(ok);
 }
 
@@ -645,7 +644,7 @@ BOOL CChannelPropertySet::AutoBridge(UINT mode)
     if (!Trigger(balance, m_nChannel))
         return FALSE;
     bool ok = SetBridgeLock(TRUE, mode);
-    ok = ForceRead(FindProperty(TSC_PROP_BRIDGE_LEVEL, mode), m_nChannel) && ok;
+    ok = ForceRead(level, m_nChannel) && ok;
     ok = SetBridgeEnable(TRUE, mode) && ok;
     return ToBOOL(ok);
 }
@@ -697,6 +696,8 @@ BOOL CChannelPropertySet::GetSamplePeriodRange(TSC_Range* r, UINT mode)
 
 BOOL CChannelPropertySet::GetLoopGainFactor(double* factor, UINT mode)
 {
+    if (factor == NULL)
+        return SetError(TSC_ERROR_INVALID_PARAMETER);
     *factor = 1.0;
     if (m_nChannel == 0 && mode == TSC_MODE_DSEVC)
         *factor = 3.0;
@@ -857,6 +858,7 @@ BOOL CChannelPropertySet::ApplySettings()
     ok = UpdateRanges(1.0) && ok;
 
     // The stored index comes from a file: anything outside the table is refused, never used.
+    // The audio signal then goes out from the current-clamp side.
     UINT mode = TSC_MODE_ICLAMP;
     double index = FindProperty(TSC_PROP_MODE, TSC_MODE_ANY)->GetValue();
     if (!(index >= 0.0 && index < (double)kIndexCount))
