@@ -190,12 +190,12 @@ private:
     BOOL GetBoolOf(int id, BOOL* out, UINT mode);
     BOOL GetRangeOf(int id, TSC_Range* out, UINT mode);
     BOOL GetTableOf(int id, double* list, UINT* count, UINT mode);
-    // Step 2 of an enable: cache the switch, then send the level (on) or 0 (off).
+    // Caches the switch, then sends the level (on) or 0 (off); the level stays live as the switch.
     BOOL SetEnableWithLevel(int enableId, int levelId, BOOL b, UINT mode);
     // Headstage type of the main or auxiliary input, written also when it is refused.
     BOOL ReadHeadstageType(UINT* type, bool aux);
     double CustomValue(int id);
-    // Applies the current-clamp ranges of the headstage; no headstage leaves them as they are.
+    // New limits for the current-clamp side of a property; its device codes stay.
     BOOL StoreRange(int id, double min, double max);
     BOOL ApplyClampSide(UINT mode);
     BOOL ApplyCurrentClampExtras();
