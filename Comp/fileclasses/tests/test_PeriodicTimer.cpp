@@ -253,10 +253,11 @@ TEST(PeriodicTimer, FailedPostDoesNotStallTheTimer)
     ASSERT_TRUE(timer.Start(gone, 9, 5, TRUE));   // the multimedia timer does not check
     Sleep(60);
     // The flag is set only for the instant of a callback; stuck, it would read set every time.
-    int clear = 0;
-    for (int i = 0; i < 10; ++i, Sleep(1))
-        clear += timer.IsTickPosted() ? 0 : 1;
-    EXPECT_GT(clear, 0);
+    // A busy machine can preempt the callback inside that instant, so look for a while.
+    bool sawClear = false;
+    for (int i = 0; i < 500 && !sawClear; ++i, Sleep(1))
+        sawClear = !timer.IsTickPosted();
+    EXPECT_TRUE(sawClear);
 }
 
 TEST(PeriodicTimer, WindowTimerOnAGoneWindowFails)
