@@ -79,6 +79,13 @@ function(ts_gtest target)
     endif()
   endforeach()
   ts_add_test(NAME ${target} COMMAND ${target} ${G_ARGS} ${extra})
+  if(TS_RUN_WINE_TESTS)
+    # Judged by GoogleTest's own summary, not only the exit code: a program that dies inside
+    # Wine can still exit 0, but it never prints the closing PASSED line.
+    set_tests_properties(${target} PROPERTIES
+      PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] [0-9]+ tests?\\."
+      FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
+  endif()
 endfunction()
 
 # ts_exports(target [X86_64 link.def] [I686 link.def] [I686_IMPORT import.def])
