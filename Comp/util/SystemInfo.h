@@ -45,3 +45,12 @@ BOOL TSU_GetWindowsVersionName(char* name, int* code, char* versionText);
 
 // IsWow64Process of Kernel32, when the system has it; 0 otherwise.
 BOOL TSU_IsWow64Process(HANDLE process, BOOL* result);
+
+// Component versions. Outputs start at 0 and stay 0 on failure.
+// The file version of the module's version resource: high and low word of its first DWORD.
+BOOL TSU_GetModuleFileVersion(HMODULE module, WORD* major, WORD* minor);
+// DllGetVersion of the library when it has one, else its file version; FALSE when it cannot load.
+BOOL TSU_GetDllVersion(const char* name, WORD* major, WORD* minor);
+// TSU_GetDllVersion of ComCtl32.dll and Shell32.dll, kept once known.
+BOOL TSU_GetComCtl32Version(WORD* major, WORD* minor);
+BOOL TSU_GetShell32Version(WORD* major, WORD* minor);
