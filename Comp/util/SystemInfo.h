@@ -54,3 +54,10 @@ BOOL TSU_GetDllVersion(const char* name, WORD* major, WORD* minor);
 // TSU_GetDllVersion of ComCtl32.dll and Shell32.dll, kept once known.
 BOOL TSU_GetComCtl32Version(WORD* major, WORD* minor);
 BOOL TSU_GetShell32Version(WORD* major, WORD* minor);
+// Texts; FALSE with an empty text when the registry key, library or export is missing.
+BOOL TSU_GetInternetExplorerVersion(char* out, int size);
+BOOL TSU_GetDCOMVersion(char* out, int size);
+
+// Writes "VersionInfo" = "<internal name> (<version>)" into the profile section, or the text
+// telling which part of the version resource is missing (then FALSE).
+BOOL TSU_WriteModuleVersionInfo(const char* section, HMODULE module, const char* profile);
