@@ -160,13 +160,30 @@ HFONT TSU_CreateDialogFont()
     return CreateFontIndirectA(&logFont);
 }
 
-void TSU_DrawTextCenteredX(HDC dc, int x, int y, const char* text, const RECT* rect)
+namespace {
+
+// The normalised rectangle and the text's size in the DC, rounded up to even numbers so that the
+// text has a whole half; false when there is nothing to draw.
+bool PrepareCentredText(HDC dc, const char* text, const RECT* rect, RECT* normalised, SIZE* even)
 {
     if (dc == NULL || text == NULL || rect == NULL)
+        return false;
+    *normalised = *rect;
+    TSU_NormalizeRect(normalised);
+    const SIZE size = MeasureText(dc, NULL, text);
+    *even = SIZE{RoundUpToEven(size.cx), RoundUpToEven(size.cy)};
+    return true;
+}
+
+}  // namespace
+
+void TSU_DrawTextCenteredX(HDC dc, int x, int y, const char* text, const RECT* rect)
+{
+    RECT r;
+    SIZE even;
+    if (!PrepareCentredText(dc, text, rect, &r, &even))
         return;
-    RECT r = *rect;
-    TSU_NormalizeRect(&r);
-    const int width = RoundUpToEven(TSU_GetTextWidth(dc, text));
+    const int width = even.cx;
     const int half = width / 2;
     if (r.right - r.left < width)
         x = (r.left + r.right) / 2;
@@ -179,11 +196,11 @@ void TSU_DrawTextCenteredX(HDC dc, int x, int y, const char* text, const RECT* r
 
 void TSU_DrawTextCenteredY(HDC dc, int x, int y, const char* text, const RECT* rect)
 {
-    if (dc == NULL || text == NULL || rect == NULL)
+    RECT r;
+    SIZE even;
+    if (!PrepareCentredText(dc, text, rect, &r, &even))
         return;
-    RECT r = *rect;
-    TSU_NormalizeRect(&r);
-    const int height = RoundUpToEven(TSU_GetTextHeight(dc, text));
+    const int height = even.cy;
     int top;
     if (r.bottom - r.top < height)
         top = (r.top + r.bottom) / 2 - height / 2;
