@@ -1,0 +1,46 @@
+// The four functions of TsHIDManager.dll, over the simulated bus, and the control function for
+// tests. No system check: the simulated bus works everywhere.
+#include <new>
+
+#include "SimBus.h"
+#include "SimHidObjects.h"
+
+TSHID_HIDManager* WINAPI TSHID_OpenManager(int* error)
+{
+    int code = CSimBus::Get().ManagerError();
+    TSHID_HIDManager* manager = NULL;
+    if (code == 0 && (manager = new (std::nothrow) CSimHidManager) == NULL)
+        code = TSHID_ERROR_OUT_OF_MEMORY;
+    if (error != NULL)
+        *error = code;
+    return manager;
+}
+
+void WINAPI TSHID_CloseManager(TSHID_HIDManager* manager)
+{
+    delete static_cast<CSimHidManager*>(manager);
+}
+
+TSHID_HIDDevice* WINAPI TSHID_OpenDevice(TSHID_HIDManager* manager, unsigned* inputPayloadLength,
+                                         unsigned* outputPayloadLength, int* error)
+{
+    int code = 0;
+    CSimHidDevice* device = NULL;
+    if (manager == NULL) {
+        code = TSHID_ERROR_NO_MANAGER;
+    } else if ((device = new (std::nothrow) CSimHidDevice) == NULL) {
+        code = TSHID_ERROR_OUT_OF_MEMORY;
+    } else if (!manager->AttachDevice(device, inputPayloadLength, outputPayloadLength)) {
+        code = device->GetLastError();
+        delete device;
+        device = NULL;
+    }
+    if (error != NULL)
+        *error = code;
+    return device;
+}
+
+void WINAPI TSHID_CloseDevice(TSHID_HIDDevice* device)
+{
+    delete static_cast<CSimHidDevice*>(device);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The one export of the simulated amplifier's TsHIDManager.dll that the real library does not
+// have: tests script the virtual bus with it and read its log.
+//
+//   int TSSIM_AmplifierControl(const char* command, char* reply, int size)   (cdecl)
+//
+// A command is a verb and "key=value" fields separated by ';':
+//   reset                                    no interfaces, empty log
+//   add serial=A1;product=Other 417;in=64    a new interface (defaults: VID 0x09C0, PID 0x0390,
+//                                            "Corvane 417A", "Tessel Instruments", 16/16,
+//                                            present); the reply is its id
+//   set serial=A1;timeouts=2                 changes an interface (or id=N)
+//   reply serial=A1;command=<DO?>;text=0F    a standing reply to that command (no text: removed)
+//   manager error=102                        TSHID_OpenManager fails with that code (0: works)
+//   log                                      the log, one line per event
+//   clearlog
+// Interface fields: vid, pid, serial, noserial=1, product, manufacturer, in, out, present,
+// timeouts (reads that time out), rejects ("?" replies), writeerrors (107), shortreads (half a
+// report), disconnect=write|read (105 there; back at the next SetDeviceIds), status (meter frame
+// status word), m0..m3 and e0..e3 (meter mantissas and exponents).
+// Log lines: "<milliseconds> <event> <serial> <detail>" (performance counter, 3 decimals), events open, write, write-fail, read,
+// read-fail; details are the report text (hex:... for binary reports) or the error code.
+// Result: the length of the reply text (cut to size), or -1 with the reason as the reply.
+#include <windows.h>
+
+#include <string.h>
+
+#include <string>
+
+extern "C" typedef int (*TSSIM_AmplifierControlFn)(const char* command, char* reply, int size);
+
+// Runs a command through the TsHIDManager.dll loaded in this process. ok tells whether the
+// command was understood; without the simulated library it is false.
+inline std::string SimAmplifier(const std::string& command, bool* ok = nullptr)
+{
+    static TSSIM_AmplifierControlFn control = (TSSIM_AmplifierControlFn)(void*)GetProcAddress(
+        GetModuleHandleA("TsHIDManager.dll"), "TSSIM_AmplifierControl");
+    if (ok != nullptr)
+        *ok = false;
+    if (control == nullptr)
+        return "the simulated TsHIDManager.dll is not loaded";
+    std::string reply(1 << 16, '\0');
+    int length = control(command.c_str(), &reply[0], (int)reply.size());
+    if (ok != nullptr)
+        *ok = length >= 0;
+    reply.resize(strlen(reply.c_str()));
+    return reply;
+}
