@@ -3,6 +3,8 @@
 #include <math.h>
 #include <stdlib.h>
 
+#include "SettingsStore.h"
+
 namespace {
 
 const double kEpsilon = CProperty::kEpsilon;
@@ -883,4 +885,18 @@ BOOL CChannelPropertySet::ApplySettings()
 
     SetCacheEnable(caching);
     return ToBOOL(ok);
+}
+
+BOOL CChannelPropertySet::Load(const char* prefix, const char* file)
+{
+    BOOL ok = TSC_LoadValues(*this, prefix, file, m_nChannel);
+    return ApplySettings() && ok;
+}
+
+BOOL CChannelPropertySet::Save(const char* prefix, const char* file)
+{
+    BOOL present = FALSE;
+    if (!IsHeadstagePresent(&present, FALSE))
+        return FALSE;
+    return present ? TSC_SaveValues(*this, prefix, file, m_nChannel) : TRUE;
 }

@@ -172,6 +172,10 @@ public:
     BOOL OnModeChanged(UINT mode);
     // Sends every cached setting to the amplifier (after a load), with the cache off.
     BOOL ApplySettings();
+    // The channel's persistent values from the settings store, then sent (ApplySettings).
+    BOOL Load(const char* prefix, const char* file) override;
+    // Writes them only while a headstage is on the main input; without one nothing is written.
+    BOOL Save(const char* prefix, const char* file) override;
 
 private:
     // The checked lookup of this channel.
