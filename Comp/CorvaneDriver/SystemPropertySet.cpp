@@ -4,6 +4,7 @@
 #include "DriverTrace.h"
 #include "ModeNames.h"
 #include "Profile.h"
+#include "SettingsStore.h"
 #include "StrUtil.h"
 
 #include <limits.h>
@@ -327,13 +328,15 @@ BOOL CSystemPropertySet::Reset()
 
 BOOL CSystemPropertySet::Load(const char* prefix, const char* file)
 {
+    TSC_LoadValues(*this, prefix, file, TSC_STORE_SYSTEM);
     LoadMeterMemory(prefix, file);
     return ApplySettings();
 }
 
 BOOL CSystemPropertySet::Save(const char* prefix, const char* file)
 {
-    return SaveMeterMemory(prefix, file);
+    BOOL ok = TSC_SaveValues(*this, prefix, file, TSC_STORE_SYSTEM);
+    return SaveMeterMemory(prefix, file) && ok;
 }
 
 BOOL CSystemPropertySet::LoadMeterMemory(const char* prefix, const char* file)

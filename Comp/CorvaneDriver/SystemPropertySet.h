@@ -40,10 +40,12 @@ public:
     // fails with 9009.
     virtual BOOL Init(CAmplifierDevice* device);
 
-    // The meter memory from the store, then every setting sent again (ApplySettings). Under the
-    // default configuration name the memory keeps the meters' current signals.
+    // The device-wide values and the meter memory from the store, then every setting sent again
+    // (ApplySettings). Under the default configuration name the values take their defaults and
+    // the memory keeps the meters' current signals.
     BOOL Load(const char* prefix, const char* file) override;
-    // The meter memory into the store; FALSE with 9026 when a value could not be written.
+    // The device-wide values and the meter memory into the store; FALSE with 9026 when a value
+    // could not be written.
     BOOL Save(const char* prefix, const char* file) override;
     BOOL LoadMeterMemory(const char* prefix, const char* file);
     BOOL SaveMeterMemory(const char* prefix, const char* file);

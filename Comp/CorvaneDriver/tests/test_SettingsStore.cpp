@@ -13,6 +13,7 @@
 #include "Profile.h"
 #include "RecordingDevice.h"
 #include "SettingsStore.h"
+#include "SystemPropertySet.h"
 
 namespace {
 
@@ -313,6 +314,25 @@ TEST_F(SettingsFile, ChannelLoadSendsTheValuesAndEndsWithAutomaticSwitchingOff)
     Keys sent = device.Texts();
     EXPECT_NE(std::find(sent.begin(), sent.end(), "<M0C1>"), sent.end());
     EXPECT_NE(std::find(sent.begin(), sent.end(), "<M0AE0>"), sent.end());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SettingsFile, SystemSetStoresItsValuesBesideTheMeterMemory)
+{
+    CSystemPropertySet saved;
+    saved.Init(&device);
+    Side(saved, TSC_PROP_AUDIO_GAIN, TSC_MODE_ANY)->SetValue(17);
+    ASSERT_TRUE(saved.Save(NULL, path.c_str()));
+    EXPECT_EQ(Entry("SYSTEM", "TSC_PROP_AUDIO_GAIN"), "17");
+    EXPECT_EQ(KeysOf("SYSTEM").size(), 10u);
+
+    CSystemPropertySet loaded;
+    loaded.Init(&device);
+    loaded.Load(NULL, path.c_str());
+    EXPECT_EQ(Side(loaded, TSC_PROP_AUDIO_GAIN, TSC_MODE_ANY)->GetValue(), 17.0);
 }
 
 }  // namespace

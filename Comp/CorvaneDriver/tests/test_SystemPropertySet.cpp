@@ -525,10 +525,11 @@ TEST_F(SystemSet, MeterMemoryRoundTripThroughAFile)
                       loaded.GetRememberedMeterSignal(meter, mode))
                 << "meter " << meter << " mode " << mode;
 
-    // A missing entry keeps the meter's current signal; an empty one is skipped on restore.
+    // A missing entry keeps the meter's current signal (the one just loaded); an empty one is
+    // skipped on restore.
     file.Write("CACHE_METER\\IZERO", "TSC_PROP_METER_SIGNAL_2", NULL);
     file.Write("CACHE_METER\\IZERO", "TSC_PROP_METER_SIGNAL_1", "-1");
-    ASSERT_TRUE(loaded.SetMeterSignal(1, 13));
+    file.Write("SYSTEM", "TSC_PROP_METER_SIGNAL_2", "13");
     ASSERT_TRUE(loaded.Load(NULL, file.Path()));
     EXPECT_EQ(13, loaded.GetRememberedMeterSignal(1, TSC_MODE_IZERO));
     ASSERT_TRUE(loaded.SetMeterSignal(1, 4));
