@@ -1,6 +1,7 @@
 #include "SimAmplifierFixture.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <sstream>
@@ -142,4 +143,80 @@ bool MutexIsFree(const std::string& name)
     WaitForSingleObject(thread, INFINITE);
     CloseHandle(thread);
     return probe.result == WAIT_OBJECT_0;
+}
+
+namespace {
+
+const char kChildVariable[] = "HIDTRANSPORT_CHILD_OF";
+
+std::string EventName(DWORD parent, const char* what)
+{
+    return "hidtransport_" + std::to_string(parent) + "_" + what;
+}
+
+}  // namespace
+
+ChildProcess::ChildProcess(const char* test)
+{
+    m_ready = CreateEventA(NULL, TRUE, FALSE, EventName(GetCurrentProcessId(), "ready").c_str());
+    m_go = CreateEventA(NULL, TRUE, FALSE, EventName(GetCurrentProcessId(), "go").c_str());
+    char program[MAX_PATH];
+    GetModuleFileNameA(NULL, program, sizeof program);
+    std::string line = std::string("\"") + program + "\" --gtest_filter=" + test;
+    SetEnvironmentVariableA(kChildVariable, std::to_string(GetCurrentProcessId()).c_str());
+    STARTUPINFOA startup = {sizeof startup};
+    m_started = CreateProcessA(NULL, &line[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &m_process) != 0;
+    SetEnvironmentVariableA(kChildVariable, NULL);
+}
+
+ChildProcess::~ChildProcess()
+{
+    if (m_started) {
+        SetEvent(m_go);
+        if (WaitForSingleObject(m_process.hProcess, 10000) != WAIT_OBJECT_0)
+            TerminateProcess(m_process.hProcess, 99);
+        CloseHandle(m_process.hProcess);
+        CloseHandle(m_process.hThread);
+    }
+    CloseHandle(m_ready);
+    CloseHandle(m_go);
+}
+
+bool ChildProcess::WaitUntilReady()
+{
+    HANDLE both[] = {m_ready, m_process.hProcess};
+    return m_started && WaitForMultipleObjects(2, both, FALSE, 30000) == WAIT_OBJECT_0;
+}
+
+DWORD ChildProcess::Finish()
+{
+    SetEvent(m_go);
+    WaitForSingleObject(m_process.hProcess, 30000);
+    DWORD code = 99;
+    GetExitCodeProcess(m_process.hProcess, &code);
+    return code;
+}
+
+void ChildProcess::Kill()
+{
+    TerminateProcess(m_process.hProcess, 1);
+    WaitForSingleObject(m_process.hProcess, 30000);
+}
+
+ChildSide::ChildSide()
+{
+    char parent[32];
+    if (GetEnvironmentVariableA(kChildVariable, parent, sizeof parent) == 0)
+        return;
+    DWORD parentId = strtoul(parent, NULL, 10);
+    m_ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, EventName(parentId, "ready").c_str());
+    m_go = OpenEventA(SYNCHRONIZE, FALSE, EventName(parentId, "go").c_str());
+}
+
+ChildSide::~ChildSide()
+{
+    if (m_ready)
+        CloseHandle(m_ready);
+    if (m_go)
+        CloseHandle(m_go);
 }

@@ -57,3 +57,37 @@ private:
 // True when another thread could take the named mutex now (it exists and nobody holds it, or it
 // does not exist).
 bool MutexIsFree(const std::string& name);
+
+// A second process: a copy of this test program that runs only the named test, which finds a
+// ChildSide started. The two meet through two events named after the parent's process id.
+class ChildProcess {
+public:
+    explicit ChildProcess(const char* test);
+    ~ChildProcess();
+
+    // True once the child said it is ready (it holds what it was to hold).
+    bool WaitUntilReady();
+    // Lets the child go on and end; its exit code.
+    DWORD Finish();
+    void Kill();
+
+private:
+    HANDLE m_ready;
+    HANDLE m_go;
+    bool m_started = false;
+    PROCESS_INFORMATION m_process = {};
+};
+
+class ChildSide {
+public:
+    ChildSide();
+    ~ChildSide();
+    // False when this process was not started by a ChildProcess.
+    bool Started() const { return m_ready != NULL && m_go != NULL; }
+    void Ready() { SetEvent(m_ready); }
+    void WaitForGo() { WaitForSingleObject(m_go, 30000); }
+
+private:
+    HANDLE m_ready = NULL;
+    HANDLE m_go = NULL;
+};
