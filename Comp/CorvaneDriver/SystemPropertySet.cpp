@@ -277,12 +277,17 @@ bool CSystemPropertySet::ControlAttenuator(UINT meter, UINT signal, int count, B
 
 /* ---- Meter-signal memory --------------------------------------------------------------------- */
 
-BOOL CSystemPropertySet::SaveMeterSignals(UINT channel, UINT mode)
+bool CSystemPropertySet::CheckChannelAndMode(UINT channel, UINT mode)
 {
     if (channel > 1)
         return SetError(TSC_ERROR_INVALID_CHANNEL);
-    if (mode >= TSC_MODE_COUNT)
-        return SetError(TSC_ERROR_INVALID_MODE);
+    return mode < TSC_MODE_COUNT || SetError(TSC_ERROR_INVALID_MODE);
+}
+
+BOOL CSystemPropertySet::SaveMeterSignals(UINT channel, UINT mode)
+{
+    if (!CheckChannelAndMode(channel, mode))
+        return FALSE;
     BOOL ok = TRUE;
     for (UINT meter = 2 * channel; meter < 2 * channel + 2; ++meter) {
         UINT signal;
@@ -296,10 +301,8 @@ BOOL CSystemPropertySet::SaveMeterSignals(UINT channel, UINT mode)
 
 BOOL CSystemPropertySet::RestoreMeterSignals(UINT channel, UINT mode)
 {
-    if (channel > 1)
-        return SetError(TSC_ERROR_INVALID_CHANNEL);
-    if (mode >= TSC_MODE_COUNT)
-        return SetError(TSC_ERROR_INVALID_MODE);
+    if (!CheckChannelAndMode(channel, mode))
+        return FALSE;
     BOOL ok = TRUE;
     for (UINT meter = 2 * channel; meter < 2 * channel + 2; ++meter) {
         const int signal = m_meterSignals[meter][mode];

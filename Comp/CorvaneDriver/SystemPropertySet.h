@@ -112,6 +112,8 @@ private:
     CProperty* Checked(int id) { return FindAvailable(id, TSC_CHANNEL_DEVICE, TSC_MODE_ANY); }
     // The checked property of a meter's group (first id + meter); 9015 for a meter above 3.
     CProperty* MeterProperty(int firstId, UINT meter);
+    // 9012 for a channel other than 0 or 1, 9013 for a mode above 5.
+    bool CheckChannelAndMode(UINT channel, UINT mode);
     BOOL SetChoiceOf(int id, UINT v);
     BOOL GetChoiceOf(int id, UINT* v);
     // Reads a text property into buf, or skips a NULL buf.
