@@ -5,6 +5,7 @@
 #include "ScaledOutputPropertySet.h"
 #include "SettingsFile.h"
 #include "SystemPropertySet.h"
+#include "TakeDefaults.h"
 
 #include <gtest/gtest.h>
 #include <math.h>
@@ -20,17 +21,6 @@ typedef std::vector<std::string> Texts;
 
 const char kIClampSignal3[] =
     "CACHE_SCALED_OUTPUT\\SOCHANNEL1\\ICLAMP\\Headstage 1, Membrane Current";
-
-// Sets every property side to its default, as loading the built-in configuration does.
-void TakeDefaults(CPropertySet& set)
-{
-    for (CProperty* p = set.GetProperties().First(); p; p = set.GetProperties().Next()) {
-        for (UINT mode : {TSC_MODE_ICLAMP, TSC_MODE_DSEVC}) {
-            p->SelectSide(mode);
-            p->SetValue(p->GetDefault());
-        }
-    }
-}
 
 // Both outputs with their memories over one device, as the handle holds them.
 class ScaledOutput : public ::testing::Test {

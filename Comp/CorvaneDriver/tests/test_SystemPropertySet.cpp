@@ -3,6 +3,7 @@
 #include "RecordingDevice.h"
 #include "SettingsFile.h"
 #include "SystemPropertySet.h"
+#include "TakeDefaults.h"
 
 #include <gtest/gtest.h>
 #include <limits.h>
@@ -42,17 +43,6 @@ void MakeFrame(BYTE (&frame)[16], const Meter (&meters)[4], BYTE statusHigh = 0,
     }
     frame[12] = statusHigh;
     frame[13] = statusLow;
-}
-
-// Sets every property side to its default, as loading the built-in configuration does.
-void TakeDefaults(CPropertySet& set)
-{
-    for (CProperty* p = set.GetProperties().First(); p; p = set.GetProperties().Next()) {
-        for (UINT mode : {TSC_MODE_ICLAMP, TSC_MODE_DSEVC}) {
-            p->SelectSide(mode);
-            p->SetValue(p->GetDefault());
-        }
-    }
 }
 
 class SystemSet : public ::testing::Test {
