@@ -2,6 +2,7 @@
 
 #include "ChannelPropertySet.h"
 #include "ClampModes.h"
+#include "SettingsStore.h"
 
 #include <math.h>
 
@@ -62,9 +63,15 @@ BOOL CScaledOutputPropertySet::Init(CAmplifierDevice* device, int output,
     return TRUE;
 }
 
-BOOL CScaledOutputPropertySet::Load(const char*, const char*)
+BOOL CScaledOutputPropertySet::Load(const char* prefix, const char* file)
 {
-    return ApplySettings();
+    BOOL ok = TSC_LoadValues(*this, prefix, file, m_nOutput);
+    return ApplySettings() && ok;
+}
+
+BOOL CScaledOutputPropertySet::Save(const char* prefix, const char* file)
+{
+    return TSC_SaveValues(*this, prefix, file, m_nOutput);
 }
 
 /* ---- Output digit ---------------------------------------------------------------------------- */

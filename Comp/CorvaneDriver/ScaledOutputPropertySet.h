@@ -20,8 +20,11 @@ public:
     // duplicate id fails with 9009. The channel sets are read for their modes, not owned.
     virtual BOOL Init(CAmplifierDevice* device, int output, CChannelPropertySet* channel1,
                       CChannelPropertySet* channel2);
-    // Sends the cached settings of both clamp sides again (ApplySettings).
+    // The output's persistent values from the store (the channel sections of its number), then
+    // the cached settings of both clamp sides sent again (ApplySettings).
     BOOL Load(const char* prefix, const char* file) override;
+    // The output's persistent values into the store; FALSE with 9026 when one was not written.
+    BOOL Save(const char* prefix, const char* file) override;
 
     int GetOutput() const { return m_nOutput; }
     // FALSE until the first ApplySettings has finished: until then the output's memory keeps

@@ -12,6 +12,7 @@
 #include <stddef.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -282,6 +283,34 @@ TEST_F(ScaledOutput, ApplySettingsSendsBothSidesAndMakesTheSetReady)
     output.SetCacheEnable(false);
     ASSERT_TRUE(output.ApplySettings());
     EXPECT_FALSE(output.IsCacheEnabled());
+}
+
+TEST_F(ScaledOutput, PersistentValuesGoToTheChannelSectionsOfTheOutput)
+{
+    CSettingsFile file;
+    MakeReady();
+    ASSERT_TRUE(output2.SetGain(200, TSC_MODE_DSEVC));
+    ASSERT_TRUE(output2.SetSignal(11, TSC_MODE_ICLAMP));
+    ASSERT_TRUE(output2.Save(NULL, file.Path()));
+    EXPECT_EQ("200", file.Read("CHANNEL2_VCLAMP", "TSC_PROP_SIGNAL_GAINCOMBINED"));
+    EXPECT_EQ("11", file.Read("CHANNEL2_ICLAMP", "TSC_PROP_SIGNAL"));
+    EXPECT_FALSE(file.HasSection("CHANNEL1_ICLAMP"));
+
+    // Loaded into another set, the values are sent again.
+    CRecordingDevice other;
+    CScaledOutputPropertySet loaded;
+    ASSERT_TRUE(loaded.Init(&other, 1, &channel1, &channel2));
+    ASSERT_TRUE(loaded.Load(NULL, file.Path()));
+    EXPECT_TRUE(loaded.IsReady());
+    const Texts sent = other.Texts();
+    EXPECT_EQ("<O1M11>", sent.at(0));
+    EXPECT_NE(sent.end(), std::find(sent.begin(), sent.end(), "<O3G4>"));   // post-gain 20
+    double gain = 0;
+    ASSERT_TRUE(loaded.GetGain(&gain, TSC_MODE_DSEVC));
+    EXPECT_EQ(200.0, gain);
+
+    EXPECT_FALSE(output2.Save(NULL, CSettingsFile::Unwritable()));
+    EXPECT_EQ(TSC_ERROR_INVALID_CONFIG_FILE, output2.GetLastError());
 }
 
 /* ---- The memory of an output ----------------------------------------------------------------- */
