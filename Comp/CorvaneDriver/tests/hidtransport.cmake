@@ -10,15 +10,25 @@ set_target_properties(corvanedriver_hid_tests PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY $<TARGET_FILE_DIR:simamp_hidmanager>)
 add_dependencies(corvanedriver_hid_tests simamp_hidmanager)
 
-# Non-demo handles through the DLL's exports, beside a copy of CorvaneDriver.dll. Built once the
-# exports that open a device are in the DLL (marked READY in the export list).
-file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../exports/ExportList.h open_device_export
-     REGEX "TSC_OpenDevice, .*READY\\)")
-if(open_device_export)
-  file(GLOB hid_api_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/hidtransport/exports/test_*.cpp)
+# Non-demo handles through the DLL's exports, beside a copy of CorvaneDriver.dll. Each test file
+# is built once the exports it calls are in the DLL (marked READY in the export list).
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../exports/ExportList.h ready_exports REGEX "READY\\)")
+function(hid_api_test_when file)
+  foreach(name IN LISTS ARGN)
+    if(NOT ready_exports MATCHES " ${name},")
+      return()
+    endif()
+  endforeach()
+  set(hid_api_test_sources ${hid_api_test_sources} ${CMAKE_CURRENT_LIST_DIR}/hidtransport/exports/${file} PARENT_SCOPE)
+endfunction()
+set(hid_api_test_sources "")
+hid_api_test_when(test_HidDeviceExports.cpp TSC_FindFirstDevice TSC_FindNextDevice TSC_OpenDevice TSC_CloseDevice)
+hid_api_test_when(test_HidCommandExports.cpp TSC_OpenDevice TSC_Reset TSC_AcquireMeterData TSC_GetCommandCount)
+
+if(hid_api_test_sources)
   ts_gtest(corvanedriver_hid_api_tests
            SOURCES ${hid_api_test_sources} ${CMAKE_CURRENT_LIST_DIR}/hidtransport/SimAmplifierFixture.cpp
-           LIBS CorvaneDriver tsutil RESOURCE_LOCK trace_viewer)
+           LIBS CorvaneDriver tsutil tsfileclasses RESOURCE_LOCK trace_viewer)
   target_include_directories(corvanedriver_hid_api_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/hidtransport
                              ${CMAKE_SOURCE_DIR}/Simulated/amplifier)
   set_target_properties(corvanedriver_hid_api_tests PROPERTIES
