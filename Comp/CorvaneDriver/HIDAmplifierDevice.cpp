@@ -230,6 +230,14 @@ bool CHIDAmplifierDevice::UnlockAmplifier()
     return true;
 }
 
+void CHIDAmplifierDevice::WaitForSpacing() const
+{
+    // Sleep may end early on some systems: look again until the time has passed.
+    for (LONGLONG elapsed = m_sinceReply.ElapsedMs(); elapsed < (LONGLONG)m_uSpacingMs;
+         elapsed = m_sinceReply.ElapsedMs())
+        Sleep((DWORD)(m_uSpacingMs - elapsed));
+}
+
 bool CHIDAmplifierDevice::WriteOnce(const char* buf, UINT len, int* error)
 {
     if (m_pDevice == NULL) {
@@ -257,7 +265,7 @@ bool CHIDAmplifierDevice::Reconnect()
 bool CHIDAmplifierDevice::Write(const char* buf, UINT len)
 {
     m_commandStopwatch.Restart();
-    m_commandSpacing.WaitForInterval();
+    WaitForSpacing();
 
     // Three attempts; a reconnect after the last one is followed by one more write, so that a
     // new connection always gets the command.
@@ -296,7 +304,8 @@ bool CHIDAmplifierDevice::Read(char* buf, UINT len, UINT timeoutMs)
             break;
     }
     CountCommand((double)m_commandStopwatch.ElapsedMs());
-    m_commandSpacing.Start(COMMAND_SPACING_MS);
+    m_sinceReply.Restart();
+    m_uSpacingMs = COMMAND_SPACING_MS;
     return len > 0 && result == (int)len;
 }
 

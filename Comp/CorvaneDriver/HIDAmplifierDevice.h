@@ -5,7 +5,6 @@
 // tries, keeps 10 ms between a reply and the next command, and reconnects by itself when the
 // amplifier drops off the bus.
 #include "AmplifierDevice.h"
-#include "IntervalTimer.h"
 #include "Stopwatch.h"
 
 class TSHID_HIDManager;
@@ -57,6 +56,7 @@ public:
     static void BuildMutexName(const char* serial, char* name, int size);
 
 private:
+    void WaitForSpacing() const;
     bool WriteOnce(const char* buf, UINT len, int* error);
     bool Reconnect();
     // The manager's error when there is no manager: what TSHID_OpenManager reported.
@@ -76,5 +76,8 @@ private:
     int m_nReconnectCount = 0;
     int m_nManagerError = 0;
     CStopwatch m_commandStopwatch;
-    CIntervalTimer m_commandSpacing{0};   // interval 0: the first write does not wait
+    // Spacing between a reply and the next command, on the performance counter: the system tick
+    // count moves in steps too coarse and uneven to keep 10 ms. No spacing before the first write.
+    CStopwatch m_sinceReply;
+    UINT m_uSpacingMs = 0;
 };
