@@ -188,6 +188,21 @@ TEST_F(HIDDevice, SerialWithABackslashOpensUnderItsOwnMutex)
     EXPECT_TRUE(second.IsInUseElsewhere());
 }
 
+TEST_F(HIDDevice, MutexThatCannotBeMadeIsATransportError)
+{
+    AddAmplifier("417A-0001");
+    // Another kind of kernel object holds the name.
+    HANDLE event = CreateEventA(NULL, TRUE, FALSE, (std::string(kMutexBase) + "417A-0001").c_str());
+    ASSERT_NE(event, nullptr);
+    CHIDAmplifierDevice device;
+    EXPECT_FALSE(device.Open("417A-0001"));
+    EXPECT_EQ(device.GetLastError(), 108);
+    EXPECT_FALSE(device.IsInUseElsewhere());
+    EXPECT_FALSE(device.IsOpen());
+    CloseHandle(event);
+    EXPECT_TRUE(device.Open("417A-0001")) << device.GetLastError();
+}
+
 TEST_F(HIDDevice, AmplifierHeldByAnotherThreadIsInUse)
 {
     AddAmplifier("417A-0001");
