@@ -157,7 +157,9 @@ bool CHIDAmplifierDevice::ConnectDevice()
     }
 
     m_bOpen = true;
-    // A string that cannot be read leaves the field as it was (the serial asked for).
+    // No text of an earlier device may stand for this one's (the handle checks the product);
+    // a serial number that cannot be read stays the one asked for.
+    m_szManufacturer[0] = m_szProduct[0] = '\0';
     struct {
         int index;
         char* field;

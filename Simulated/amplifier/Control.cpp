@@ -120,6 +120,8 @@ void Apply(SimInterface& iface, const Fields& fields)
             iface.writeErrors = (int)Number(key, value);
         } else if (key == "shortreads") {
             iface.shortReads = (int)Number(key, value);
+        } else if (key == "nostrings") {
+            iface.unreadableStrings = Number(key, value) != 0;
         } else if (key == "disconnect") {
             if (value == "write")
                 iface.disconnect = SimInterface::ON_WRITE;

@@ -16,10 +16,12 @@
 //   clearlog
 // Interface fields: vid, pid, serial, noserial=1, product, manufacturer, in, out, present,
 // timeouts (reads that time out), rejects ("?" replies), writeerrors (107), shortreads (half a
-// report), disconnect=write|read (105 there; back at the next SetDeviceIds), status (meter frame
-// status word), m0..m3 and e0..e3 (meter mantissas and exponents).
-// Log lines: "<milliseconds> <event> <serial> <detail>" (performance counter, 3 decimals), events open, write, write-fail, read,
-// read-fail; details are the report text (hex:... for binary reports) or the error code.
+// report), nostrings=1 (GetString fails with 108), disconnect=write|read (105 there; back at the
+// next SetDeviceIds), status (meter frame status word), m0..m3 and e0..e3 (meter mantissas and
+// exponents).
+// Log lines: "<milliseconds> <event> <serial> <detail>", the time on the performance counter
+// with 3 decimals; events open, write, write-fail, read, read-fail; details are the report text
+// (hex:... for binary reports) or the error code.
 // Result: the length of the reply text (cut to size), or -1 with the reason as the reply.
 #include <windows.h>
 

@@ -27,6 +27,7 @@ struct SimInterface {
     int rejects = 0;       // "?" replies
     int writeErrors = 0;   // writes failing with 107
     int shortReads = 0;    // replies of half the report
+    bool unreadableStrings = false;   // every GetString fails with 108
     enum Disconnect { NONE, ON_WRITE, ON_READ } disconnect = NONE;
 
     // The amplifier.

@@ -155,7 +155,7 @@ int CSimHidDevice::Read(char* buffer, int size, unsigned timeoutMs)
 bool CSimHidDevice::GetString(int index, char* text, int size)
 {
     const SimInterface* iface = CSimBus::Get().Find(m_id);
-    if (iface == NULL)
+    if (iface == NULL || iface->unreadableStrings)
         return Fail(TSHID_ERROR_UNKNOWN);
     std::string value;
     switch (index) {

@@ -90,6 +90,18 @@ TEST_F(HIDDevice, OpensBySerialNumber)
     EXPECT_TRUE(MutexIsFree(std::string(kMutexBase) + "417A-0002"));
 }
 
+TEST_F(HIDDevice, UnreadableStringsLeaveNoTextOfAnEarlierDevice)
+{
+    AddAmplifier("417A-0001");
+    AddAmplifier("417A-0002", "nostrings=1");
+    CHIDAmplifierDevice device;
+    ASSERT_TRUE(device.Open("417A-0001"));
+    ASSERT_TRUE(device.Open("417A-0002")) << device.GetLastError();
+    EXPECT_STREQ(device.GetProductName(), "");
+    EXPECT_STREQ(device.GetManufacturer(), "");
+    EXPECT_STREQ(device.GetSerialNumber(), "417A-0002");
+}
+
 TEST_F(HIDDevice, MissingSerialFailsWith104)
 {
     AddAmplifier("417A-0001");
