@@ -16,7 +16,8 @@ protected:
         SimAmplifierTest::SetUp();
         AddAmplifier(kSerial);
         h = TSC_CreateHandle(FALSE, &error);
-        ASSERT_NE(h, nullptr);
+        ASSERT_NE(h, nullptr) << "TSC_CreateHandle(FALSE) makes a handle on the HID transport; error "
+                              << error;
         ASSERT_TRUE(TSC_OpenDevice(h, kSerial, FALSE, &error)) << error;
         Sim("clearlog");
     }

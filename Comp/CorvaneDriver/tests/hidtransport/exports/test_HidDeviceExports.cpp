@@ -14,7 +14,8 @@ protected:
     {
         SimAmplifierTest::SetUp();
         h = TSC_CreateHandle(FALSE, &error);
-        ASSERT_NE(h, nullptr) << error;
+        ASSERT_NE(h, nullptr) << "TSC_CreateHandle(FALSE) makes a handle on the HID transport; error "
+                              << error;
     }
     void TearDown() override
     {
