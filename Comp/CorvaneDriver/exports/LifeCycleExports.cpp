@@ -5,6 +5,7 @@
 
 #include "AmplifierHandle.h"
 #include "DriverModule.h"
+#include "ExportWrapper.h"
 #include "NumberFormat.h"
 #include "StrUtil.h"
 #include "TscApi.h"
@@ -18,15 +19,19 @@ BOOL WINAPI TSC_CheckAPIVersion(const char* pszQueryVersion)
     return difference >= -2 && difference <= 2;
 }
 
-TSC_HANDLE WINAPI TSC_CreateHandle(BOOL /*bDemo*/, int* pnError)
+TSC_HANDLE WINAPI TSC_CreateHandle(BOOL bDemo, int* pnError)
 {
     CAmplifierHandle* handle = NULL;
+    CAmplifierDevice* device = NULL;
     try {
-        handle = new CAmplifierHandle();
+        device = TSC_CreateDevice(bDemo);
+        if (device != NULL)
+            handle = new CAmplifierHandle(device);
     } catch (...) {
         handle = NULL;
     }
     if (handle == NULL) {
+        delete device;
         if (pnError != NULL)
             *pnError = TSC_ERROR_OUT_OF_MEMORY;
         return NULL;
@@ -37,6 +42,46 @@ TSC_HANDLE WINAPI TSC_CreateHandle(BOOL /*bDemo*/, int* pnError)
 void WINAPI TSC_DestroyHandle(TSC_HANDLE h)
 {
     delete CAmplifierHandle::FromHandle(h);
+}
+
+BOOL WINAPI TSC_FindFirstDevice(TSC_HANDLE h, char* pszSerialNum, UINT uBufSize, int* pnError)
+{
+    CAmplifierHandle* handle = TSC_CheckHandle(h, pnError);
+    if (handle == NULL)
+        return FALSE;
+    if (!handle->FindFirstDevice(pszSerialNum, uBufSize))
+        return TSC_FetchError(handle, pnError);
+    return TRUE;
+}
+
+BOOL WINAPI TSC_FindNextDevice(TSC_HANDLE h, char* pszSerialNum, UINT uBufSize, int* pnError)
+{
+    CAmplifierHandle* handle = TSC_CheckHandle(h, pnError);
+    if (handle == NULL)
+        return FALSE;
+    if (!handle->FindNextDevice(pszSerialNum, uBufSize))
+        return TSC_FetchError(handle, pnError);
+    return TRUE;
+}
+
+BOOL WINAPI TSC_OpenDevice(TSC_HANDLE h, const char* pszSerialNum, BOOL bRefresh, int* pnError)
+{
+    CAmplifierHandle* handle = TSC_CheckHandle(h, pnError);
+    if (handle == NULL)
+        return FALSE;
+    if (!handle->Open(pszSerialNum, bRefresh != FALSE))
+        return TSC_FetchError(handle, pnError);
+    return TRUE;
+}
+
+BOOL WINAPI TSC_CloseDevice(TSC_HANDLE h, int* pnError)
+{
+    CAmplifierHandle* handle = TSC_CheckHandle(h, pnError);
+    if (handle == NULL)
+        return FALSE;
+    if (!handle->Close())
+        return TSC_FetchError(handle, pnError);
+    return TRUE;
 }
 
 BOOL WINAPI TSC_BuildErrorText(TSC_HANDLE h, int nErrorNum, char* sTxtBuf, UINT uMaxLen)

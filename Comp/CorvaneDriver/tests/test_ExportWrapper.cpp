@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "DemoDevice.h"
 #include "ExportWrapper.h"
 
 namespace {
@@ -14,7 +15,7 @@ TEST(ExportWrapper, NoHandleReportsInvalidHandle)
 
 TEST(ExportWrapper, ValidHandleLeavesTheErrorFieldAlone)
 {
-    CAmplifierHandle handle;
+    CAmplifierHandle handle(new CDemoDevice());
     int error = 77;
     EXPECT_EQ(TSC_CheckHandle(handle.ToHandle(), &error), &handle);
     EXPECT_EQ(error, 77);
@@ -22,7 +23,7 @@ TEST(ExportWrapper, ValidHandleLeavesTheErrorFieldAlone)
 
 TEST(ExportWrapper, FetchErrorCopiesTheHandlesLastError)
 {
-    CAmplifierHandle handle;
+    CAmplifierHandle handle(new CDemoDevice());
     EXPECT_FALSE(handle.SetError(TSC_ERROR_OUT_OF_RANGE));
     int error = 0;
     EXPECT_FALSE(TSC_FetchError(&handle, &error));

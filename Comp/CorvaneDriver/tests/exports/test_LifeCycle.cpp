@@ -30,11 +30,17 @@ TEST_F(DriverHandle, CreateHandleLeavesTheErrorFieldAlone)
     EXPECT_EQ(e, 1234);
     TSC_DestroyHandle(other);
 
-    TSC_HANDLE usb = TSC_CreateHandle(FALSE, NULL);
-    EXPECT_NE(usb, nullptr);
-    TSC_DestroyHandle(usb);
 }
 
+TEST(DriverLifeCycle, UsbHandleStartsClosed)
+{
+    int e = 0;
+    TSC_HANDLE usb = TSC_CreateHandle(FALSE, &e);
+    ASSERT_NE(usb, nullptr);
+    EXPECT_FALSE(TSC_CloseDevice(usb, &e));
+    EXPECT_EQ(e, TSC_ERROR_DEVICE_ALREADY_CLOSED);
+    TSC_DestroyHandle(usb);
+}
 TEST(DriverLifeCycle, CheckAPIVersionAcceptsCallersOfTheSameMajorAndMinor)
 {
     const struct

@@ -1,0 +1,290 @@
+// Loading and saving every setting of a handle: configuration files, the registry store, the
+// built-in defaults and the refusals.
+#include <gtest/gtest.h>
+#include <math.h>
+#include <string.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "AmplifierHandle.h"
+#include "DemoDevice.h"
+#include "Profile.h"
+#include "RecordingDevice.h"
+#include "SettingsFile.h"
+
+namespace {
+
+typedef std::vector<std::string> Keys;
+
+const char* const kPropertySections[] = {
+    "CHANNEL1", "CHANNEL1_ICLAMP", "CHANNEL1_VCLAMP", "CHANNEL2", "CHANNEL2_ICLAMP",
+    "CHANNEL2_VCLAMP", "SYSTEM",
+};
+
+Keys KeysOf(const char* path, const char* section)
+{
+    char buffer[16384] = {};
+    GetPrivateProfileSectionA(section, buffer, sizeof(buffer), path);
+    Keys lines;
+    for (const char* line = buffer; *line; line += strlen(line) + 1)
+        lines.push_back(line);
+    return lines;
+}
+
+Keys NamesOf(const Keys& lines)
+{
+    Keys names;
+    for (const std::string& line : lines)
+        names.push_back(line.substr(0, line.find('=')));
+    return names;
+}
+
+bool Holds(const Keys& names, const char* name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// A demo handle, open and refreshed, as the control program starts one.
+class DemoSettings : public ::testing::Test
+{
+protected:
+    DemoSettings() : handle(new CDemoDevice()) {}
+    // The control program's start: open, then the built-in defaults.
+    void SetUp() override
+    {
+        ASSERT_TRUE(handle.Open("Demo", TRUE));
+        ASSERT_TRUE(handle.LoadProperties(TSC_CONFIG_DEFAULT, "App", FALSE)) << handle.GetLastError();
+    }
+
+    CSettingsFile file;
+    CAmplifierHandle handle;
+};
+
+TEST_F(DemoSettings, NewFileHoldsThePersistentKeysWithPrintfG)
+{
+    ASSERT_TRUE(handle.SaveProperties(file.Path(), NULL, TRUE));
+    EXPECT_EQ(KeysOf(file.Path(), "CHANNEL1").size(), 11u);
+    EXPECT_EQ(KeysOf(file.Path(), "CHANNEL2").size(), 11u);
+    EXPECT_EQ(KeysOf(file.Path(), "SYSTEM").size(), 10u);
+    for (const char* section : kPropertySections) {
+        Keys names = NamesOf(KeysOf(file.Path(), section));
+        EXPECT_EQ(Holds(names, "TSC_PROP_SAMPLE_PERIOD"), strcmp(section, "CHANNEL1_ICLAMP") == 0) << section;
+        EXPECT_EQ(Holds(names, "TSC_PROP_LOOP_GAIN"), strcmp(section, "CHANNEL1_VCLAMP") == 0) << section;
+    }
+    Keys voltageClamp2 = NamesOf(KeysOf(file.Path(), "CHANNEL2_VCLAMP"));
+    EXPECT_EQ(voltageClamp2.size(), 9u);
+    EXPECT_TRUE(Holds(voltageClamp2, "TSC_PROP_AUDIO_SIGNAL"));
+    EXPECT_TRUE(Holds(voltageClamp2, "TSC_PROP_SIGNAL_ZERO_LEVEL"));
+    EXPECT_EQ(file.Read("CHANNEL1_ICLAMP", "TSC_PROP_SIGNAL_LPF"), "10000");
+    EXPECT_EQ(file.Read("CHANNEL1_ICLAMP", "TSC_PROP_PULSE_DUR"), "0.01");
+}
+
+TEST_F(DemoSettings, ReloadIntoAFreshHandleRestoresAndSendsEveryValue)
+{
+    ASSERT_TRUE(handle.SetHoldingLevel(1.23456789e-10, 0, TSC_MODE_ICLAMP));
+    ASSERT_TRUE(handle.SetAutoThreshold(0.0123456789, 1));
+    ASSERT_TRUE(handle.SetScaledOutputGain(20, 1, TSC_MODE_ICLAMP));
+    ASSERT_TRUE(handle.SetAudioGain(17));
+    ASSERT_TRUE(handle.SaveProperties(file.Path(), NULL, TRUE));
+
+    CRecordingDevice* device = new CRecordingDevice(true);
+    device->Answer("<DO?>", "0F");
+    CAmplifierHandle fresh(device);
+    ASSERT_TRUE(fresh.LoadProperties(file.Path(), NULL, TRUE)) << fresh.GetLastError();
+    Keys sent = device->Texts();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "<DM03>"), sent.end());
+    EXPECT_GT(sent.size(), 40u) << "the loaded values go out again";
+
+    double level = 0.0;
+    EXPECT_TRUE(fresh.GetHoldingLevel(&level, 0, TSC_MODE_ICLAMP));
+    EXPECT_NEAR(level, 1.23456789e-10, 1.23456789e-10 * 5e-6);
+    double gain = 0.0;
+    EXPECT_TRUE(fresh.GetScaledOutputGain(&gain, 1, TSC_MODE_ICLAMP));
+    EXPECT_EQ(gain, 20.0);
+
+    // Every persistent value survives: a second save writes the same texts.
+    CSettingsFile second;
+    ASSERT_TRUE(fresh.SaveProperties(second.Path(), NULL, TRUE));
+    for (const char* section : kPropertySections)
+        EXPECT_EQ(KeysOf(second.Path(), section), KeysOf(file.Path(), section)) << section;
+}
+
+TEST_F(DemoSettings, LoadedAutomaticSwitchingEndsOff)
+{
+    ASSERT_TRUE(handle.SaveProperties(file.Path(), NULL, TRUE));
+    file.Write("CHANNEL1", "TSC_PROP_AUTO_ENBL", "1");
+    handle.LoadProperties(file.Path(), NULL, TRUE);
+    BOOL on = TRUE;
+    EXPECT_TRUE(handle.GetAutoEnable(&on, 0));
+    EXPECT_FALSE(on);
+}
+
+TEST_F(DemoSettings, RefusedFilesLeaveTheIniSwitchAsItWas)
+{
+    std::string missing = std::string(file.Path()) + ".none";
+    const struct
+    {
+        const char* name;
+        const char* probe;   // NULL: no SYSTEM entry at all
+    } cases[] = {
+        {"no file", NULL},
+        {"no audio switch", NULL},
+        {"audio switch NOT_FOUND", "NOT_FOUND"},
+    };
+    TSU_SetUseIniFiles(FALSE);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const char* path = file.Path();
+        if (strcmp(c.name, "no file") == 0)
+            path = missing.c_str();
+        else {
+            file.Write("SYSTEM", "TSC_PROP_AUDIO_GAIN", "3");
+            file.Write("SYSTEM", "TSC_PROP_AUDIO_ENBL", c.probe);
+        }
+        EXPECT_FALSE(handle.LoadProperties(path, NULL, TRUE));
+        EXPECT_EQ(handle.GetLastError(), TSC_ERROR_INVALID_CONFIG_FILE);
+        EXPECT_FALSE(TSU_SetUseIniFiles(FALSE)) << "INI switch put back";
+    }
+
+    // A file holding only the probe key loads the defaults.
+    ASSERT_TRUE(handle.SetHoldingLevel(1e-9, 0, TSC_MODE_ICLAMP));
+    CSettingsFile bare;
+    bare.Write("SYSTEM", "TSC_PROP_AUDIO_ENBL", "0");
+    EXPECT_TRUE(handle.LoadProperties(bare.Path(), NULL, TRUE));
+    double level = 1.0;
+    EXPECT_TRUE(handle.GetHoldingLevel(&level, 0, TSC_MODE_ICLAMP));
+    EXPECT_EQ(level, 0.0);
+    TSU_SetUseIniFiles(TRUE);
+}
+
+TEST(HandleSettings, ClosedDeviceIsRefusedWithTheStoreUntouched)
+{
+    CSettingsFile file;
+    CAmplifierHandle handle(new CDemoDevice());
+    TSU_SetUseIniFiles(FALSE);
+    EXPECT_FALSE(handle.SaveProperties(file.Path(), NULL, TRUE));
+    EXPECT_EQ(handle.GetLastError(), TSC_ERROR_DEVICE_NOT_OPEN);
+    EXPECT_FALSE(handle.LoadProperties(file.Path(), NULL, TRUE));
+    EXPECT_EQ(handle.GetLastError(), TSC_ERROR_DEVICE_NOT_OPEN);
+    EXPECT_FALSE(TSU_SetUseIniFiles(TRUE));
+    EXPECT_EQ(GetFileAttributesA(file.Path()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(DemoSettings, SaveIntoAMissingFolderFails)
+{
+    EXPECT_FALSE(handle.SaveProperties(CSettingsFile::Unwritable(), NULL, TRUE));
+    EXPECT_EQ(handle.GetLastError(), TSC_ERROR_INVALID_CONFIG_FILE);
+}
+
+TEST_F(DemoSettings, BareFileNamesAreInTheCurrentFolder)
+{
+    char previous[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, previous);
+    char folder[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    ASSERT_TRUE(SetCurrentDirectoryA(folder));
+    std::string expected = std::string(folder) + "handle_bare_name.ccf";
+    DeleteFileA(expected.c_str());
+
+    EXPECT_TRUE(handle.SaveProperties("handle_bare_name.ccf", NULL, TRUE));
+    EXPECT_NE(GetFileAttributesA(expected.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(handle.LoadProperties("handle_bare_name.ccf", NULL, TRUE));
+
+    DeleteFileA(expected.c_str());
+    SetCurrentDirectoryA(previous);
+}
+
+TEST_F(DemoSettings, DamagedFileLoadsWithoutHarm)
+{
+    ASSERT_TRUE(handle.SaveProperties(file.Path(), NULL, TRUE));
+    file.Write("CHANNEL1", "TSC_PROP_MODE", "9");
+    file.Write("CHANNEL1_ICLAMP", "TSC_PROP_HOLDING_LEVEL", "nan");
+    file.Write("CACHE_SCALED_OUTPUT", "LAST_MODE", "-1");
+    file.Write("CACHE_SCALED_OUTPUT\\SOCHANNEL1\\ICLAMP", "TSC_PROP_SIGNAL", "99");
+    handle.LoadProperties(file.Path(), NULL, TRUE);
+
+    UINT mode = 99;
+    EXPECT_TRUE(handle.GetMode(0, &mode));
+    EXPECT_LT(mode, (UINT)TSC_MODE_COUNT);
+    double level = 1.0;
+    EXPECT_TRUE(handle.GetHoldingLevel(&level, 0, TSC_MODE_ICLAMP));
+    EXPECT_TRUE(isfinite(level));
+    UINT signal = 99;
+    EXPECT_TRUE(handle.GetScaledOutputSignal(&signal, 0, TSC_MODE_ICLAMP));
+    EXPECT_LT(signal, (UINT)TSC_SIGNAL_COUNT);
+}
+
+TEST(HandleSettings, ChannelWithoutHeadstageKeepsItsSectionsButItsOutputIsWritten)
+{
+    CSettingsFile file;
+    CRecordingDevice* device = new CRecordingDevice(true);
+    device->Answer("<DO?>", "1");   // channel 1's main input only
+    CAmplifierHandle handle(device);
+    handle.SetCacheEnable(FALSE);
+    file.Write("CHANNEL2", "TSC_PROP_MODE", "keep");
+    ASSERT_TRUE(handle.SaveProperties(file.Path(), NULL, TRUE));
+    EXPECT_EQ(NamesOf(KeysOf(file.Path(), "CHANNEL2")), Keys{"TSC_PROP_MODE"});
+    EXPECT_EQ(file.Read("CHANNEL2", "TSC_PROP_MODE"), "keep");
+    Keys current2 = NamesOf(KeysOf(file.Path(), "CHANNEL2_ICLAMP"));
+    EXPECT_EQ(current2.size(), 8u);
+    EXPECT_TRUE(Holds(current2, "TSC_PROP_SIGNAL_GAINCOMBINED"));
+    EXPECT_EQ(NamesOf(KeysOf(file.Path(), "CHANNEL2_VCLAMP")).size(), 8u);
+    EXPECT_EQ(KeysOf(file.Path(), "CHANNEL1").size(), 11u);
+}
+
+// The registry store under a root of the test's own, removed afterwards.
+class RegistrySettings : public DemoSettings
+{
+protected:
+    void SetUp() override
+    {
+        DemoSettings::SetUp();
+        root = "HandleTest" + std::to_string(GetCurrentProcessId());
+        SetEnvironmentVariableA("TSU_REGISTRY_ROOT", root.c_str());
+        previousIni = TSU_SetUseIniFiles(FALSE);
+    }
+    void TearDown() override
+    {
+        RegDeleteTreeA(HKEY_CURRENT_USER, ("Software\\" + root).c_str());
+        SetEnvironmentVariableA("TSU_REGISTRY_ROOT", NULL);
+        TSU_SetUseIniFiles(previousIni);
+    }
+    bool KeyExists(const std::string& below)
+    {
+        HKEY key = NULL;
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, ("Software\\" + root + below).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+            return false;
+        RegCloseKey(key);
+        return true;
+    }
+
+    std::string root;
+    BOOL previousIni = FALSE;
+};
+
+TEST_F(RegistrySettings, SectionsStandBehindTheNameBelowTheAppKey)
+{
+    ASSERT_TRUE(handle.SaveProperties("Demo", "App", FALSE));
+    EXPECT_TRUE(KeyExists("\\App\\Demo\\SYSTEM"));
+    EXPECT_TRUE(KeyExists("\\App\\Demo\\CHANNEL1_ICLAMP"));
+    EXPECT_TRUE(KeyExists("\\App\\Demo\\CACHE_METER\\ICLAMP"));
+    EXPECT_TRUE(handle.LoadProperties("Demo", "App", FALSE));
+}
+
+TEST_F(RegistrySettings, DefaultNameLoadsDefaultsWithoutTouchingTheStore)
+{
+    ASSERT_TRUE(handle.SetHoldingLevel(1e-9, 0, TSC_MODE_ICLAMP));
+    EXPECT_TRUE(handle.LoadProperties(TSC_CONFIG_DEFAULT, "App", FALSE));
+    EXPECT_FALSE(KeyExists("")) << "no key was created";
+    double level = 1.0;
+    EXPECT_TRUE(handle.GetHoldingLevel(&level, 0, TSC_MODE_ICLAMP));
+    EXPECT_EQ(level, 0.0);
+
+    // Saving under that name writes ordinary keys.
+    ASSERT_TRUE(handle.SaveProperties(TSC_CONFIG_DEFAULT, "App", FALSE));
+    EXPECT_TRUE(KeyExists("\\App\\TSC_CONFIG_DEFAULT\\SYSTEM"));
+}
+
+}  // namespace
