@@ -288,3 +288,47 @@ TEST_F(RegistrySettings, DefaultNameLoadsDefaultsWithoutTouchingTheStore)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DemoSettings, ScaledOutputsFollowTheMode)
+{
+    ASSERT_TRUE(handle.SetMode(0, TSC_MODE_ICLAMP));
+    ASSERT_TRUE(handle.SetScaledOutputSignal(3, 0, TSC_MODE_ICLAMP));
+    ASSERT_TRUE(handle.SetScaledOutputGain(50, 0, TSC_MODE_ICLAMP));
+
+    ASSERT_TRUE(handle.SetMode(0, TSC_MODE_DCC));
+    UINT signal = 99;
+    EXPECT_TRUE(handle.GetScaledOutputSignal(&signal, 0, TSC_MODE_DCC));
+    EXPECT_EQ(signal, 2u) << "DCC's own signal";
+
+    ASSERT_TRUE(handle.SetMode(0, TSC_MODE_ICLAMP));
+    EXPECT_TRUE(handle.GetScaledOutputSignal(&signal, 0, TSC_MODE_ICLAMP));
+    EXPECT_EQ(signal, 3u);
+    double gain = 0.0;
+    EXPECT_TRUE(handle.GetScaledOutputGain(&gain, 0, TSC_MODE_ICLAMP));
+    EXPECT_EQ(gain, 50.0);
+    TSC_ScaledOutputCacheEntry entry;
+    EXPECT_TRUE(handle.GetScaledOutputCacheSettings(&entry, 3, 0, TSC_MODE_ICLAMP));
+    EXPECT_TRUE(entry.bInUse);
+    EXPECT_EQ(entry.dGain, 50.0);
+}
+
+TEST_F(DemoSettings, RegistryStoreIsBelowTheMakersRootByDefault)
+{
+    std::string appKey = "HandleTest_" + std::to_string(GetCurrentProcessId());
+    SetEnvironmentVariableA("TSU_REGISTRY_ROOT", NULL);
+    BOOL previous = TSU_SetUseIniFiles(FALSE);
+    EXPECT_TRUE(handle.SaveProperties("Demo", appKey.c_str(), FALSE));
+    TSU_SetUseIniFiles(previous);
+
+    std::string key = "Software\\Tessel\\" + appKey;
+    HKEY system = NULL;
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, (key + "\\Demo\\SYSTEM").c_str(), 0, KEY_READ, &system),
+              ERROR_SUCCESS);
+    if (system != NULL)
+        RegCloseKey(system);
+    RegDeleteTreeA(HKEY_CURRENT_USER, key.c_str());
+}
+
+}  // namespace
