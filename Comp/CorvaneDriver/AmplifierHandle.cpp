@@ -92,13 +92,13 @@ CScaledOutputPropertySet* CAmplifierHandle::OutputSet(UINT output)
     return &m_outputs[output];
 }
 
-bool CAmplifierHandle::CheckModeAndSignal(UINT mode, UINT signal)
+BOOL CAmplifierHandle::CheckModeAndSignal(UINT mode, UINT signal)
 {
     if (mode >= TSC_MODE_COUNT)
-        return SetError(TSC_ERROR_INVALID_MODE) != FALSE;
+        return SetError(TSC_ERROR_INVALID_MODE);
     if (signal >= TSC_SIGNAL_COUNT)
-        return SetError(TSC_ERROR_INVALID_SIGNAL) != FALSE;
-    return true;
+        return SetError(TSC_ERROR_INVALID_SIGNAL);
+    return TRUE;
 }
 
 /* ---- Device ------------------------------------------------------------------------------- */

@@ -309,7 +309,8 @@ private:
     CChannelPropertySet* ChannelSet(UINT channel, UINT mode);   // redirected
     CChannelPropertySet* Headstage(UINT channel);               // the set of the index
     CScaledOutputPropertySet* OutputSet(UINT output);
-    bool CheckModeAndSignal(UINT mode, UINT signal);
+    // FALSE with 9013 for a mode above 5 or 9014 for a signal above 17: the caches index by both.
+    BOOL CheckModeAndSignal(UINT mode, UINT signal);
 
     bool IsPresent(UINT channel, bool aux);
     // Runs call unless the channel set of (channel, mode) is in HVIC while a scaled output shows
