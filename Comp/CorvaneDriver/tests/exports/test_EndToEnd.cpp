@@ -1,0 +1,454 @@
+// The driver on its demo amplifier, driven family by family through the exports exactly as the
+// control program drives it: find, open, load the defaults, then set, read and act.
+#include <gtest/gtest.h>
+#include <math.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+
+#include "TscApi.h"
+
+namespace {
+
+const int kUntouched = -4711;
+
+class DemoAmplifier : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        snprintf(appKey, sizeof(appKey), "CorvaneDriverEndToEnd%lu", GetCurrentProcessId());
+        h = TSC_CreateHandle(TRUE, E());
+        ASSERT_NE(h, nullptr);
+        char serial[32] = {};
+        ASSERT_TRUE(Ok(TSC_FindFirstDevice(h, serial, sizeof(serial), E())));
+        ASSERT_STREQ(serial, "Demo");
+        ASSERT_TRUE(Ok(TSC_OpenDevice(h, serial, TRUE, E())));
+        ASSERT_TRUE(Ok(TSC_LoadProperties(h, TSC_CONFIG_DEFAULT, appKey, FALSE, E())));
+    }
+    void TearDown() override
+    {
+        TSC_DestroyHandle(h);
+        char key[128];
+        snprintf(key, sizeof(key), "Software\\Tessel\\%s", appKey);
+        RegDeleteTreeA(HKEY_CURRENT_USER, key);
+    }
+
+    // A fresh error field for one call: Ok and Fails then judge what the call did with it.
+    int* E()
+    {
+        error = kUntouched;
+        return &error;
+    }
+    // A success is exactly TRUE and leaves the error field as the caller set it.
+    bool Ok(BOOL result)
+    {
+        EXPECT_TRUE(result == FALSE || result == TRUE) << result;
+        if (result != FALSE) {
+            EXPECT_EQ(error, kUntouched) << "a success wrote the error field";
+        } else {
+            EXPECT_NE(error, TSC_ERROR_NONE) << "a failure without a code";
+        }
+        return result == TRUE;
+    }
+    // The code of a failure (0 when the call succeeded).
+    int Fails(BOOL result)
+    {
+        EXPECT_EQ(result, FALSE);
+        if (result != FALSE)
+            return 0;
+        EXPECT_NE(error, kUntouched) << "a failure left the error field alone";
+        EXPECT_NE(error, TSC_ERROR_NONE) << "a failure without a code";
+        return error;
+    }
+    UINT Commands()
+    {
+        UINT count = 0;
+        EXPECT_TRUE(Ok(TSC_GetCommandCount(h, &count, E())));
+        return count;
+    }
+
+    TSC_HANDLE h = NULL;
+    int error = kUntouched;
+    char appKey[64] = {};
+};
+
+TEST(DemoLifeCycle, FindOpenAndClose)
+{
+    int e = kUntouched;
+    TSC_HANDLE h = TSC_CreateHandle(TRUE, &e);
+    ASSERT_NE(h, nullptr);
+    char serial[32] = {};
+    EXPECT_EQ(TSC_FindFirstDevice(h, serial, sizeof(serial), &e), TRUE);
+    EXPECT_STREQ(serial, "Demo");
+    EXPECT_EQ(TSC_FindNextDevice(h, serial, sizeof(serial), &e), FALSE);
+    EXPECT_EQ(e, 9200);
+    char text[128];
+    EXPECT_TRUE(TSC_BuildErrorText(h, e, text, sizeof(text)));
+    EXPECT_STREQ(text, "TSCAPI: DEMO INTERNAL ERROR: error number not set.\n");
+
+    BOOL open = 7;
+    EXPECT_EQ(TSC_IsDeviceOpen(h, &open, &e), TRUE);
+    EXPECT_EQ(open, 0);
+    EXPECT_EQ(TSC_OpenDevice(h, "Demo", TRUE, &e), TRUE);
+    EXPECT_EQ(TSC_IsDeviceOpen(h, &open, &e), TRUE);
+    EXPECT_EQ(open, 1);
+    EXPECT_EQ(TSC_CloseDevice(h, &e), TRUE);
+    EXPECT_EQ(TSC_CloseDevice(h, &e), FALSE);
+    EXPECT_EQ(e, TSC_ERROR_DEVICE_ALREADY_CLOSED);
+    TSC_DestroyHandle(h);
+}
+
+TEST_F(DemoAmplifier, DefaultsGiveTheHoldingRangeOfTheHeadstage)
+{
+    TSC_Range range = {};
+    ASSERT_TRUE(Ok(TSC_GetHoldingRange(h, &range, 0, TSC_MODE_ICLAMP, E())));
+    EXPECT_DOUBLE_EQ(range.dMin, -1e-7);
+    EXPECT_DOUBLE_EQ(range.dMax, 1e-7);
+}
+
+TEST_F(DemoAmplifier, HoldingRoundTrip)
+{
+    UINT before = Commands();
+    ASSERT_TRUE(Ok(TSC_SetHoldingEnable(h, TRUE, 0, TSC_MODE_ICLAMP, E())));
+    ASSERT_TRUE(Ok(TSC_SetHoldingLevel(h, 5e-8, 0, TSC_MODE_ICLAMP, E())));
+    EXPECT_EQ(Commands(), before + 2) << "the live level at 0, then at 16000";
+
+    double level = 0;
+    before = Commands();
+    ASSERT_TRUE(Ok(TSC_GetHoldingLevel(h, &level, 0, TSC_MODE_ICLAMP, E())));
+    EXPECT_DOUBLE_EQ(level, 5e-8);
+    EXPECT_EQ(Commands(), before) << "a cached value is not asked for";
+
+    ASSERT_TRUE(Ok(TSC_SetCacheEnable(h, FALSE, E())));
+    level = 0;
+    before = Commands();
+    ASSERT_TRUE(Ok(TSC_GetHoldingLevel(h, &level, 0, TSC_MODE_ICLAMP, E())));
+    EXPECT_EQ(Commands(), before + 1);
+    EXPECT_NEAR(level, 5e-8, 1e-15) << "the amplifier's 16000, converted back";
+
+    BOOL enabled = 7;
+    ASSERT_TRUE(Ok(TSC_GetHoldingEnable(h, &enabled, 0, TSC_MODE_ICLAMP, E())));
+    EXPECT_EQ(enabled, 1);
+}
+
+TEST_F(DemoAmplifier, Headstages)
+{
+    const struct
+    {
+        UINT channel;
+        BOOL aux;
+        UINT type;
+    } inputs[] = {{0, FALSE, 2}, {1, FALSE, 3}, {0, TRUE, 2}, {1, TRUE, 4}};
+    for (const auto& input : inputs) {
+        UINT type = 99;
+        BOOL present = 7;
+        EXPECT_TRUE(Ok(TSC_GetHeadstageType(h, &type, input.channel, input.aux, E())));
+        EXPECT_EQ(type, input.type) << input.channel << (input.aux ? " aux" : " main");
+        EXPECT_TRUE(Ok(TSC_IsHeadstagePresent(h, &present, input.channel, input.aux, E())));
+        EXPECT_EQ(present, 1);
+    }
+    double rf = 0, ci = 0;
+    EXPECT_TRUE(Ok(TSC_GetRf(h, &rf, 1, FALSE, E())));
+    EXPECT_DOUBLE_EQ(rf, 1e8);
+    EXPECT_TRUE(Ok(TSC_GetCi(h, &ci, 0, E())));
+    EXPECT_DOUBLE_EQ(ci, 1e-11);
+
+    // The custom headstage values are kept as given.
+    ASSERT_TRUE(Ok(TSC_SetCustomHeadstageValues(h, 2e9, 3e-12, 5, 1, E())));
+    BOOL enabled = 7;
+    EXPECT_TRUE(Ok(TSC_GetCustomHeadstageValues(h, &rf, &ci, &enabled, 1, E())));
+    EXPECT_DOUBLE_EQ(rf, 2e9);
+    EXPECT_DOUBLE_EQ(ci, 3e-12);
+    EXPECT_EQ(enabled, 1);
+    EXPECT_TRUE(Ok(TSC_CalibrateHeadstageProperties(h, 1, E())));
+}
+
+TEST_F(DemoAmplifier, ModeChange)
+{
+    UINT mode = 99;
+    ASSERT_TRUE(Ok(TSC_SetMode(h, 0, TSC_MODE_DSEVC, E())));
+    ASSERT_TRUE(Ok(TSC_GetMode(h, 0, &mode, E())));
+    EXPECT_EQ(mode, UINT(TSC_MODE_DSEVC));
+
+    // Two-electrode clamp takes channel 1 out of its own mode.
+    ASSERT_TRUE(Ok(TSC_SetMode(h, 1, TSC_MODE_TEVC, E())));
+    ASSERT_TRUE(Ok(TSC_GetMode(h, 1, &mode, E())));
+    EXPECT_EQ(mode, UINT(TSC_MODE_TEVC));
+    ASSERT_TRUE(Ok(TSC_GetMode(h, 0, &mode, E())));
+    EXPECT_EQ(mode, UINT(TSC_MODE_IZERO));
+
+    TSC_PropertyRules rules;
+    memset(&rules, 0x5A, sizeof(rules));
+    ASSERT_TRUE(Ok(TSC_GetPropertyRules(h, &rules, 0, TSC_MODE_ICLAMP, E())));
+    EXPECT_EQ(rules.bMode, TRUE);
+}
+
+TEST_F(DemoAmplifier, AutomaticSwitchingBelongsToTheChannelWhateverTheModes)
+{
+    const UINT modes[][2] = {{TSC_MODE_ICLAMP, TSC_MODE_ICLAMP}, {TSC_MODE_IZERO, TSC_MODE_TEVC}};
+    for (const auto& pair : modes) {
+        ASSERT_TRUE(Ok(TSC_SetMode(h, 0, pair[0], E())));
+        ASSERT_TRUE(Ok(TSC_SetMode(h, 1, pair[1], E())));
+        double first = 0, second = 0;
+        ASSERT_TRUE(Ok(TSC_GetAutoThreshold(h, &first, 0, E())));
+        ASSERT_TRUE(Ok(TSC_SetAutoThreshold(h, 0.05, 1, E())));
+        ASSERT_TRUE(Ok(TSC_GetAutoThreshold(h, &second, 1, E())));
+        EXPECT_DOUBLE_EQ(second, 0.05);
+        double unchanged = 0;
+        ASSERT_TRUE(Ok(TSC_GetAutoThreshold(h, &unchanged, 0, E())));
+        EXPECT_DOUBLE_EQ(unchanged, first);
+        // Back to another value, so the next pair of modes sends again.
+        ASSERT_TRUE(Ok(TSC_SetAutoThreshold(h, first, 1, E())));
+    }
+    TSC_Range range = {};
+    EXPECT_TRUE(Ok(TSC_GetAutoThresholdRange(h, &range, 1, E())));
+    EXPECT_LT(range.dMin, range.dMax);
+}
+
+TEST_F(DemoAmplifier, Tables)
+{
+    UINT count = 0;
+    ASSERT_TRUE(Ok(TSC_GetPulseDurationTable(h, NULL, &count, 0, TSC_MODE_ICLAMP, E())));
+    ASSERT_EQ(count, 12u);
+    double durations[12] = {};
+    UINT untouched = 4711;
+    ASSERT_TRUE(Ok(TSC_GetPulseDurationTable(h, durations, &untouched, 0, TSC_MODE_ICLAMP, E())));
+    EXPECT_EQ(untouched, 4711u);
+    EXPECT_DOUBLE_EQ(durations[0], 0.0001);
+    EXPECT_DOUBLE_EQ(durations[11], 0.5);
+
+    count = 0;
+    ASSERT_TRUE(Ok(TSC_GetLoopLagTable(h, NULL, &count, 0, TSC_MODE_DSEVC, E())));
+    EXPECT_EQ(count, 128u);
+    count = 0;
+    ASSERT_TRUE(Ok(TSC_GetScaledOutputLPFTable(h, NULL, &count, 0, TSC_MODE_ICLAMP, E())));
+    EXPECT_EQ(count, 59u);
+}
+
+TEST_F(DemoAmplifier, Actions)
+{
+    ASSERT_TRUE(Ok(TSC_SetMode(h, 0, TSC_MODE_ICLAMP, E())));
+    // The pulse and the buzz take as long as they last: the default 10 ms.
+    double duration = 0;
+    ASSERT_TRUE(Ok(TSC_GetPulseDuration(h, &duration, 0, TSC_MODE_ICLAMP, E())));
+    EXPECT_DOUBLE_EQ(duration, 0.01);
+    EXPECT_TRUE(Ok(TSC_Pulse(h, 0, TSC_MODE_ICLAMP, E())));
+    EXPECT_TRUE(Ok(TSC_Buzz(h, 0, TSC_MODE_ICLAMP, E())));
+
+    double offset = 0;
+    ASSERT_TRUE(Ok(TSC_AutoPipetteOffset(h, 0, TSC_MODE_ICLAMP, E())));
+    ASSERT_TRUE(Ok(TSC_GetPipetteOffset(h, &offset, 0, TSC_MODE_ICLAMP, E())));
+    EXPECT_GE(offset, 0.01);
+    EXPECT_LE(offset, 0.06);
+    BOOL locked = 7;
+    ASSERT_TRUE(Ok(TSC_GetPipetteOffsetLock(h, &locked, 0, TSC_MODE_ICLAMP, E())));
+    EXPECT_EQ(locked, 1);
+    EXPECT_EQ(Fails(TSC_AutoPipetteOffset(h, 0, TSC_MODE_ICLAMP, E())),
+              TSC_ERROR_PIPETTE_OFFSET_LOCKED);
+
+    EXPECT_TRUE(Ok(TSC_AutoBridge(h, 0, TSC_MODE_ICLAMP, E())));
+
+    UINT before = Commands();
+    EXPECT_TRUE(Ok(TSC_ClearElectrode(h, FALSE, 2, 0, TSC_MODE_ICLAMP, E())));
+    EXPECT_EQ(Commands(), before + 1) << "<I0C0>";
+}
+
+TEST_F(DemoAmplifier, ScaledOutputs)
+{
+    const UINT mode = TSC_MODE_ICLAMP;
+    ASSERT_TRUE(Ok(TSC_SetMode(h, 0, mode, E())));
+    ASSERT_TRUE(Ok(TSC_SetMode(h, 1, mode, E())));
+    UINT oldSignal = 99;
+    ASSERT_TRUE(Ok(TSC_GetScaledOutputSignal(h, &oldSignal, 0, mode, E())));
+    ASSERT_TRUE(Ok(TSC_SetScaledOutputGain(h, 50, 0, mode, E())));
+    ASSERT_TRUE(Ok(TSC_SetScaledOutputLPF(h, 100000, 0, mode, E())));
+    double gain = 0, lpf = 0;
+    ASSERT_TRUE(Ok(TSC_GetScaledOutputGain(h, &gain, 0, mode, E())));
+    ASSERT_TRUE(Ok(TSC_GetScaledOutputLPF(h, &lpf, 0, mode, E())));
+    EXPECT_DOUBLE_EQ(gain, 50);
+    EXPECT_DOUBLE_EQ(lpf, 100000);
+
+    // Changing the signal files the old signal's settings in the output's cache.
+    UINT newSignal = oldSignal == 3 ? 2 : 3;
+    ASSERT_TRUE(Ok(TSC_SetScaledOutputSignal(h, newSignal, 0, mode, E())));
+    UINT signal = 99;
+    ASSERT_TRUE(Ok(TSC_GetScaledOutputSignal(h, &signal, 0, mode, E())));
+    EXPECT_EQ(signal, newSignal);
+    TSC_ScaledOutputCacheEntry entry;
+    memset(&entry, 0x5A, sizeof(entry));
+    ASSERT_TRUE(Ok(TSC_GetScaledOutputCacheSettings(h, &entry, oldSignal, 0, mode, E())));
+    EXPECT_EQ(entry.bInUse, TRUE);
+    EXPECT_DOUBLE_EQ(entry.dGain, 50);
+    EXPECT_DOUBLE_EQ(entry.dLPF, 100000);
+
+    // Back to the old signal: its settings come back with it.
+    ASSERT_TRUE(Ok(TSC_SetScaledOutputGain(h, 2, 0, mode, E())));
+    ASSERT_TRUE(Ok(TSC_SetScaledOutputSignal(h, oldSignal, 0, mode, E())));
+    ASSERT_TRUE(Ok(TSC_GetScaledOutputGain(h, &gain, 0, mode, E())));
+    EXPECT_DOUBLE_EQ(gain, 50);
+
+    // Every headstage input of the demo is occupied; the flags are the same for both outputs
+    // and every mode.
+    for (UINT output = 0; output < 2; ++output) {
+        for (UINT m = 0; m < TSC_MODE_COUNT; ++m) {
+            TSC_SignalInfo table[TSC_SIGNAL_COUNT];
+            memcpy(table, TSC_SignalTable, sizeof(table));
+            ASSERT_TRUE(Ok(TSC_GetScaledOutputSignalTable(h, table, output, m, E())));
+            for (int s = 0; s < TSC_SIGNAL_COUNT; ++s) {
+                BOOL expected = (s <= 3) || (s >= 6 && s <= 9) || (s >= 12 && s <= 15);
+                EXPECT_EQ(table[s].bAvailable, expected) << "signal " << s;
+                EXPECT_EQ(table[s].nIndex, s) << "only the flags are written";
+            }
+        }
+    }
+
+    double scale = 0;
+    EXPECT_TRUE(Ok(TSC_GetSignalScaleFactor(h, &scale, 12, E())));
+    EXPECT_DOUBLE_EQ(scale, 50.0);
+    UINT entries = 0;
+    EXPECT_TRUE(Ok(TSC_GetScaledOutputGainTable(h, NULL, &entries, 1, mode, E())));
+    EXPECT_EQ(entries, 11u);
+}
+
+TEST_F(DemoAmplifier, Meters)
+{
+    TSC_MeterData data;
+    memset(&data, 0x5A, sizeof(data));
+    ASSERT_TRUE(Ok(TSC_AcquireMeterData(h, &data, E())));
+    EXPECT_EQ(data.bHeadstage1, 1);
+    EXPECT_EQ(data.bHeadstage2, 1);
+    const BOOL* flags = data.bOverload;
+    for (size_t i = 0; i < (sizeof(data) - offsetof(TSC_MeterData, bOverload)) / sizeof(BOOL); ++i)
+        EXPECT_TRUE(flags[i] == 0 || flags[i] == 1) << "flag " << i << " left unwritten";
+    for (double value : data.dValue)
+        EXPECT_TRUE(isfinite(value));
+
+    for (UINT meter = 0; meter < TSC_METER_COUNT; ++meter) {
+        UINT first = 99;
+        ASSERT_TRUE(Ok(TSC_GetMeterSignal(h, meter, &first, TSC_MODE_IZERO, E())));
+        for (UINT mode = 1; mode < TSC_MODE_COUNT; ++mode) {
+            UINT signal = 99;
+            ASSERT_TRUE(Ok(TSC_GetMeterSignal(h, meter, &signal, mode, E())));
+            EXPECT_EQ(signal, first) << "meter " << meter << ", mode " << mode;
+        }
+    }
+    BOOL attenuated = 7;
+    ASSERT_TRUE(Ok(TSC_SetMeterAttenuatorEnable(h, 2, 9, E())));
+    ASSERT_TRUE(Ok(TSC_GetMeterAttenuatorEnable(h, 2, &attenuated, E())));
+    EXPECT_EQ(attenuated, 1);
+}
+
+TEST_F(DemoAmplifier, AudioScopeAndSyncRoundTrips)
+{
+    const struct
+    {
+        const char* name;
+        BOOL (*set)(TSC_HANDLE h, UINT value, int* e);
+        BOOL (*get)(TSC_HANDLE h, UINT* value, int* e);
+        UINT value;
+    } choices[] = {
+        {"audio gain", TSC_SetAudioGain, TSC_GetAudioGain, 100},
+        {"audio mode", TSC_SetAudioMode, TSC_GetAudioMode, 1},
+        {"scope mode", TSC_SetScopeMode, TSC_GetScopeMode, 1},
+        {"sync output", TSC_SetSyncOutput, TSC_GetSyncOutput, 1},
+        {"automatic sync output", TSC_SetAutoSyncOutput, TSC_GetAutoSyncOutput, 0},
+        {"audio signal of channel 2",
+         [](TSC_HANDLE h, UINT v, int* e) { return TSC_SetAudioSignal(h, v, 1, 1, e); },
+         [](TSC_HANDLE h, UINT* v, int* e) { return TSC_GetAudioSignal(h, v, 1, 1, e); },
+         2},
+    };
+    for (const auto& c : choices) {
+        UINT value = 4711;
+        EXPECT_TRUE(Ok(c.set(h, c.value, E()))) << c.name;
+        EXPECT_TRUE(Ok(c.get(h, &value, E()))) << c.name;
+        EXPECT_EQ(value, c.value) << c.name;
+    }
+    BOOL enabled = 7;
+    EXPECT_TRUE(Ok(TSC_SetAudioEnable(h, 3, E())));
+    EXPECT_TRUE(Ok(TSC_GetAudioEnable(h, &enabled, E())));
+    EXPECT_EQ(enabled, 1);
+    TSC_Range range = {};
+    EXPECT_TRUE(Ok(TSC_GetAudioGainRange(h, &range, E())));
+    EXPECT_EQ(range.nDacMax, 4095);
+}
+
+TEST_F(DemoAmplifier, DeviceInformation)
+{
+    char text[32];
+    EXPECT_TRUE(Ok(TSC_GetSerialNumber(h, text, sizeof(text), E())));
+    EXPECT_STREQ(text, "Demo");
+    EXPECT_TRUE(Ok(TSC_GetDeviceName(h, text, sizeof(text), E())));
+    EXPECT_STREQ(text, "Demo");
+    strcpy(text, "untouched");
+    EXPECT_TRUE(Ok(TSC_GetFirmwareVersion(h, NULL, text, sizeof(text), E())));
+    EXPECT_STREQ(text, "Demo");
+    // Cut to the buffer.
+    char two[4] = {'#', '#', '#', '#'};
+    EXPECT_TRUE(Ok(TSC_GetSerialNumber(h, two + 1, 2, E())));
+    EXPECT_EQ(std::string(two, 4), std::string("#D\0#", 4));
+
+    BOOL flag = 7;
+    EXPECT_TRUE(Ok(TSC_IsDemo(h, &flag, E())));
+    EXPECT_EQ(flag, 1);
+    flag = 7;
+    EXPECT_TRUE(Ok(TSC_IsDeviceOpen(h, &flag, E())));
+    EXPECT_EQ(flag, 1);
+    double mean = -1;
+    EXPECT_TRUE(Ok(TSC_GetMeanCommandTime(h, &mean, E())));
+    EXPECT_GE(mean, 0.0);
+}
+
+TEST_F(DemoAmplifier, WithoutHardwareAccessSettersOnlyRemember)
+{
+    ASSERT_TRUE(Ok(TSC_SetHardwareAccessEnable(h, FALSE, E())));
+    UINT before = Commands();
+    ASSERT_TRUE(Ok(TSC_SetSyncOutput(h, 2, E())));
+    ASSERT_TRUE(Ok(TSC_SetHoldingLevel(h, 2e-8, 0, TSC_MODE_ICLAMP, E())));
+    EXPECT_EQ(Commands(), before);
+    UINT sync = 0;
+    double level = 0;
+    ASSERT_TRUE(Ok(TSC_GetSyncOutput(h, &sync, E())));
+    ASSERT_TRUE(Ok(TSC_GetHoldingLevel(h, &level, 0, TSC_MODE_ICLAMP, E())));
+    EXPECT_EQ(sync, 2u);
+    EXPECT_DOUBLE_EQ(level, 2e-8);
+}
+
+TEST_F(DemoAmplifier, SettingsFileRoundTrip)
+{
+    char folder[MAX_PATH];
+    ASSERT_NE(GetTempPathA(sizeof(folder), folder), 0u);
+    std::string path = std::string(folder) + appKey + ".ccf";
+
+    ASSERT_TRUE(Ok(TSC_SetScaledOutputGain(h, 20, 1, TSC_MODE_ICLAMP, E())));
+    ASSERT_TRUE(Ok(TSC_SetHoldingLevel(h, 3e-8, 0, TSC_MODE_ICLAMP, E())));
+    ASSERT_TRUE(Ok(TSC_SaveProperties(h, path.c_str(), appKey, TRUE, E())));
+
+    ASSERT_TRUE(Ok(TSC_SetScaledOutputGain(h, 5, 1, TSC_MODE_ICLAMP, E())));
+    ASSERT_TRUE(Ok(TSC_SetHoldingLevel(h, -1e-8, 0, TSC_MODE_ICLAMP, E())));
+    ASSERT_TRUE(Ok(TSC_LoadProperties(h, path.c_str(), appKey, TRUE, E())));
+    DeleteFileA(path.c_str());
+
+    double gain = 0, level = 0;
+    ASSERT_TRUE(Ok(TSC_GetScaledOutputGain(h, &gain, 1, TSC_MODE_ICLAMP, E())));
+    ASSERT_TRUE(Ok(TSC_GetHoldingLevel(h, &level, 0, TSC_MODE_ICLAMP, E())));
+    EXPECT_DOUBLE_EQ(gain, 20);
+    EXPECT_NEAR(level, 3e-8, 3e-8 * 1e-6);
+}
+
+TEST_F(DemoAmplifier, CallerValuesOutsideTheInterfaceAreRefused)
+{
+    EXPECT_EQ(Fails(TSC_SetMode(h, 2, TSC_MODE_ICLAMP, E())), TSC_ERROR_INVALID_CHANNEL);
+    EXPECT_EQ(Fails(TSC_SetScaledOutputSignal(h, 30, 0, TSC_MODE_ICLAMP, E())),
+              TSC_ERROR_INVALID_SIGNAL);
+    TSC_ScaledOutputCacheEntry entry;
+    EXPECT_EQ(Fails(TSC_GetScaledOutputCacheSettings(h, &entry, 18, 0, TSC_MODE_ICLAMP, E())),
+              TSC_ERROR_INVALID_SIGNAL);
+
+    UINT before = Commands();
+    EXPECT_EQ(Fails(TSC_SetHoldingLevel(h, 1e-8, 0, 6, E())), TSC_ERROR_INVALID_MODE);
+    EXPECT_EQ(Commands(), before);
+}
+
+}  // namespace
