@@ -340,13 +340,23 @@ TEST_F(DemoAmplifier, Meters)
     EXPECT_EQ(attenuated, 1);
 }
 
+// The audio signal in the shape of the device-wide choices.
+BOOL WINAPI SetAudioSignalOfChannel2(TSC_HANDLE h, UINT signal, int* e)
+{
+    return TSC_SetAudioSignal(h, signal, 1, TSC_MODE_ICLAMP, e);
+}
+BOOL WINAPI GetAudioSignalOfChannel2(TSC_HANDLE h, UINT* signal, int* e)
+{
+    return TSC_GetAudioSignal(h, signal, 1, TSC_MODE_ICLAMP, e);
+}
+
 TEST_F(DemoAmplifier, AudioScopeAndSyncRoundTrips)
 {
     const struct
     {
         const char* name;
-        BOOL (*set)(TSC_HANDLE h, UINT value, int* e);
-        BOOL (*get)(TSC_HANDLE h, UINT* value, int* e);
+        BOOL(WINAPI* set)(TSC_HANDLE h, UINT value, int* e);
+        BOOL(WINAPI* get)(TSC_HANDLE h, UINT* value, int* e);
         UINT value;
     } choices[] = {
         {"audio gain", TSC_SetAudioGain, TSC_GetAudioGain, 100},
@@ -354,10 +364,7 @@ TEST_F(DemoAmplifier, AudioScopeAndSyncRoundTrips)
         {"scope mode", TSC_SetScopeMode, TSC_GetScopeMode, 1},
         {"sync output", TSC_SetSyncOutput, TSC_GetSyncOutput, 1},
         {"automatic sync output", TSC_SetAutoSyncOutput, TSC_GetAutoSyncOutput, 0},
-        {"audio signal of channel 2",
-         [](TSC_HANDLE h, UINT v, int* e) { return TSC_SetAudioSignal(h, v, 1, 1, e); },
-         [](TSC_HANDLE h, UINT* v, int* e) { return TSC_GetAudioSignal(h, v, 1, 1, e); },
-         2},
+        {"audio signal of channel 2", SetAudioSignalOfChannel2, GetAudioSignalOfChannel2, 2},
     };
     for (const auto& c : choices) {
         UINT value = 4711;
