@@ -6,8 +6,8 @@
 //
 // naming: PLAIN exports the plain name on i686 too; DECORATED exports the standard stdcall name
 //         "_name@bytes" there. x86_64 exports every name plain.
-// state:  READY once the function exists; a LATER entry stays out of the .def files. Set READY
-//         in the same change that adds the function.
+// state:  READY once the function exists; a LATER entry stays out of the .def files. The
+//         interface is complete, so the DLL no longer compiles with a LATER entry.
 // The bytes are checked against the declarations in TscApi.h when the DLL is compiled, and the
 // i686 link fails when a definition's arguments differ from them.
 // Ordinals follow the list and never change.

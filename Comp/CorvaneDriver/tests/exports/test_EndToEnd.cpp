@@ -215,6 +215,13 @@ TEST_F(DemoAmplifier, Tables)
     EXPECT_DOUBLE_EQ(durations[0], 0.0001);
     EXPECT_DOUBLE_EQ(durations[11], 0.5);
 
+    // The frequency range is the inverted period range, whatever the ignored second argument.
+    TSC_Range first = {}, second = {};
+    ASSERT_TRUE(Ok(TSC_GetTestSignalFreqRange(h, &first, 0, 0, TSC_MODE_ICLAMP, E())));
+    ASSERT_TRUE(Ok(TSC_GetTestSignalFreqRange(h, &second, 0xFFFFFFFF, 0, TSC_MODE_ICLAMP, E())));
+    EXPECT_GT(first.dMin, 0.0);
+    EXPECT_EQ(memcmp(&first, &second, sizeof(first)), 0);
+
     count = 0;
     ASSERT_TRUE(Ok(TSC_GetLoopLagTable(h, NULL, &count, 0, TSC_MODE_DSEVC, E())));
     EXPECT_EQ(count, 128u);
