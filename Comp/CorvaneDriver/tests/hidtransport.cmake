@@ -22,7 +22,8 @@ function(hid_api_test_when file)
   set(hid_api_test_sources ${hid_api_test_sources} ${CMAKE_CURRENT_LIST_DIR}/hidtransport/exports/${file} PARENT_SCOPE)
 endfunction()
 set(hid_api_test_sources "")
-hid_api_test_when(test_HidDeviceExports.cpp TSC_FindFirstDevice TSC_FindNextDevice TSC_OpenDevice TSC_CloseDevice)
+hid_api_test_when(test_HidDeviceExports.cpp TSC_FindFirstDevice TSC_FindNextDevice TSC_OpenDevice TSC_CloseDevice
+                  TSC_Reset)
 hid_api_test_when(test_HidCommandExports.cpp TSC_OpenDevice TSC_Reset TSC_AcquireMeterData TSC_GetCommandCount)
 
 if(hid_api_test_sources)

@@ -107,7 +107,7 @@ TEST_F(HidHandle, SecondProcessGets9003WhileTheFirstWorks)
     EXPECT_FALSE(TSC_OpenDevice(h, "417A-0042", FALSE, &error));
     EXPECT_EQ(error, 9003);
     EXPECT_EQ(ErrorText(9003).find("TSCAPI: "), 0u);
-    EXPECT_EQ(first.Finish(), 0u);
+    EXPECT_EQ(first.Finish(), 0u);   // the first went on working, then closed
     EXPECT_TRUE(TSC_OpenDevice(h, "417A-0042", FALSE, &error)) << error;
 }
 
@@ -135,8 +135,8 @@ TEST_F(HidHandle, HidErrorTexts)
         EXPECT_EQ(ErrorText(c.code), c.text) << c.code;
 }
 
-// The first process of the mutex tests: opens the amplifier, holds it until told, then closes
-// it; skipped unless started by them.
+// The first process of the mutex tests: opens the amplifier, holds it until told, then sends a
+// command and closes it; skipped unless started by them.
 TEST(HidHandleChild, HoldsTheAmplifier)
 {
     ChildSide child;
@@ -149,7 +149,7 @@ TEST(HidHandleChild, HoldsTheAmplifier)
     ASSERT_TRUE(h != NULL && TSC_OpenDevice(h, "417A-0042", FALSE, &error));
     child.Ready();
     child.WaitForGo();
-    bool ok = TSC_CloseDevice(h, &error);
+    bool ok = TSC_Reset(h, &error) && TSC_CloseDevice(h, &error);
     TSC_DestroyHandle(h);
     exit(ok ? 0 : 2);
 }
