@@ -5,6 +5,7 @@
 
 #include "AmplifierHandle.h"
 #include "DriverModule.h"
+#include "ExportCall.h"
 #include "ExportWrapper.h"
 #include "NumberFormat.h"
 #include "StrUtil.h"
@@ -46,42 +47,22 @@ void WINAPI TSC_DestroyHandle(TSC_HANDLE h)
 
 BOOL WINAPI TSC_FindFirstDevice(TSC_HANDLE h, char* pszSerialNum, UINT uBufSize, int* pnError)
 {
-    CAmplifierHandle* handle = TSC_CheckHandle(h, pnError);
-    if (handle == NULL)
-        return FALSE;
-    if (!handle->FindFirstDevice(pszSerialNum, uBufSize))
-        return TSC_FetchError(handle, pnError);
-    return TRUE;
+    return TSC_Call(h, pnError, &CAmplifierHandle::FindFirstDevice, pszSerialNum, uBufSize);
 }
 
 BOOL WINAPI TSC_FindNextDevice(TSC_HANDLE h, char* pszSerialNum, UINT uBufSize, int* pnError)
 {
-    CAmplifierHandle* handle = TSC_CheckHandle(h, pnError);
-    if (handle == NULL)
-        return FALSE;
-    if (!handle->FindNextDevice(pszSerialNum, uBufSize))
-        return TSC_FetchError(handle, pnError);
-    return TRUE;
+    return TSC_Call(h, pnError, &CAmplifierHandle::FindNextDevice, pszSerialNum, uBufSize);
 }
 
 BOOL WINAPI TSC_OpenDevice(TSC_HANDLE h, const char* pszSerialNum, BOOL bRefresh, int* pnError)
 {
-    CAmplifierHandle* handle = TSC_CheckHandle(h, pnError);
-    if (handle == NULL)
-        return FALSE;
-    if (!handle->Open(pszSerialNum, bRefresh != FALSE))
-        return TSC_FetchError(handle, pnError);
-    return TRUE;
+    return TSC_Call(h, pnError, &CAmplifierHandle::Open, pszSerialNum, TSC_BoolIn(bRefresh));
 }
 
 BOOL WINAPI TSC_CloseDevice(TSC_HANDLE h, int* pnError)
 {
-    CAmplifierHandle* handle = TSC_CheckHandle(h, pnError);
-    if (handle == NULL)
-        return FALSE;
-    if (!handle->Close())
-        return TSC_FetchError(handle, pnError);
-    return TRUE;
+    return TSC_Call(h, pnError, &CAmplifierHandle::Close);
 }
 
 BOOL WINAPI TSC_BuildErrorText(TSC_HANDLE h, int nErrorNum, char* sTxtBuf, UINT uMaxLen)
