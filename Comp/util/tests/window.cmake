@@ -19,3 +19,42 @@ target_include_directories(util_input_tests PRIVATE ${WINDOWRES_DIR})
 add_executable(util_window_instance ${CMAKE_CURRENT_LIST_DIR}/window_instance.cpp)
 target_link_libraries(util_window_instance PRIVATE tsutil)
 add_dependencies(util_input_tests util_window_instance)
+
+# Files and folders.
+target_sources(util_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/ScratchFolder.cpp)
+
+# A probe of the folder helpers that the drive tests copy elsewhere (another drive, a Suite\Bin
+# tree, a name that Wine runs as Windows 98) and run there.
+add_executable(util_folder_probe ${CMAKE_CURRENT_LIST_DIR}/folder_probe.cpp)
+target_link_libraries(util_folder_probe PRIVATE tsutil)
+
+# Tests that need drive letters and a share mapped in the Wine prefix. The mappings are links in
+# the prefix's dosdevices folder made by a fixture; the program runs alone, since mapped letters
+# are seen by every program of the session.
+add_executable(util_drive_tests ${CMAKE_CURRENT_LIST_DIR}/drive_Folders.cpp
+                                ${CMAKE_CURRENT_LIST_DIR}/ScratchFolder.cpp)
+target_link_libraries(util_drive_tests PRIVATE tsutil GTest::gtest_main)
+add_dependencies(util_drive_tests util_folder_probe)
+# window_drive_tests(name letters share filter): maps the letters (or "free": every letter still
+# free) and the share (server/share, or "none") around a run of util_drive_tests with the filter.
+function(window_drive_tests name letters share filter)
+  if(NOT TS_RUN_WINE_TESTS)
+    return()
+  endif()
+  foreach(action map unmap)
+    ts_add_test(NAME util_${name}_${action}
+      COMMAND ${CMAKE_COMMAND} -DACTION=${action} -DWINEPREFIX=${TS_WINEPREFIX}
+              -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/window_${name} -DLETTERS=${letters}
+              -DSHARE=${share} -P ${WINDOWRES_DIR}/drive-mapping.cmake)
+  endforeach()
+  set_tests_properties(util_${name}_map PROPERTIES FIXTURES_SETUP util_${name} RUN_SERIAL ON)
+  set_tests_properties(util_${name}_unmap PROPERTIES FIXTURES_CLEANUP util_${name} RUN_SERIAL ON)
+  ts_add_test(NAME util_${name}_tests COMMAND util_drive_tests --gtest_filter=${filter}
+              FIXTURES util_${name} RUN_SERIAL)
+endfunction()
+window_drive_tests(drives q tswinsrv/share -DriveLettersAllMapped.*)
+window_drive_tests(drives_all free none DriveLettersAllMapped.*)
+if(TS_RUN_WINE_TESTS)
+  # The second mapping takes every letter still free: it starts once the first is gone.
+  set_tests_properties(util_drives_all_map PROPERTIES DEPENDS util_drives_unmap)
+endif()
