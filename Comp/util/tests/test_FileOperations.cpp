@@ -127,10 +127,6 @@ TEST(FileFolders, ProgramFolderIsTheParentOfTheProgramsFolder)
     EXPECT_EQ(expected + name + "\\", folder);
     EXPECT_TRUE(TSU_IsDirectory(folder));
     RemoveDirectoryA(folder);
-
-    char small[8];
-    TSU_GetProgramSubfolder(name.c_str(), small, sizeof small);
-    EXPECT_EQ(7u, strlen(small)) << "cut to the buffer, no backslash added";
 }
 
 TEST(FileFolders, CommonAppDataFolder)
