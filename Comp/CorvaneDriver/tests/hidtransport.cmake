@@ -25,6 +25,9 @@ set(hid_api_test_sources "")
 hid_api_test_when(test_HidDeviceExports.cpp TSC_FindFirstDevice TSC_FindNextDevice TSC_OpenDevice TSC_CloseDevice
                   TSC_Reset)
 hid_api_test_when(test_HidCommandExports.cpp TSC_OpenDevice TSC_Reset TSC_AcquireMeterData TSC_GetCommandCount)
+# The end-to-end scenario of the interface tests, built a second time to run on the simulated
+# amplifier instead of the demo.
+list(APPEND hid_api_test_sources ${CMAKE_CURRENT_LIST_DIR}/exports/test_EndToEnd.cpp)
 
 if(hid_api_test_sources)
   ts_gtest(corvanedriver_hid_api_tests
@@ -32,6 +35,7 @@ if(hid_api_test_sources)
            LIBS CorvaneDriver tsutil tsfileclasses RESOURCE_LOCK trace_viewer)
   target_include_directories(corvanedriver_hid_api_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/hidtransport
                              ${CMAKE_SOURCE_DIR}/Simulated/amplifier)
+  target_compile_definitions(corvanedriver_hid_api_tests PRIVATE TSC_TEST_SIMULATED_AMPLIFIER)
   set_target_properties(corvanedriver_hid_api_tests PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY $<TARGET_FILE_DIR:simamp_hidmanager>)
   add_dependencies(corvanedriver_hid_api_tests simamp_hidmanager)

@@ -1,5 +1,9 @@
-// The driver on its demo amplifier, driven family by family through the exports exactly as the
+// The driver on an amplifier, driven family by family through the exports exactly as the
 // control program drives it: find, open, load the defaults, then set, read and act.
+//
+// This file is built twice: here, on the demo amplifier, and, with TSC_TEST_SIMULATED_AMPLIFIER,
+// into the program that sits beside the simulated TsHIDManager.dll, where a non-demo handle drives
+// the simulated amplifier scripted to answer the demo's fixed queries as the demo does.
 #include <gtest/gtest.h>
 #include <math.h>
 #include <stdio.h>
@@ -9,27 +13,95 @@
 
 #include "TscApi.h"
 
+#ifdef TSC_TEST_SIMULATED_AMPLIFIER
+#include "SimAmplifierControl.h"
+#endif
+
 namespace {
 
 const int kUntouched = -4711;
 
-class DemoAmplifier : public ::testing::Test
+// What differs between the amplifiers the scenario runs on.
+struct AmplifierUnderTest
+{
+    const char* name;         // in the test names
+    BOOL demo;                // the kind of handle, and what TSC_IsDemo gives
+    const char* serial;       // found by the search, given by TSC_GetSerialNumber
+    const char* deviceName;   // the amplifier's answer to its name query
+    const char* firmware;     // its answer to the high firmware version query
+};
+
+#ifdef TSC_TEST_SIMULATED_AMPLIFIER
+
+const AmplifierUnderTest kAmplifiers[] = {{"Simulated", FALSE, "417A-0001", "417A", "2.04"}};
+
+// One amplifier on an otherwise empty bus, answering as the demo does: every headstage input
+// occupied (types 2, 3, 2, 4), bridge scale 10, its identity, a meter frame with the headstage
+// bits set, and an offset the automatic pipette zero finds.
+::testing::AssertionResult PrepareAmplifier(const AmplifierUnderTest& amplifier)
+{
+    const std::string serial = amplifier.serial;
+    const std::string replies[][2] = {
+        {"<DO?>", "0F"},       {"<DH0?>", "2"},     {"<DH1?>", "3"},
+        {"<DH2?>", "2"},       {"<DH3?>", "4"},     {"<I0BK?>", "10"},
+        {"<I1BK?>", "10"},     {"<S?>", amplifier.deviceName},
+        {"<SF?>", "2026-03"},  {"<SR0?>", "1.00"},  {"<SR1?>", amplifier.firmware},
+        {"<I0O?>", "4000"},    {"<I1O?>", "4000"},
+    };
+    std::string commands[] = {"reset", "add serial=" + serial + ";status=0x000F"};
+    for (const std::string& command : commands) {
+        bool ok = false;
+        std::string answer = SimAmplifier(command, &ok);
+        if (!ok)
+            return ::testing::AssertionFailure() << command << ": " << answer;
+    }
+    for (const auto& reply : replies) {
+        std::string command = "reply serial=" + serial + ";command=" + reply[0] + ";text=" + reply[1];
+        bool ok = false;
+        std::string answer = SimAmplifier(command, &ok);
+        if (!ok)
+            return ::testing::AssertionFailure() << command << ": " << answer;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+void ReleaseAmplifier()
+{
+    SimAmplifier("reset");
+}
+
+#else
+
+const AmplifierUnderTest kAmplifiers[] = {{"Demo", TRUE, "Demo", "Demo", "Demo"}};
+
+::testing::AssertionResult PrepareAmplifier(const AmplifierUnderTest&)
+{
+    return ::testing::AssertionSuccess();
+}
+
+void ReleaseAmplifier() {}
+
+#endif
+
+class EndToEnd : public ::testing::TestWithParam<AmplifierUnderTest>
 {
 protected:
     void SetUp() override
     {
         snprintf(appKey, sizeof(appKey), "CorvaneDriverEndToEnd%lu", GetCurrentProcessId());
-        h = TSC_CreateHandle(TRUE, E());
-        ASSERT_NE(h, nullptr);
+        ASSERT_TRUE(PrepareAmplifier(GetParam()));
+        h = TSC_CreateHandle(GetParam().demo, E());
+        ASSERT_NE(h, nullptr) << error;
         char serial[32] = {};
         ASSERT_TRUE(Ok(TSC_FindFirstDevice(h, serial, sizeof(serial), E())));
-        ASSERT_STREQ(serial, "Demo");
+        ASSERT_STREQ(serial, GetParam().serial);
         ASSERT_TRUE(Ok(TSC_OpenDevice(h, serial, TRUE, E())));
         ASSERT_TRUE(Ok(TSC_LoadProperties(h, TSC_CONFIG_DEFAULT, appKey, FALSE, E())));
     }
     void TearDown() override
     {
         TSC_DestroyHandle(h);
+        ReleaseAmplifier();
         char key[128];
         snprintf(key, sizeof(key), "Software\\Tessel\\%s", appKey);
         RegDeleteTreeA(HKEY_CURRENT_USER, key);
@@ -96,7 +168,7 @@ TEST(DemoLifeCycle, SearchEndsWithTheDemoErrorAndOpeningShows)
     TSC_DestroyHandle(h);
 }
 
-TEST_F(DemoAmplifier, DefaultsGiveTheHoldingRangeOfTheHeadstage)
+TEST_P(EndToEnd, DefaultsGiveTheHoldingRangeOfTheHeadstage)
 {
     TSC_Range range = {};
     ASSERT_TRUE(Ok(TSC_GetHoldingRange(h, &range, 0, TSC_MODE_ICLAMP, E())));
@@ -104,7 +176,7 @@ TEST_F(DemoAmplifier, DefaultsGiveTheHoldingRangeOfTheHeadstage)
     EXPECT_DOUBLE_EQ(range.dMax, 1e-7);
 }
 
-TEST_F(DemoAmplifier, HoldingRoundTrip)
+TEST_P(EndToEnd, HoldingRoundTrip)
 {
     UINT before = Commands();
     ASSERT_TRUE(Ok(TSC_SetHoldingEnable(h, TRUE, 0, TSC_MODE_ICLAMP, E())));
@@ -129,7 +201,7 @@ TEST_F(DemoAmplifier, HoldingRoundTrip)
     EXPECT_EQ(enabled, 1);
 }
 
-TEST_F(DemoAmplifier, Headstages)
+TEST_P(EndToEnd, Headstages)
 {
     const struct
     {
@@ -161,7 +233,7 @@ TEST_F(DemoAmplifier, Headstages)
     EXPECT_TRUE(Ok(TSC_CalibrateHeadstageProperties(h, 1, E())));
 }
 
-TEST_F(DemoAmplifier, ModeChange)
+TEST_P(EndToEnd, ModeChange)
 {
     UINT mode = 99;
     ASSERT_TRUE(Ok(TSC_SetMode(h, 0, TSC_MODE_DSEVC, E())));
@@ -181,7 +253,7 @@ TEST_F(DemoAmplifier, ModeChange)
     EXPECT_EQ(rules.bMode, TRUE);
 }
 
-TEST_F(DemoAmplifier, AutomaticSwitchingBelongsToTheChannelWhateverTheModes)
+TEST_P(EndToEnd, AutomaticSwitchingBelongsToTheChannelWhateverTheModes)
 {
     const UINT modes[][2] = {{TSC_MODE_ICLAMP, TSC_MODE_ICLAMP}, {TSC_MODE_IZERO, TSC_MODE_TEVC}};
     for (const auto& pair : modes) {
@@ -203,7 +275,7 @@ TEST_F(DemoAmplifier, AutomaticSwitchingBelongsToTheChannelWhateverTheModes)
     EXPECT_LT(range.dMin, range.dMax);
 }
 
-TEST_F(DemoAmplifier, Tables)
+TEST_P(EndToEnd, Tables)
 {
     UINT count = 0;
     ASSERT_TRUE(Ok(TSC_GetPulseDurationTable(h, NULL, &count, 0, TSC_MODE_ICLAMP, E())));
@@ -230,7 +302,7 @@ TEST_F(DemoAmplifier, Tables)
     EXPECT_EQ(count, 59u);
 }
 
-TEST_F(DemoAmplifier, Actions)
+TEST_P(EndToEnd, Actions)
 {
     ASSERT_TRUE(Ok(TSC_SetMode(h, 0, TSC_MODE_ICLAMP, E())));
     // The pulse and the buzz take as long as they last: the default 10 ms.
@@ -258,7 +330,7 @@ TEST_F(DemoAmplifier, Actions)
     EXPECT_EQ(Commands(), before + 1) << "<I0C0>";
 }
 
-TEST_F(DemoAmplifier, ScaledOutputs)
+TEST_P(EndToEnd, ScaledOutputs)
 {
     const UINT mode = TSC_MODE_ICLAMP;
     ASSERT_TRUE(Ok(TSC_SetMode(h, 0, mode, E())));
@@ -292,7 +364,7 @@ TEST_F(DemoAmplifier, ScaledOutputs)
     ASSERT_TRUE(Ok(TSC_GetScaledOutputGain(h, &gain, 0, mode, E())));
     EXPECT_DOUBLE_EQ(gain, 50);
 
-    // Every headstage input of the demo is occupied; the flags are the same for both outputs
+    // Every headstage input is occupied; the flags are the same for both outputs
     // and every mode.
     for (UINT output = 0; output < 2; ++output) {
         for (UINT m = 0; m < TSC_MODE_COUNT; ++m) {
@@ -315,7 +387,7 @@ TEST_F(DemoAmplifier, ScaledOutputs)
     EXPECT_EQ(entries, 11u);
 }
 
-TEST_F(DemoAmplifier, Meters)
+TEST_P(EndToEnd, Meters)
 {
     TSC_MeterData data;
     memset(&data, 0x5A, sizeof(data));
@@ -353,7 +425,7 @@ BOOL WINAPI GetAudioSignalOfChannel2(TSC_HANDLE h, UINT* signal, int* e)
     return TSC_GetAudioSignal(h, signal, 1, TSC_MODE_ICLAMP, e);
 }
 
-TEST_F(DemoAmplifier, AudioScopeAndSyncRoundTrips)
+TEST_P(EndToEnd, AudioScopeAndSyncRoundTrips)
 {
     const struct
     {
@@ -384,24 +456,25 @@ TEST_F(DemoAmplifier, AudioScopeAndSyncRoundTrips)
     EXPECT_EQ(range.nDacMax, 4095);
 }
 
-TEST_F(DemoAmplifier, DeviceInformation)
+TEST_P(EndToEnd, DeviceInformation)
 {
     char text[32];
+    const AmplifierUnderTest& amplifier = GetParam();
     EXPECT_TRUE(Ok(TSC_GetSerialNumber(h, text, sizeof(text), E())));
-    EXPECT_STREQ(text, "Demo");
+    EXPECT_STREQ(text, amplifier.serial);
     EXPECT_TRUE(Ok(TSC_GetDeviceName(h, text, sizeof(text), E())));
-    EXPECT_STREQ(text, "Demo");
+    EXPECT_STREQ(text, amplifier.deviceName);
     strcpy(text, "untouched");
     EXPECT_TRUE(Ok(TSC_GetFirmwareVersion(h, NULL, text, sizeof(text), E())));
-    EXPECT_STREQ(text, "Demo");
+    EXPECT_STREQ(text, amplifier.firmware);
     // Cut to the buffer.
     char two[4] = {'#', '#', '#', '#'};
     EXPECT_TRUE(Ok(TSC_GetSerialNumber(h, two + 1, 2, E())));
-    EXPECT_EQ(std::string(two, 4), std::string("#D\0#", 4));
+    EXPECT_EQ(std::string(two, 4), std::string("#") + amplifier.serial[0] + std::string("\0#", 2));
 
     BOOL flag = 7;
     EXPECT_TRUE(Ok(TSC_IsDemo(h, &flag, E())));
-    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(flag, amplifier.demo ? 1 : 0);
     flag = 7;
     EXPECT_TRUE(Ok(TSC_IsDeviceOpen(h, &flag, E())));
     EXPECT_EQ(flag, 1);
@@ -410,7 +483,7 @@ TEST_F(DemoAmplifier, DeviceInformation)
     EXPECT_GE(mean, 0.0);
 }
 
-TEST_F(DemoAmplifier, WithoutHardwareAccessSettersOnlyRemember)
+TEST_P(EndToEnd, WithoutHardwareAccessSettersOnlyRemember)
 {
     ASSERT_TRUE(Ok(TSC_SetHardwareAccessEnable(h, FALSE, E())));
     UINT before = Commands();
@@ -425,7 +498,7 @@ TEST_F(DemoAmplifier, WithoutHardwareAccessSettersOnlyRemember)
     EXPECT_DOUBLE_EQ(level, 2e-8);
 }
 
-TEST_F(DemoAmplifier, SettingsFileRoundTrip)
+TEST_P(EndToEnd, SettingsFileRoundTrip)
 {
     char folder[MAX_PATH];
     ASSERT_NE(GetTempPathA(sizeof(folder), folder), 0u);
@@ -447,7 +520,7 @@ TEST_F(DemoAmplifier, SettingsFileRoundTrip)
     EXPECT_NEAR(level, 3e-8, 3e-8 * 1e-6);
 }
 
-TEST_F(DemoAmplifier, CallerValuesOutsideTheInterfaceAreRefused)
+TEST_P(EndToEnd, CallerValuesOutsideTheInterfaceAreRefused)
 {
     EXPECT_EQ(Fails(TSC_SetMode(h, 2, TSC_MODE_ICLAMP, E())), TSC_ERROR_INVALID_CHANNEL);
     EXPECT_EQ(Fails(TSC_SetScaledOutputSignal(h, 30, 0, TSC_MODE_ICLAMP, E())),
@@ -460,5 +533,10 @@ TEST_F(DemoAmplifier, CallerValuesOutsideTheInterfaceAreRefused)
     EXPECT_EQ(Fails(TSC_SetHoldingLevel(h, 1e-8, 0, 6, E())), TSC_ERROR_INVALID_MODE);
     EXPECT_EQ(Commands(), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(, EndToEnd, ::testing::ValuesIn(kAmplifiers),
+                         [](const ::testing::TestParamInfo<AmplifierUnderTest>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
