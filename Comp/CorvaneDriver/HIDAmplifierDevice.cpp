@@ -109,7 +109,7 @@ bool CHIDAmplifierDevice::Open(const char* serial)
     bool found = false;
     char candidate[SERIAL_SIZE];
     while (FindNextDevice(candidate, sizeof candidate)) {
-        if (strncmp(candidate, serial, SERIAL_SIZE) == 0) {
+        if (strncmp(candidate, wanted, SERIAL_SIZE) == 0) {
             found = true;
             break;
         }
