@@ -309,7 +309,9 @@ BOOL CScaledOutputPropertySet::SetZero(BOOL enable, double level, UINT mode)
     const int digit = OutputDigit(mode);
     bool ok = SetBool(flag, digit, enable ? 1 : 0);
     const double sent = enable ? level : 0.0;
-    if (MayUseCache(zero) && Equal(zero->GetValue(), sent)) {
+    // While zero is off the amplifier holds offset 0, whatever level is cached.
+    const double held = zero->IsLive() ? zero->GetValue() : 0.0;
+    if (MayUseCache(zero) && Equal(held, sent)) {
         // The amplifier holds that offset already. The level still follows the switch, so
         // that later level changes reach the amplifier exactly while zero is on.
         zero->SetValue(level);

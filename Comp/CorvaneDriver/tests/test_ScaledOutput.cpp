@@ -268,6 +268,20 @@ TEST_F(ScaledOutput, SetZeroSendsAtMostOneCommandAndLeavesTheLevelLiveAsTheSwitc
     EXPECT_EQ(Texts{"<O0A-16000>"}, device.Texts());
 }
 
+TEST_F(ScaledOutput, SetZeroOnWithTheLevelKeptWhileOffSendsIt)
+{
+    // Off at 0.6: the amplifier holds 0 while the cache keeps 0.6.
+    ASSERT_TRUE(output.SetZero(FALSE, 0.6, TSC_MODE_ICLAMP));
+    device.ClearLog();
+    // On again with that same level: the amplifier must get it.
+    ASSERT_TRUE(output.SetZero(TRUE, 0.6, TSC_MODE_ICLAMP));
+    EXPECT_EQ(Texts{"<O0A6400>"}, device.Texts());
+    // Now it holds 0.6: the same request again sends nothing.
+    device.ClearLog();
+    ASSERT_TRUE(output.SetZero(TRUE, 0.6, TSC_MODE_ICLAMP));
+    EXPECT_EQ(0u, device.Count());
+}
+
 TEST_F(ScaledOutput, ApplySettingsSendsBothSidesAndMakesTheSetReady)
 {
     TakeDefaults(output);
