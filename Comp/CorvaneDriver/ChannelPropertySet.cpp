@@ -552,6 +552,8 @@ BOOL CChannelPropertySet::GetTestSignalFrequency(double* f, UINT mode)
 
 BOOL CChannelPropertySet::GetTestSignalFreqRange(TSC_Range* r, UINT, UINT mode)
 {
+    if (r == NULL)
+        return SetError(TSC_ERROR_INVALID_PARAMETER);
     TSC_Range periods;
     if (!GetRangeOf(TSC_PROP_TESTSIGNAL_PERIOD, &periods, mode))
         return FALSE;

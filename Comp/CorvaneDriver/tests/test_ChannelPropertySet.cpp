@@ -444,6 +444,8 @@ TEST_F(ChannelSet, TestSignalFrequencyIsStoredAsItsPeriod)
     EXPECT_EQ(60000, r.nDacMax);
     EXPECT_FALSE(ch1.GetTestSignalFreqRange(&r, 0, TSC_MODE_DSEVC));
     EXPECT_EQ(TSC_ERROR_INVALID_MODE, ch1.GetLastError());
+    EXPECT_FALSE(ch0.GetTestSignalFreqRange(NULL, 0, ICLAMP));
+    EXPECT_EQ(TSC_ERROR_INVALID_PARAMETER, ch0.GetLastError());
 }
 
 /* ---- Actions ------------------------------------------------------------------------------ */
