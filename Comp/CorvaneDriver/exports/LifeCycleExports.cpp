@@ -1,5 +1,6 @@
 // Exports that make, check and describe handles.
 #include <limits.h>
+#include <memory>
 #include <new>
 #include <string.h>
 
@@ -23,16 +24,16 @@ BOOL WINAPI TSC_CheckAPIVersion(const char* pszQueryVersion)
 TSC_HANDLE WINAPI TSC_CreateHandle(BOOL bDemo, int* pnError)
 {
     CAmplifierHandle* handle = NULL;
-    CAmplifierDevice* device = NULL;
     try {
-        device = TSC_CreateDevice(bDemo);
-        if (device != NULL)
-            handle = new CAmplifierHandle(device);
+        // The handle owns the device from the moment its constructor takes it; until then the
+        // device is freed here, and only here.
+        std::unique_ptr<CAmplifierDevice> device(TSC_CreateDevice(bDemo));
+        if (device)
+            handle = new CAmplifierHandle(device.release());
     } catch (...) {
         handle = NULL;
     }
     if (handle == NULL) {
-        delete device;
         if (pnError != NULL)
             *pnError = TSC_ERROR_OUT_OF_MEMORY;
         return NULL;
