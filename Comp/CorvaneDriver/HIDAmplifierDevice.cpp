@@ -142,13 +142,18 @@ bool CHIDAmplifierDevice::ConnectDevice()
     Close();
     if (!LockAmplifier())
         return false;
-    if (m_pManager == NULL)
+    // An amplifier this object failed to open is not held: other programs may open it.
+    if (m_pManager == NULL) {
+        Close();
         return FailWithoutManager();
+    }
 
     int error = 0;
     m_pDevice = TSHID_OpenDevice(m_pManager, &m_uInputLength, &m_uOutputLength, &error);
-    if (m_pDevice == NULL)
-        return SetLastError(error ? error : TSHID_ERROR_UNKNOWN);   // the mutex stays until Close
+    if (m_pDevice == NULL) {
+        Close();
+        return SetLastError(error ? error : TSHID_ERROR_UNKNOWN);
+    }
 
     // Every reply is read into a 16-byte buffer: a device with other report sizes is not ours.
     if (m_uInputLength != REPORT_PAYLOAD || m_uOutputLength != REPORT_PAYLOAD) {

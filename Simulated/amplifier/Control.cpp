@@ -122,6 +122,8 @@ void Apply(SimInterface& iface, const Fields& fields)
             iface.shortReads = (int)Number(key, value);
         } else if (key == "nostrings") {
             iface.unreadableStrings = Number(key, value) != 0;
+        } else if (key == "openerror") {
+            iface.openError = Number(key, value);
         } else if (key == "disconnect") {
             if (value == "write")
                 iface.disconnect = SimInterface::ON_WRITE;

@@ -16,7 +16,8 @@
 //   clearlog
 // Interface fields: vid, pid, serial, noserial=1, product, manufacturer, in, out, present,
 // timeouts (reads that time out), rejects ("?" replies), writeerrors (107), shortreads (half a
-// report), nostrings=1 (GetString fails with 108), disconnect=write|read (105 there; back at the
+// report), nostrings=1 (GetString fails with 108), openerror (TSHID_OpenDevice fails with that
+// code), disconnect=write|read (105 there; back at the
 // next SetDeviceIds), status (meter frame status word), m0..m3 and e0..e3 (meter mantissas and
 // exponents).
 // Log lines: "<milliseconds> <event> <serial> <detail>", the time on the performance counter

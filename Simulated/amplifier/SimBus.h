@@ -28,6 +28,7 @@ struct SimInterface {
     int writeErrors = 0;   // writes failing with 107
     int shortReads = 0;    // replies of half the report
     bool unreadableStrings = false;   // every GetString fails with 108
+    int openError = 0;                // TSHID_OpenDevice fails with this code (0: it works)
     enum Disconnect { NONE, ON_WRITE, ON_READ } disconnect = NONE;
 
     // The amplifier.

@@ -67,6 +67,8 @@ bool CSimHidDevice::Attach(HANDLE writeHandle, HANDLE, unsigned* inputPayloadLen
     SimInterface* iface = bus.Find(id);
     if (iface == NULL)
         return Fail(TSHID_ERROR_UNKNOWN);   // nothing was found to attach
+    if (iface->openError != 0)
+        return Fail(iface->openError);
     m_id = id;
     m_generation = iface->generation;
     iface->replyPending = false;

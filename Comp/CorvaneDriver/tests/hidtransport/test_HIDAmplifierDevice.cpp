@@ -162,6 +162,17 @@ TEST_F(HIDDevice, RefusesReportSizesOtherThan16)
     }
 }
 
+TEST_F(HIDDevice, FailedAttachLeavesTheAmplifierFree)
+{
+    AddAmplifier("417A-0001", "openerror=108");
+    CHIDAmplifierDevice device;
+    EXPECT_FALSE(device.Open("417A-0001"));
+    EXPECT_EQ(device.GetLastError(), 108);
+    EXPECT_FALSE(device.IsOpen());
+    // Another program must not be told the amplifier is in use.
+    EXPECT_TRUE(MutexIsFree(std::string(kMutexBase) + "417A-0001"));
+}
+
 TEST_F(HIDDevice, MutexNames)
 {
     const struct {
