@@ -21,6 +21,25 @@ private:
     bool m_release;
 };
 
+// A window's DC, released at the end.
+class CWindowDrawDC {
+public:
+    explicit CWindowDrawDC(HWND window) : m_window(window), m_dc(GetDC(window)) {}
+    ~CWindowDrawDC()
+    {
+        if (m_dc)
+            ReleaseDC(m_window, m_dc);
+    }
+    CWindowDrawDC(const CWindowDrawDC&) = delete;
+    CWindowDrawDC& operator=(const CWindowDrawDC&) = delete;
+    HDC Get() const { return m_dc; }
+    explicit operator bool() const { return m_dc != NULL; }
+
+private:
+    HWND m_window;
+    HDC m_dc;
+};
+
 // Selects an object into a DC (nothing when it is NULL) and selects the previous one back.
 class CSelection {
 public:

@@ -1,6 +1,7 @@
 // Paths shortened with "\..." to fit a number of characters or a width in pixels.
 #include "FileUtil.h"
 
+#include "DrawScope.h"
 #include "DrawUtil.h"
 #include "StrUtil.h"
 
@@ -68,15 +69,21 @@ int Put(char* out, int size, const std::string& text)
     return (int)strlen(out);
 }
 
+// Both compactions start alike: an empty output, and a path whose file name fits the buffer.
+bool Begin(const char* path, char* out, int size, Parts& parts)
+{
+    if (out == NULL || size <= 0)
+        return false;
+    out[0] = '\0';
+    return Split(path, parts) && size >= (int)parts.fileName.size() + 1;
+}
+
 }  // namespace
 
 int TSU_CompactPath(const char* path, char* out, int size)
 {
-    if (out == NULL || size <= 0)
-        return 0;
-    out[0] = '\0';
     Parts parts;
-    if (!Split(path, parts) || size < (int)parts.fileName.size() + 1)
+    if (!Begin(path, out, size, parts))
         return 0;
     auto fits = [size](const std::string& text) { return (int)text.size() < size; };
 
@@ -90,11 +97,8 @@ int TSU_CompactPath(const char* path, char* out, int size)
 
 int TSU_CompactPathToWidth(HDC dc, const char* path, char* out, int size, int width)
 {
-    if (out == NULL || size <= 0)
-        return 0;
-    out[0] = '\0';
     Parts parts;
-    if (!Split(path, parts) || size < (int)parts.fileName.size() + 1)
+    if (!Begin(path, out, size, parts))
         return 0;
     auto fits = [&](const std::string& text) {
         return (int)text.size() < size && TSU_TextFitsWidth(dc, text.c_str(), width);
@@ -117,14 +121,10 @@ BOOL TSU_SetWindowTextCompactPath(HWND window, const char* path)
     RECT client;
     GetClientRect(window, &client);
     char text[2 * MAX_PATH] = "";
-    HDC dc = GetDC(window);
-    if (dc != NULL) {
-        HFONT font = (HFONT)SendMessageA(window, WM_GETFONT, 0, 0);
-        HGDIOBJ old = font ? SelectObject(dc, font) : NULL;
-        TSU_CompactPathToWidth(dc, path, text, sizeof text, client.right - client.left - 2);
-        if (old != NULL)
-            SelectObject(dc, old);
-        ReleaseDC(window, dc);
+    CWindowDrawDC dc(window);
+    if (dc) {
+        CSelection font(dc.Get(), (HGDIOBJ)SendMessageA(window, WM_GETFONT, 0, 0));
+        TSU_CompactPathToWidth(dc.Get(), path, text, sizeof text, client.right - client.left - 2);
     }
     SetWindowTextA(window, text);
     return text[0] != '\0';
