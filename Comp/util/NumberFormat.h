@@ -30,6 +30,10 @@ int TSU_NormalizeFloatText(char* text, int size, float* value, int mode, int dec
                            unsigned digits, int* status);
 // The status of a number text (0, 2 or 3); the value is read only when it is 0.
 int TSU_ParseNumberText(const char* text, double* value);
+// The two tests behind it, shared with the dialog library's text checks: no text or an empty
+// one; and a text made only of digits and + - . E e, in any order (the empty text passes).
+BOOL TSU_IsEmptyText(const char* text);
+BOOL TSU_IsNumberCharText(const char* text);
 
 // SI prefixes from x (1e-27) to X (1e27); the micro sign (0xB5) and u both stand for 1e-6.
 BOOL TSU_GetSIPrefixMultiplier(char prefix, float* multiplier);

@@ -265,17 +265,25 @@ int TSU_NormalizeFloatText(char* text, int size, float* value, int mode, int dec
     return NormalizeText(text, size, value, mode, decimals, digits, status, 1e30);
 }
 
+BOOL TSU_IsEmptyText(const char* text)
+{
+    return text == NULL || text[0] == '\0';
+}
+
+BOOL TSU_IsNumberCharText(const char* text)
+{
+    for (const char* p = text ? text : ""; *p != '\0'; ++p) {
+        if (!TSU_IsDigit(*p) && strchr("+-.Ee", *p) == NULL)
+            return FALSE;
+    }
+    return TRUE;
+}
+
 int TSU_ParseNumberText(const char* text, double* value)
 {
-    if (text == NULL || text[0] == '\0')
+    if (TSU_IsEmptyText(text) || !TSU_IsNumberCharText(text))
         return TSU_NUMBER_NOT_A_NUMBER;
-    size_t length = 0;
-    for (; text[length] != '\0'; ++length) {
-        char c = text[length];
-        if (!(c >= '0' && c <= '9') && strchr("+-.Ee", c) == NULL)
-            return TSU_NUMBER_NOT_A_NUMBER;
-    }
-    if (length > 100)
+    if (strlen(text) > 100)
         return TSU_NUMBER_TOO_LONG;
     if (value != NULL)
         *value = atof(text);
