@@ -1,0 +1,47 @@
+// Keeping and restoring a subclassed control's window procedure.
+#include "ControlSubclass.h"
+
+namespace {
+
+const char kOldWndProcProp[] = "TDM_OldWndProc";
+
+}  // namespace
+
+BOOL TDM_SubclassControl(HWND window, WNDPROC procedure)
+{
+    WNDPROC current = (WNDPROC)GetWindowLongPtrA(window, GWLP_WNDPROC);
+    if (!SetPropA(window, kOldWndProcProp, (HANDLE)current))
+        return FALSE;
+    SetWindowLongPtrA(window, GWLP_WNDPROC, (LONG_PTR)procedure);
+    return TRUE;
+}
+
+WNDPROC TDM_GetOldWndProc(HWND window)
+{
+    return (WNDPROC)GetPropA(window, kOldWndProcProp);
+}
+
+void TDM_RestoreOldWndProc(HWND window)
+{
+    WNDPROC previous = TDM_GetOldWndProc(window);
+    if (previous != NULL)
+        SetWindowLongPtrA(window, GWLP_WNDPROC, (LONG_PTR)previous);
+    RemovePropA(window, kOldWndProcProp);
+}
+
+bool TDM_HandleSubclassMessage(HWND window, UINT message, WPARAM wParam, HWND charTarget,
+                               int itemId, LRESULT* result)
+{
+    *result = 0;
+    if (TDM_GetOldWndProc(window) == NULL)
+        return true;
+    switch (message) {
+    case WM_DESTROY:
+        // The control frees its own state at WM_NCDESTROY, which its procedure still gets.
+        TDM_RestoreOldWndProc(window);
+        return true;
+    case WM_CHAR:
+        return SendMessageA(charTarget, WM_TDM_ISCHARALLOWED, wParam, itemId) == 0;
+    }
+    return false;
+}
