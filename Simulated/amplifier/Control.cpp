@@ -7,51 +7,26 @@
 #include <utility>
 #include <vector>
 
+#include "ScriptFields.h"
 #include "SimBus.h"
 #include "StrUtil.h"
 
 namespace {
 
-typedef std::vector<std::pair<std::string, std::string>> Fields;
+typedef ScriptFields Fields;
 
 struct ControlError {
     std::string reason;
 };
 
-Fields ParseFields(const std::string& text)
-{
-    Fields fields;
-    size_t begin = 0;
-    while (begin < text.size()) {
-        size_t end = text.find(';', begin);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string field = text.substr(begin, end - begin);
-        size_t equals = field.find('=');
-        if (equals == std::string::npos)
-            throw ControlError{"field without '=': " + field};
-        fields.emplace_back(field.substr(0, equals), field.substr(equals + 1));
-        begin = end + 1;
-    }
-    return fields;
-}
-
 long Number(const std::string& key, const std::string& value)
 {
-    char* end = NULL;
-    long number = strtol(value.c_str(), &end, 0);
-    if (value.empty() || *end != '\0')
-        throw ControlError{key + " is not a number: " + value};
-    return number;
+    return (long)ScriptNumber(key, value);
 }
 
 const std::string* FieldValue(const Fields& fields, const char* key)
 {
-    for (const auto& field : fields) {
-        if (field.first == key)
-            return &field.second;
-    }
-    return NULL;
+    return ScriptField(fields, key);
 }
 
 // The interface named by id= or serial=.
@@ -148,7 +123,7 @@ std::string Run(const std::string& command)
     CSimBus& bus = CSimBus::Get();
     size_t space = command.find(' ');
     std::string verb = command.substr(0, space);
-    Fields fields = ParseFields(space == std::string::npos ? std::string() : command.substr(space + 1));
+    Fields fields = ParseScriptFields(space == std::string::npos ? std::string() : command.substr(space + 1));
 
     if (verb == "reset") {
         bus.Reset();
