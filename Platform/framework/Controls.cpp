@@ -1,0 +1,8 @@
+#include "Controls.h"
+
+#include "WinApp.h"
+
+HINSTANCE CAnimateCtrl::AfxResourceModule()
+{
+    return AfxGetResourceHandle();
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The application framework: include this one header.
+#include "CommandLineInfo.h"
+#include "Controls.h"
+#include "DataExchange.h"
+#include "Dialog.h"
+#include "Gdi.h"
+#include "Geometry.h"
+#include "MessageMap.h"
+#include "String.h"
+#include "WinApp.h"
+#include "Wnd.h"

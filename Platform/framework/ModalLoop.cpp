@@ -1,0 +1,97 @@
+#include "ModalLoop.h"
+
+#include "WinApp.h"
+#include "WndMaps.h"
+
+namespace fw {
+namespace {
+
+thread_local const MSG* t_preTranslating = nullptr;
+
+class PreTranslating {
+public:
+    explicit PreTranslating(const MSG* msg) : m_previous(t_preTranslating) { t_preTranslating = msg; }
+    ~PreTranslating() { t_preTranslating = m_previous; }
+
+private:
+    const MSG* m_previous;
+};
+
+// The window objects from the target up to its top-level window, nearest first.
+BOOL WalkPreTranslate(MSG* msg)
+{
+    for (HWND window = msg->hwnd; window; window = ::GetParent(window)) {
+        CWnd* object = CWnd::FromHandlePermanent(window);
+        if (object && object->PreTranslateMessage(msg))
+            return TRUE;
+        if (!(::GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD))
+            break;
+    }
+    return FALSE;
+}
+
+void PumpOne(MSG& msg)
+{
+    {
+        PreTranslating guard(&msg);
+        CWinApp* app = AfxGetApp();
+        if (app && app->PreTranslateMessage(&msg))
+            return;
+        if (WalkPreTranslate(&msg))
+            return;
+    }
+    ::TranslateMessage(&msg);
+    ::DispatchMessageA(&msg);
+}
+
+LRESULT CALLBACK FilterProc(int code, WPARAM wParam, LPARAM lParam)
+{
+    CWinApp* app = AfxGetApp();
+    if (code >= 0 && app && app->ProcessMessageFilter(code, reinterpret_cast<MSG*>(lParam)))
+        return TRUE;
+    return ::CallNextHookEx(NULL, code, wParam, lParam);
+}
+
+}  // namespace
+
+bool RunModalLoop(const std::function<bool()>& done, WPARAM* quitCode)
+{
+    for (;;) {
+        if (done())
+            return true;
+        MSG msg;
+        if (!::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE)) {
+            OnThreadIdle();
+            if (done())
+                return true;
+        }
+        BOOL got = ::GetMessageA(&msg, NULL, 0, 0);
+        if (got == 0) {
+            if (quitCode)
+                *quitCode = msg.wParam;
+            return false;
+        }
+        if (got > 0)
+            PumpOne(msg);
+    }
+}
+
+bool IsBeingPreTranslated(const MSG* msg)
+{
+    const MSG* current = t_preTranslating;
+    return current && msg && current->hwnd == msg->hwnd && current->message == msg->message &&
+           current->wParam == msg->wParam && current->lParam == msg->lParam;
+}
+
+MessageFilterHook::MessageFilterHook()
+    : m_hook(::SetWindowsHookExA(WH_MSGFILTER, FilterProc, NULL, ::GetCurrentThreadId()))
+{
+}
+
+MessageFilterHook::~MessageFilterHook()
+{
+    if (m_hook)
+        ::UnhookWindowsHookEx(m_hook);
+}
+
+}  // namespace fw

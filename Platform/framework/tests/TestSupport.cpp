@@ -1,0 +1,146 @@
+#include "TestSupport.h"
+
+BEGIN_MESSAGE_MAP(CScriptDialog, CDialog)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+static const UINT_PTR kStepTimer = 0x5C;
+
+BOOL CScriptDialog::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    if (onInit)
+        onInit();
+    SetTimer(kStepTimer, 20);
+    return TRUE;
+}
+
+void CScriptDialog::OnOK()
+{
+    okCalled = true;
+    if (onOK)
+        onOK();
+    else
+        CDialog::OnOK();
+}
+
+void CScriptDialog::OnTimer(UINT_PTR id)
+{
+    if (id != kStepTimer) {
+        CDialog::OnTimer(id);
+        return;
+    }
+    if (m_next >= steps.size())
+        return;
+    size_t step = m_next++;
+    if (!steps[step]())
+        m_next = step;   // not ready: again at the next tick
+}
+
+const char* TestPanelClass()
+{
+    static ATOM atom = [] {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(NULL);
+        wc.hCursor = LoadCursor(NULL, IDC_ARROW);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+        wc.lpszClassName = "FwTestPanel";
+        return RegisterClassA(&wc);
+    }();
+    return atom ? "FwTestPanel" : NULL;
+}
+
+bool PumpUntil(const std::function<bool()>& done, DWORD ms)
+{
+    DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > ms)
+            return false;
+        MSG msg;
+        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(1);
+    }
+    return true;
+}
+
+void PumpPending()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+namespace {
+
+struct FindData {
+    const char* className;
+    HWND except;
+    HWND found;
+};
+
+BOOL CALLBACK FindInThread(HWND window, LPARAM data)
+{
+    auto* find = reinterpret_cast<FindData*>(data);
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (window != find->except && IsWindowVisible(window) && lstrcmpiA(name, find->className) == 0) {
+        find->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+HWND FindThreadWindow(const char* className, HWND except)
+{
+    FindData find = { className, except, NULL };
+    EnumThreadWindows(GetCurrentThreadId(), FindInThread, reinterpret_cast<LPARAM>(&find));
+    return find.found;
+}
+
+std::vector<COLORREF> ClientPixels(HWND window)
+{
+    RECT rect;
+    GetClientRect(window, &rect);
+    int width = rect.right, height = rect.bottom;
+    std::vector<COLORREF> pixels;
+    if (width <= 0 || height <= 0)
+        return pixels;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC source = GetDC(window);
+    HDC memory = CreateCompatibleDC(source);
+    void* bits = NULL;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
+    GdiFlush();
+    const DWORD* p = static_cast<const DWORD*>(bits);
+    for (int i = 0; i < width * height; ++i)
+        pixels.push_back(RGB((p[i] >> 16) & 0xFF, (p[i] >> 8) & 0xFF, p[i] & 0xFF));
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window, source);
+    return pixels;
+}
+
+int CountPixels(HWND window, COLORREF colour)
+{
+    int count = 0;
+    for (COLORREF c : ClientPixels(window))
+        count += c == colour;
+    return count;
+}

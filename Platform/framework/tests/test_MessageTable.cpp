@@ -1,0 +1,134 @@
+#include "ModalLoop.h"
+#include "TestApp.h"
+#include "TestSupport.h"
+#include "WndMaps.h"
+#include "test_ids.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+UINT g_registeredPing = RegisterWindowMessageA("FwTestRegisteredPing");
+UINT g_registeredUnhandled = RegisterWindowMessageA("FwTestRegisteredUnhandled");
+
+class CBaseWindow : public CWnd {
+public:
+    std::vector<std::string> calls;
+    std::vector<UINT> modes;
+    BOOL Make()
+    {
+        return CreateEx(0, TestPanelClass(), "", WS_POPUP, CRect(0, 0, 50, 50), NULL, 0);
+    }
+
+protected:
+    afx_msg void OnPress() { calls.push_back("base press"); }
+    afx_msg void OnEdit() { calls.push_back("base edit"); }
+    afx_msg void OnMode(UINT id) { modes.push_back(id); }
+    afx_msg LRESULT OnPing(WPARAM wParam, LPARAM) { return wParam + 1; }
+    afx_msg LRESULT OnThrow(WPARAM, LPARAM) { throw std::runtime_error("handler failed"); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CBaseWindow, CWnd)
+    ON_COMMAND(IDC_PRESS, OnPress)
+    ON_COMMAND(IDC_EDIT, OnEdit)
+    ON_COMMAND_RANGE(1181, 1188, OnMode)
+    ON_MESSAGE(WM_APP + 1, OnPing)
+    ON_MESSAGE(WM_APP + 2, OnThrow)
+    ON_REGISTERED_MESSAGE(g_registeredPing, OnPing)
+END_MESSAGE_MAP()
+
+class CDerivedWindow : public CBaseWindow {
+protected:
+    afx_msg void OnPressHere() { calls.push_back("derived press"); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CDerivedWindow, CBaseWindow)
+    ON_COMMAND(IDC_PRESS, OnPressHere)
+END_MESSAGE_MAP()
+
+void Command(CWnd& wnd, UINT id)
+{
+    wnd.SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
+TEST(MessageTable, DerivedEntriesOverrideTheBaseAndTheBaseStillServesTheRest)
+{
+    CDerivedWindow wnd;
+    ASSERT_TRUE(wnd.Make());
+    Command(wnd, IDC_PRESS);
+    Command(wnd, IDC_EDIT);
+    EXPECT_EQ((std::vector<std::string>{"derived press", "base edit"}), wnd.calls);
+}
+
+TEST(MessageTable, OneHandlerServesAnIdRangeAndOnlyIt)
+{
+    CBaseWindow wnd;
+    ASSERT_TRUE(wnd.Make());
+    for (UINT id = 1180; id <= 1189; ++id)
+        Command(wnd, id);
+    // An accelerator's command (code 1) is a command like a menu's.
+    wnd.SendMessage(WM_COMMAND, MAKEWPARAM(1184, 1), 0);
+    EXPECT_EQ((std::vector<UINT>{1181, 1182, 1183, 1184, 1185, 1186, 1187, 1188, 1184}), wnd.modes);
+}
+
+TEST(MessageTable, MessagesAndRegisteredMessagesReturnTheHandlersResult)
+{
+    CBaseWindow wnd;
+    ASSERT_TRUE(wnd.Make());
+    EXPECT_EQ(42, wnd.SendMessage(WM_APP + 1, 41));
+    EXPECT_EQ(8, wnd.SendMessage(g_registeredPing, 7));
+    EXPECT_EQ(0, wnd.SendMessage(g_registeredUnhandled, 7));
+}
+
+TEST(MessageTable, AThrowingHandlerIsContainedAndTheWindowGoesOn)
+{
+    CBaseWindow wnd;
+    ASSERT_TRUE(wnd.Make());
+    EXPECT_EQ(0, wnd.SendMessage(WM_APP + 2));
+    EXPECT_EQ(6, wnd.SendMessage(WM_APP + 1, 5));
+}
+
+TEST(HandleMap, WindowsAreAttachedBeforeTheirFirstMessageAndLeaveWithThem)
+{
+    size_t before = fw::PermanentCount();
+    {
+        CBaseWindow a, b;
+        ASSERT_TRUE(a.Make());
+        ASSERT_TRUE(b.Make());
+        EXPECT_EQ(&a, CWnd::FromHandlePermanent(a.m_hWnd));
+        EXPECT_EQ(before + 2, fw::PermanentCount());
+        a.DestroyWindow();
+        EXPECT_EQ(NULL, a.m_hWnd);
+        EXPECT_EQ(before + 1, fw::PermanentCount());
+    }   // b's window goes with its object
+    EXPECT_EQ(before, fw::PermanentCount());
+}
+
+TEST(HandleMap, TemporaryObjectsAreGoneAfterIdle)
+{
+    HWND desktop = GetDesktopWindow();
+    CWnd* temporary = CWnd::FromHandle(desktop);
+    ASSERT_NE(nullptr, temporary);
+    EXPECT_EQ(desktop, temporary->m_hWnd);
+    EXPECT_EQ(temporary, CWnd::FromHandle(desktop));
+    EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(desktop));
+    EXPECT_GE(fw::TemporaryCount(), 1u);
+
+    bool seen = false;
+    PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0);
+    theApp.onPreTranslate = [&seen](MSG* msg) {
+        seen |= msg->hwnd == NULL && msg->message == WM_NULL;
+        return FALSE;
+    };
+    fw::RunModalLoop([&seen] { return seen && fw::TemporaryCount() == 0; }, NULL);
+    theApp.onPreTranslate = nullptr;
+    EXPECT_EQ(0u, fw::TemporaryCount());
+}
+
+}  // namespace
