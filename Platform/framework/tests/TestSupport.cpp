@@ -33,8 +33,16 @@ void CScriptDialog::OnTimer(UINT_PTR id)
     if (m_next >= steps.size())
         return;
     size_t step = m_next++;
-    if (!steps[step]())
-        m_next = step;   // not ready: again at the next tick
+    if (steps[step]()) {
+        m_waitStart = 0;
+        return;
+    }
+    m_next = step;   // not ready: again at the next tick, up to a generous deadline
+    DWORD now = GetTickCount();
+    if (!m_waitStart)
+        m_waitStart = now;
+    else if (now - m_waitStart > kStepDeadlineMs)
+        EndDialog(kTimedOut);
 }
 
 const char* TestPanelClass()

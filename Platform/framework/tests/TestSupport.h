@@ -7,11 +7,14 @@
 #include <vector>
 
 // A dialog that runs its steps one per timer tick (20 ms) once it is up. A step returning
-// false is tried again at the next tick (waiting for a window to appear); a step may open a
-// nested modal loop, in which the following steps go on.
+// false is tried again at the next tick (waiting for a window to appear), for at most
+// kStepDeadlineMs, after which the dialog ends with kTimedOut; a step may open a nested modal
+// loop, in which the following steps go on.
 class CScriptDialog : public CDialog {
 public:
     using Step = std::function<bool()>;
+    static const DWORD kStepDeadlineMs = 10000;
+    static const int kTimedOut = -2;
     explicit CScriptDialog(UINT templateId, CWnd* parent = NULL) : CDialog(templateId, parent) {}
 
     std::vector<Step> steps;
@@ -34,6 +37,7 @@ protected:
 
 private:
     size_t m_next = 0;
+    DWORD m_waitStart = 0;
 };
 
 // A window class of the test program's own, with the system's default procedure.

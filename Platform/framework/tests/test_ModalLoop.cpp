@@ -1,0 +1,207 @@
+#include "TestApp.h"
+#include "TestSupport.h"
+#include "test_ids.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+const UINT kThreadPing = WM_APP + 0x33;
+
+// A visible top-level window standing in for the main window, counting its timer's ticks.
+class CTickingMain : public CWnd {
+public:
+    int ticks = 0;
+    std::function<void()> onTick;
+    CTickingMain()
+    {
+        CreateEx(0, TestPanelClass(), "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                 CRect(50, 50, 400, 300), NULL, 0);
+        SetTimer(1, 10);
+        theApp.m_pMainWnd = this;
+    }
+    ~CTickingMain() override { theApp.m_pMainWnd = NULL; }
+
+protected:
+    afx_msg void OnTimer(UINT_PTR)
+    {
+        ++ticks;
+        if (onTick)
+            onTick();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTickingMain, CWnd)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+HWND VisibleMenu()
+{
+    return FindWindowA("#32768", NULL) && IsWindowVisible(FindWindowA("#32768", NULL))
+               ? FindWindowA("#32768", NULL) : NULL;
+}
+
+// Where each loop is: the main window's ticks there, the thread messages pre-translated there,
+// and the filter codes of the key-downs seen there.
+struct Observed {
+    int ticksAtStart = 0;
+    int ticksGained = 0;
+    int pings = 0;
+    std::map<UINT, int> keyCodes;   // filter code -> key-downs
+};
+
+TEST(ModalLoop, TimersThreadMessagesAndKeysPassTheDialogMessageBoxAndMenu)
+{
+    CTickingMain main;
+    std::map<std::string, Observed> seen;
+    std::string where = "dialog";
+    theApp.onPreTranslate = [&](MSG* msg) {
+        if (msg->hwnd == NULL && msg->message == kThreadPing)
+            ++seen[where].pings;
+        return FALSE;
+    };
+    theApp.onFilter = [&](int code, MSG* msg) {
+        if (msg->message == WM_KEYDOWN && msg->wParam == VK_SHIFT)
+            ++seen[where].keyCodes[code];
+        return FALSE;
+    };
+    auto enter = [&](const char* place) {
+        where = place;
+        seen[where].ticksAtStart = main.ticks;
+    };
+    auto ticked = [&] { return main.ticks >= seen[where].ticksAtStart + 3; };
+    auto ping = [] { PostThreadMessageA(GetCurrentThreadId(), kThreadPing, 0, 0); };
+
+    CScriptDialog dlg(IDD_PLAIN);
+    HWND box = NULL;
+    dlg.steps = {
+        [&] {
+            enter("dialog");
+            ping();
+            PostMessageA(dlg.m_hWnd, WM_KEYDOWN, VK_SHIFT, 0);
+            return true;
+        },
+        [&] { return ticked(); },
+        [&] {
+            enter("box");
+            AfxMessageBox("In the box");   // the steps go on inside it
+            enter("after box");
+            return true;
+        },
+        [&] { return (box = FindThreadWindow("#32770", dlg.m_hWnd)) != NULL; },
+        [&] {
+            ping();
+            PostMessageA(box, WM_KEYDOWN, VK_SHIFT, 0);
+            return true;
+        },
+        [&] { return ticked(); },
+        [&] {
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
+            return true;
+        },
+        [&] {
+            enter("menu");
+            HMENU menu = CreatePopupMenu();
+            AppendMenuA(menu, MF_STRING, 1, "One");
+            TrackPopupMenu(menu, TPM_RETURNCMD, 100, 100, 0, dlg.m_hWnd, NULL);
+            DestroyMenu(menu);
+            return true;
+        },
+        [&] { return VisibleMenu() != NULL; },
+        [&] {
+            ping();
+            PostMessageA(VisibleMenu(), WM_KEYDOWN, VK_SHIFT, 0);
+            return true;
+        },
+        [&] { return ticked(); },
+        [&] {
+            PostMessageA(VisibleMenu(), WM_KEYDOWN, VK_ESCAPE, 0);
+            return true;
+        },
+        [&] { return VisibleMenu() == NULL; },
+        [&] {
+            dlg.EndDialog(IDOK);
+            return true;
+        },
+    };
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    theApp.onPreTranslate = nullptr;
+    theApp.onFilter = nullptr;
+
+    for (const char* place : {"dialog", "box", "menu"}) {
+        SCOPED_TRACE(place);
+        EXPECT_EQ(1, seen[place].pings);
+    }
+    EXPECT_EQ((std::map<UINT, int>{{MSGF_DIALOGBOX, 1}}), seen["dialog"].keyCodes);
+    EXPECT_EQ((std::map<UINT, int>{{MSGF_DIALOGBOX, 1}}), seen["box"].keyCodes);
+    EXPECT_EQ((std::map<UINT, int>{{MSGF_MENU, 1}}), seen["menu"].keyCodes);
+}
+
+TEST(ModalLoop, FilterReturningTrueSwallowsAKey)
+{
+    CScriptDialog dlg(IDD_NO_CANCEL);
+    CString typed;
+    theApp.onFilter = [](int, MSG* msg) {
+        return msg->message == WM_KEYDOWN && msg->wParam == 'J';
+    };
+    dlg.steps = {
+        [&] {
+            HWND edit = dlg.GetDlgItem(IDC_EDIT)->m_hWnd;
+            ::SetFocus(edit);
+            for (WPARAM key : {'J', 'K'}) {
+                PostMessageA(edit, WM_KEYDOWN, key, 1);
+                PostMessageA(edit, WM_KEYUP, key, 0xC0000001);
+            }
+            return true;
+        },
+        [&] {
+            dlg.GetDlgItemText(IDC_EDIT, typed);
+            dlg.EndDialog(IDOK);
+            return true;
+        },
+    };
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    theApp.onFilter = nullptr;
+    EXPECT_STREQ("k", typed);
+}
+
+TEST(ModalLoop, MessageBoxIsOwnedByTheDialogOverTheMainWindowElseByTheMainWindow)
+{
+    CTickingMain main;
+    HWND owner = NULL;
+    auto closeBox = [&](HWND except) {
+        HWND box = FindThreadWindow("#32770", except);
+        if (!box)
+            return false;
+        owner = GetWindow(box, GW_OWNER);
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        return true;
+    };
+    CScriptDialog dlg(IDD_PLAIN);
+    HWND dialogWindow = NULL;
+    dlg.steps = {
+        [&] {
+            dialogWindow = dlg.m_hWnd;
+            AfxMessageBox("Over the dialog");
+            return true;
+        },
+        [&] { return closeBox(dlg.m_hWnd); },
+        [&] {
+            dlg.EndDialog(IDOK);
+            return true;
+        },
+    };
+    ASSERT_EQ(IDOK, dlg.DoModal());
+    EXPECT_EQ(dialogWindow, owner);
+
+    owner = NULL;
+    main.onTick = [&] { closeBox(NULL); };
+    AfxMessageBox("Over the main window");
+    main.onTick = nullptr;
+    EXPECT_EQ(main.m_hWnd, owner);
+}
+
+}  // namespace
