@@ -2,9 +2,10 @@
 
 #include "StrUtil.h"
 
-#include <io.h>
 #include <stdio.h>
 #include <string.h>
+
+#include <string>
 
 namespace {
 
@@ -18,21 +19,71 @@ HWND volatile g_viewer = kViewerNotLookedUp;
 int g_initialised;
 int g_traceLevel;
 
+// Holds the writers of one log file, in every module and process, to one line at a time:
+// append-only writes are not placed as one piece everywhere (not on every file system, not under
+// Wine), and a line written at an end that has moved on overwrites another.
+class CLogFileLock {
+public:
+    explicit CLogFileLock(const char* path) : m_mutex(NULL), m_owned(false)
+    {
+        char full[MAX_PATH];
+        DWORD length = GetFullPathNameA(path, sizeof full, full, NULL);
+        if (length == 0 || length >= sizeof full)
+            TSU_StrCopy(full, path, sizeof full);
+        CharUpperA(full);
+        // FNV-1a of the path: one name per file, within the length a name may have.
+        DWORD hash = 2166136261u;
+        for (const char* c = full; *c; ++c)
+            hash = (hash ^ (BYTE)*c) * 16777619u;
+        char name[64];
+        TSU_StrPrintf(name, sizeof name, "Local\\TessTraceLog-%08lX", (unsigned long)hash);
+        m_mutex = CreateMutexA(NULL, FALSE, name);
+        // A writer stuck elsewhere does not stop this one for good: the line is written anyway.
+        if (m_mutex != NULL) {
+            DWORD wait = WaitForSingleObject(m_mutex, kWaitMs);
+            m_owned = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
+        }
+    }
+    ~CLogFileLock()
+    {
+        if (m_owned)
+            ReleaseMutex(m_mutex);
+        if (m_mutex != NULL)
+            CloseHandle(m_mutex);
+    }
+    CLogFileLock(const CLogFileLock&) = delete;
+    CLogFileLock& operator=(const CLogFileLock&) = delete;
+
+private:
+    static const DWORD kWaitMs = 2000;
+    HANDLE m_mutex;
+    bool m_owned;
+};
+
 void AppendToLog(const char* line)
 {
     if (g_logPath[0] == '\0')
         return;
-    // Text mode: line ends reach the file as CRLF. Opened per line, so every line is complete
-    // on disk when its call returns and concurrent writers interleave whole lines only.
-    FILE* file = fopen(g_logPath, "a+");
-    if (file == NULL)
-        return;
-    fputs(line, file);
-    if (g_flushEachLine) {
-        fflush(file);
-        _commit(_fileno(file));
+    // Line ends reach the file as CRLF, as a text-mode stream would write them.
+    std::string text;
+    text.reserve(strlen(line) + 16);
+    for (const char* c = line; *c; ++c) {
+        if (*c == '\n')
+            text += '\r';
+        text += *c;
     }
-    fclose(file);
+    // One write per line at the end of the file, so concurrent writers interleave whole lines
+    // and lose none. Opened per line, so every line is complete on disk when its call returns.
+    CLogFileLock lock(g_logPath);
+    HANDLE file = CreateFileA(g_logPath, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              NULL, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    DWORD written = 0;
+    WriteFile(file, text.data(), (DWORD)text.size(), &written, NULL);
+    if (g_flushEachLine)
+        FlushFileBuffers(file);
+    CloseHandle(file);
 }
 
 HWND Viewer()

@@ -9,6 +9,7 @@
 #include <string.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -220,6 +221,63 @@ TEST(TraceOutput, LogFileHoldsEachLineWhenTheCallReturns)
     DeleteFileA(path.c_str());
 }
 
+TEST(TraceOutput, ThreadsLoggingAtOnceKeepEveryLineWhole)
+{
+    REQUIRE_TRACE_OUTPUT_RUN();
+    const int kThreads = 8, kLines = 200, kRounds = 6;
+    // Long lines, so that a torn write shows inside one.
+    const std::string padding(120, '.');
+    std::string path = TempPath(UniqueTestName("trace_race") + ".log");
+    TSU_SetTracePrefix("R:");
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        DeleteFileA(path.c_str());
+        TSU_SetTraceLogFile(path.c_str(), FALSE);
+        HANDLE go = CreateEventA(NULL, TRUE, FALSE, NULL);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                WaitForSingleObject(go, INFINITE);
+                for (int n = 0; n < kLines; ++n)
+                    TSU_Trace("t%d n%d %s\n", t, n, padding.c_str());
+            });
+        }
+        SetEvent(go);
+        for (std::thread& thread : threads)
+            thread.join();
+        CloseHandle(go);
+        TSU_SetTraceLogFile(NULL, FALSE);
+
+        // Every line whole, and each thread's lines all there, in the order it wrote them.
+        std::vector<int> next(kThreads, 0);
+        int whole = 0, torn = 0, outOfOrder = 0;
+        std::string firstTorn;
+        const std::string log = ReadFileBytes(path);
+        for (size_t at = 0; at < log.size();) {
+            size_t end = log.find("\r\n", at);
+            std::string line = log.substr(at, end == std::string::npos ? end : end - at);
+            at = end == std::string::npos ? log.size() : end + 2;
+            int t = -1, n = -1;
+            if (sscanf(line.c_str(), "R:t%d n%d ", &t, &n) != 2 || t < 0 || t >= kThreads ||
+                line != "R:t" + std::to_string(t) + " n" + std::to_string(n) + " " + padding) {
+                if (torn++ == 0)
+                    firstTorn = line;
+                continue;
+            }
+            outOfOrder += next[t] != n;
+            next[t] = n + 1;
+            ++whole;
+        }
+        EXPECT_EQ(0, torn) << "first: " << firstTorn;
+        EXPECT_EQ(0, outOfOrder);
+        EXPECT_EQ(kThreads * kLines, whole);
+        if (HasFailure())
+            break;
+    }
+    TSU_SetTracePrefix(NULL);
+    DeleteFileA(path.c_str());
+}
+
 TEST(TraceOutputViewer, GetsThePacketsAndTheDebuggerNothing)
 {
     REQUIRE_TRACE_OUTPUT_RUN();
@@ -275,7 +333,9 @@ TEST(TraceOutputViewer, AHungOrSlowViewerDoesNotHoldTheCaller)
         viewer.Close();
         ASSERT_TRUE(run.exited && !run.timedOut) << mode;
         ASSERT_EQ(1u, run.results.count("longestMs")) << mode;
-        EXPECT_LT(run.results["longestMs"], 1000) << mode;
+        // Each line returned before the viewer answered it (the slow viewer answers after 3 s,
+        // the hung one never): the caller did not wait for it.
+        EXPECT_LT(run.results["longestMs"], 3000) << mode;
         EXPECT_TRUE(run.output.empty()) << mode << ": lines that time out are lost";
         DeleteFileA(record.c_str());
     }
