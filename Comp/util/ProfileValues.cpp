@@ -122,19 +122,25 @@ bool ParseFont(const char* text, LOGFONTA& font)
     return true;
 }
 
-// Reads a record; a failed read takes the default when there is one.
+// Reads a record into a copy of the result (zeroed first when asked), then stores it; a failed
+// read stores the default instead when there is one. The caller may pass one record as both
+// default and result: the default is read only after the parse.
 template <typename Record, typename Parse>
 BOOL ReadRecord(const char* section, const char* key, const Record* defaultValue, Record* value,
-                const char* profile, int size, Parse parse)
+                const char* profile, int size, bool zeroFirst, Parse parse)
 {
-    Record scratch;
-    if (value == NULL)
-        value = &scratch;
+    Record parsed;
+    if (zeroFirst || value == NULL)
+        memset(&parsed, 0, sizeof parsed);
+    else
+        parsed = *value;
     char text[kFontSize];
     BOOL read = TSU_GetProfileString(section, key, NULL, text, size, profile) &&
-                parse(text, *value);
+                parse(text, parsed);
     if (!read && defaultValue != NULL)
-        *value = *defaultValue;
+        parsed = *defaultValue;
+    if (value != NULL)
+        *value = parsed;
     return read;
 }
 
@@ -292,19 +298,17 @@ BOOL TSU_GetProfileDouble(const char* section, const char* key, double defaultVa
 BOOL TSU_GetProfilePoint(const char* section, const char* key, const POINT* defaultValue,
                          POINT* value, const char* profile)
 {
-    return ReadRecord(section, key, defaultValue, value, profile, kPairSize, ParsePoint);
+    return ReadRecord(section, key, defaultValue, value, profile, kPairSize, false, ParsePoint);
 }
 
 BOOL TSU_GetProfileRect(const char* section, const char* key, const RECT* defaultValue,
                         RECT* value, const char* profile)
 {
-    return ReadRecord(section, key, defaultValue, value, profile, kPairSize, ParseRect);
+    return ReadRecord(section, key, defaultValue, value, profile, kPairSize, false, ParseRect);
 }
 
 BOOL TSU_GetProfileFont(const char* section, const char* key, const LOGFONTA* defaultValue,
                         LOGFONTA* value, const char* profile)
 {
-    if (value != NULL)
-        memset(value, 0, sizeof *value);
-    return ReadRecord(section, key, defaultValue, value, profile, kFontSize, ParseFont);
+    return ReadRecord(section, key, defaultValue, value, profile, kFontSize, true, ParseFont);
 }

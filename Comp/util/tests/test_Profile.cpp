@@ -315,6 +315,42 @@ TEST_F(ProfileTest, RecordTexts)
     EXPECT_EQ(0, point.x);
 }
 
+// One record passed as both default and result: a bad or missing value leaves the default.
+TEST_F(ProfileTest, RecordThatIsItsOwnDefaultSurvivesAFailedRead)
+{
+    const char* p = Profile(false);
+    ASSERT_TRUE(TSU_WriteProfileString(kSection, "Rect", "1,2,3", p));
+    ASSERT_TRUE(TSU_WriteProfileString(kSection, "Point", "1", p));
+    ASSERT_TRUE(TSU_WriteProfileString(kSection, "Font", "1,2,3,4,5,6,7,8,9,10,11,12,13", p));
+    ASSERT_TRUE(TSU_WriteProfileString(kSection, "Good", "5, 6, 7, 8", p));
+    const struct {
+        const char* key;
+        BOOL read;
+        RECT expected;
+    } rects[] = {
+        {"Rect", FALSE, {10, 20, 30, 40}},
+        {"Missing", FALSE, {10, 20, 30, 40}},
+        {"Good", TRUE, {5, 6, 7, 8}},
+    };
+    for (const auto& c : rects) {
+        RECT rect = {10, 20, 30, 40};
+        EXPECT_EQ(c.read, TSU_GetProfileRect(kSection, c.key, &rect, &rect, p)) << c.key;
+        EXPECT_TRUE(EqualRect(&c.expected, &rect)) << c.key;
+    }
+    for (const char* key : {"Point", "Missing"}) {
+        POINT point = {7, 8};
+        EXPECT_FALSE(TSU_GetProfilePoint(kSection, key, &point, &point, p)) << key;
+        EXPECT_EQ(7, point.x) << key;
+        EXPECT_EQ(8, point.y) << key;
+    }
+    for (const char* key : {"Font", "Missing"}) {
+        LOGFONTA font = SampleFont();
+        EXPECT_FALSE(TSU_GetProfileFont(kSection, key, &font, &font, p)) << key;
+        const LOGFONTA sample = SampleFont();
+        EXPECT_EQ(0, memcmp(&sample, &font, sizeof font)) << key;
+    }
+}
+
 TEST_F(ProfileTest, ArraysChoicesAndDeletion)
 {
     const char* p = Profile(false);
