@@ -13,11 +13,13 @@ namespace {
 
 const char kMakerFolder[] = "Orrin Labs";
 const char kWriteTestName[] = "_ORL_WriteTest_.tmp";
-const char kWriteTestData[] = "ORL WriteTest";   // 13 bytes
-static_assert(sizeof kWriteTestData - 1 == 13, "the write test writes 13 bytes");
+// The 12 characters and their terminating zero.
+const char kWriteTestData[] = "ORLWriteTest";
+static_assert(sizeof kWriteTestData == 13, "the write test writes 13 bytes");
 
+// Filled once, completely, before any caller reads it.
 char g_programFolder[MAX_PATH];
-bool g_programFolderKnown;
+INIT_ONCE g_programFolderOnce = INIT_ONCE_STATIC_INIT;
 
 void ComputeProgramFolder(char* folder, int size)
 {
@@ -83,19 +85,30 @@ void WriteTestPath(const char* folder, char* out, int size)
 
 const char* TSU_GetProgramFolder()
 {
-    if (!g_programFolderKnown) {
-        ComputeProgramFolder(g_programFolder, sizeof g_programFolder);
-        g_programFolderKnown = true;
-    }
+    InitOnceExecuteOnce(
+        &g_programFolderOnce,
+        [](INIT_ONCE*, void*, void**) -> BOOL {
+            ComputeProgramFolder(g_programFolder, sizeof g_programFolder);
+            return TRUE;
+        },
+        NULL, NULL);
     return g_programFolder;
 }
 
 BOOL TSU_GetProgramSubfolder(const char* name, char* buffer, int size)
 {
-    TSU_StrPrintf(buffer, size, "%s%s", TSU_GetProgramFolder(), name);
-    int length = (int)strlen(buffer);
-    if (length < size - 1 && (length == 0 || !TSU_IsPathSeparator(buffer[length - 1])))
-        TSU_StrCat(buffer, "\\", size);
+    if (buffer == NULL || size < 1)
+        return FALSE;
+    // A cut text names another folder: nothing is created for it.
+    char folder[2 * MAX_PATH];
+    TSU_StrPrintf(folder, sizeof folder, "%s%s", TSU_GetProgramFolder(), name ? name : "");
+    int length = (int)strlen(folder);
+    buffer[0] = '\0';
+    if (length >= size || length >= MAX_PATH)
+        return FALSE;
+    if (length < size - 1 && (length == 0 || !TSU_IsPathSeparator(folder[length - 1])))
+        TSU_StrCat(folder, "\\", sizeof folder);
+    TSU_StrCopy(buffer, folder, size);
     TSU_CreateFolderTree(buffer);
     return TSU_IsDirectory(buffer);
 }
@@ -173,8 +186,10 @@ BOOL TSU_EnsureWritableTempFolder()
     if (length > 0 && length < sizeof temp) {
         if (!TSU_IsDirectory(temp))
             TSU_CreateFolderTree(temp);
-        return TSU_IsFolderWritable(temp);
+        if (TSU_IsFolderWritable(temp))
+            return TRUE;
     }
+    // The same search as TSU_GetWritableTempPath: an unusable temporary folder is replaced.
     char root[8];
     if (!TSU_FindWritableFixedDrive(root, sizeof root))
         return FALSE;

@@ -50,7 +50,14 @@ BOOL CopyThenDelete(const char* existing, const char* target, DWORD flags)
 
 BOOL TSU_CreateFolderTree(const char* path)
 {
-    if (path == NULL || path[0] == '\0' || CreateDirectoryA(path, NULL))
+    if (path == NULL || path[0] == '\0')
+        return TRUE;
+    // A path cut to the working copy would name another folder.
+    if (strlen(path) >= MAX_PATH) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return FALSE;
+    }
+    if (CreateDirectoryA(path, NULL))
         return TRUE;
     DWORD attributes = GetFileAttributesA(path);
     if (attributes != INVALID_FILE_ATTRIBUTES)

@@ -25,7 +25,9 @@ bool Split(const char* path, Parts& parts)
     char cut[2 * MAX_PATH], full[2 * MAX_PATH];
     TSU_StrCopy(cut, path, sizeof cut);
     size_t length = strlen(cut);
-    if (length > 0 && cut[length - 1] == '\\')
+    // A drive root keeps its backslash: "C:" alone names the drive's current folder.
+    const bool driveRoot = length == 3 && cut[1] == ':';
+    if (length > 0 && cut[length - 1] == '\\' && !driveRoot)
         cut[--length] = '\0';
     if (length == 0)
         return false;

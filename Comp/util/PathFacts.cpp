@@ -9,6 +9,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <string>
+
 namespace {
 
 // Length of the "\\server\share" prefix of a UNC path; 0 when the server or the share is
@@ -164,9 +166,11 @@ DWORD TSU_GetTrueCasePath(const char* path, DWORD size, char* out, char** filePa
         strcat(built, "\\");
         next = end + 1;
     }
-    if (strlen(built) > size - 1)
+    if (out == NULL || size == 0 || strlen(built) > size - 1)
         return 0;
-    return GetFullPathNameA(built, size, out, filePart);
+    // GetFullPathNameA gives the size it needs, not a length, when the path does not fit.
+    DWORD result = GetFullPathNameA(built, size, out, filePart);
+    return result < size ? result : 0;
 }
 
 BOOL TSU_MakeRelativePath(const char* folder, const char* file, char* out, int size)
@@ -189,15 +193,21 @@ BOOL TSU_MakeRelativePath(const char* folder, const char* file, char* out, int s
     if (common <= 1)
         return FALSE;
 
+    std::string relative;
+    for (DWORD p = common + 1; p < folderLength; ++p) {
+        if (fullFolder[p] == '\\')
+            relative += "..\\";
+    }
+    if (relative.empty())
+        relative = ".\\";
+    relative += fullFile + common + 1;
+    // A cut relative path would name another file.
+    if (out == NULL || size < 1)
+        return FALSE;
     out[0] = '\0';
-    int ups = 0;
-    for (DWORD p = common + 1; p < folderLength; ++p)
-        ups += fullFolder[p] == '\\';
-    if (ups == 0)
-        TSU_StrCat(out, ".\\", size);
-    for (int i = 0; i < ups; ++i)
-        TSU_StrCat(out, "..\\", size);
-    TSU_StrCat(out, fullFile + common + 1, size);
+    if ((int)relative.size() >= size)
+        return FALSE;
+    TSU_StrCopy(out, relative.c_str(), size);
     return TRUE;
 }
 

@@ -19,6 +19,7 @@ extern "C" __declspec(dllexport) const UtilModuleApi* GetUtilModuleApi()
         &TSU_WriteProfileString,
         &TSU_GetProfileString,
         &TSU_WriteProfileBinary,
+        &TSU_GetProgramFolder,
     };
     return &api;
 }

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
-ScratchFolder::ScratchFolder()
+ScratchFolder::ScratchFolder() : ScratchFolder("C:\\")
+{
+}
+
+ScratchFolder::ScratchFolder(const std::string& parent)
 {
     const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    m_root = "C:\\util_files_" + std::to_string(GetCurrentProcessId()) + "_" +
+    m_root = parent + "util_files_" + std::to_string(GetCurrentProcessId()) + "_" +
              (info ? std::string(info->name()) : std::string("x"));
     RemoveTree(m_root);
     CreateDirectoryA(m_root.c_str(), NULL);

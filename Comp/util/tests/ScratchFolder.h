@@ -1,6 +1,6 @@
 #pragma once
-// A fresh folder on C: for one test (test programs run in parallel), removed with its contents
-// afterwards, with small helpers for files in it.
+// A fresh folder (on C: unless asked otherwise) for one test (test programs run in parallel),
+// removed with its contents afterwards, with small helpers for files in it.
 #include <windows.h>
 
 #include <string>
@@ -8,6 +8,8 @@
 class ScratchFolder {
 public:
     ScratchFolder();
+    // The fresh folder inside `parent` (which ends with a backslash) instead of on C:.
+    explicit ScratchFolder(const std::string& parent);
     ~ScratchFolder();
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;

@@ -1,10 +1,14 @@
 #include "FileUtil.h"
 
+#include "ModuleProbe.h"
 #include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
+#include <string.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -31,6 +35,16 @@ TEST(FileOperations, CreateFolderTree)
             EXPECT_EQ(c.exists, TSU_IsDirectory(c.path.c_str()) != FALSE) << c.path;
         }
     }
+}
+
+TEST(FileOperations, CreateFolderTreeRefusesAPathTooLongToHold)
+{
+    ScratchFolder scratch(TSU_GetProgramFolder());
+    // Cut to 259 characters it would still name folders inside the scratch folder.
+    const std::string path = scratch.Path("long\\" + std::string(300, 'b'));
+    EXPECT_FALSE(TSU_CreateFolderTree(path.c_str()));
+    EXPECT_FALSE(TSU_CreateFolderTree((path + "\\").c_str()));
+    EXPECT_EQ(0, ScratchFolder::CountEntries(scratch.Root())) << "nothing created";
 }
 
 TEST(FileOperations, ForcedDeleteRestoresTheAttributesWhenItFails)
@@ -129,6 +143,72 @@ TEST(FileFolders, ProgramFolderIsTheParentOfTheProgramsFolder)
     RemoveDirectoryA(folder);
 }
 
+TEST(FileFolders, ProgramSubfolderThatDoesNotFitIsNotCreated)
+{
+    const std::string program = TSU_GetProgramFolder();
+    ScratchFolder scratch(program);
+    const std::string leaf = scratch.Root().substr(program.size());
+    const std::string name = leaf + "\\subfolder";
+    const std::string whole = program + name;   // without the backslash
+    const struct {
+        int size;
+        BOOL result;
+        std::string folder;
+    } cases[] = {
+        {(int)whole.size() - 5, FALSE, ""},   // would be cut inside "subfolder"
+        {(int)whole.size(), FALSE, ""},       // one character short
+        {(int)whole.size() + 1, TRUE, whole},   // no room for the backslash
+        {(int)whole.size() + 2, TRUE, whole + "\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        char buffer[2 * MAX_PATH];
+        memset(buffer, '#', sizeof buffer);
+        EXPECT_EQ(c.result, TSU_GetProgramSubfolder(name.c_str(), buffer, c.size));
+        EXPECT_EQ(c.folder, buffer);
+        EXPECT_EQ('#', buffer[c.size]) << "nothing written past the buffer";
+        EXPECT_EQ(c.result ? 1 : 0, ScratchFolder::CountEntries(scratch.Root()));
+        RemoveDirectoryA(whole.c_str());
+    }
+}
+
+TEST(FileFolders, ProgramFolderIsWholeForThreadsThatAskFirstTogether)
+{
+    // A module freshly loaded each round has its program folder still to find.
+    const std::string expected = TSU_GetProgramFolder();
+    const std::string dll = std::string(TSU_GetProgramFolder()) + "bin\\util_module_fresh.dll";
+    const int kRounds = 40, kThreads = 8;
+    int wrong = 0;
+    std::string firstWrong;
+    for (int round = 0; round < kRounds; ++round) {
+        HMODULE module = LoadLibraryA(dll.c_str());
+        ASSERT_NE(nullptr, module) << dll;
+        auto get = (GetUtilModuleApiFn)(void*)GetProcAddress(module, "GetUtilModuleApi");
+        ASSERT_NE(nullptr, get);
+        const UtilModuleApi* api = get();
+        HANDLE go = CreateEventA(NULL, TRUE, FALSE, NULL);
+        std::vector<std::string> seen(kThreads);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                WaitForSingleObject(go, INFINITE);
+                seen[t] = api->GetProgramFolder();
+            });
+        }
+        SetEvent(go);
+        for (std::thread& thread : threads)
+            thread.join();
+        CloseHandle(go);
+        FreeLibrary(module);
+        ASSERT_EQ(nullptr, GetModuleHandleA("util_module_fresh.dll")) << "unloaded for the next round";
+        for (const std::string& folder : seen) {
+            if (folder != expected && wrong++ == 0)
+                firstWrong = folder;
+        }
+    }
+    EXPECT_EQ(0, wrong) << "first: '" << firstWrong << "', expected '" << expected << "'";
+}
+
 TEST(FileFolders, CommonAppDataFolder)
 {
     const std::string app = "util_app_" + std::to_string(GetCurrentProcessId());
@@ -187,7 +267,7 @@ TEST(FileFolders, WriteTestLeavesNoFile)
     // The test file itself: 13 bytes, kept unless asked to go.
     const std::string probe = scratch.Path("probe.tmp");
     ASSERT_TRUE(TSU_WriteTestFile(probe.c_str(), CREATE_ALWAYS, FALSE));
-    EXPECT_EQ(13u, ScratchFolder::ReadText(probe).size());
+    EXPECT_EQ(std::string("ORLWriteTest\0", 13), ScratchFolder::ReadText(probe));
     EXPECT_FALSE(TSU_WriteTestFile(scratch.Path("none.tmp").c_str(), TRUNCATE_EXISTING, FALSE));
 }
 
@@ -208,6 +288,51 @@ TEST(FileFolders, WritableTemporaryFolder)
     EXPECT_EQ(0, _strnicmp(temp, name, strlen(temp)));
     EXPECT_TRUE(ScratchFolder::Exists(name));
     DeleteFileA(name);
+}
+
+// An environment variable of the process set for the life of the object, then put back.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : m_name(name)
+    {
+        char saved[MAX_PATH];
+        DWORD length = GetEnvironmentVariableA(name, saved, sizeof saved);
+        m_had = length > 0 && length < sizeof saved;
+        if (m_had)
+            m_saved = saved;
+        SetEnvironmentVariableA(name, value.c_str());
+    }
+    ~ScopedVariable() { SetEnvironmentVariableA(m_name, m_had ? m_saved.c_str() : NULL); }
+    static std::string Get(const char* name)
+    {
+        char value[MAX_PATH] = "";
+        GetEnvironmentVariableA(name, value, sizeof value);
+        return value;
+    }
+
+private:
+    const char* m_name;
+    bool m_had;
+    std::string m_saved;
+};
+
+TEST(FileFolders, UnusableTemporaryFolderGivesWayToAWritableDrive)
+{
+    ScratchFolder scratch(TSU_GetProgramFolder());
+    // Below a file: the folder can be neither used nor made.
+    const std::string unusable = scratch.WriteText("file.txt", "x") + "\\temp\\";
+    ScopedVariable tmp("TMP", unusable), temp("TEMP", unusable);
+    char path[MAX_PATH];
+    ASSERT_STREQ(unusable.c_str(), (GetTempPathA(sizeof path, path), path));
+
+    char out[MAX_PATH];
+    ASSERT_TRUE(TSU_GetWritableTempPath(sizeof out, out));
+    EXPECT_STREQ("C:\\", out);
+    // The repair takes the same way, and points the process at the drive it found.
+    EXPECT_TRUE(TSU_EnsureWritableTempFolder());
+    EXPECT_EQ("C:\\", ScopedVariable::Get("TMP"));
+    EXPECT_EQ("C:\\", ScopedVariable::Get("TEMP"));
+    EXPECT_EQ(1, ScratchFolder::CountEntries(scratch.Root())) << "nothing created";
 }
 
 TEST(FileFolders, DiskSpaceOfAFolder)

@@ -53,6 +53,27 @@ TEST(PathFacts, MakeRelativePath)
             EXPECT_STREQ(c.expected, out);
         }
     }
+
+    // A relative path that does not fit is no result: never a cut one.
+    const char fits[] = "..\\c\\x.txt";
+    const struct {
+        int size;
+        BOOL ok;
+        const char* out;
+    } sizes[] = {
+        {(int)sizeof fits, TRUE, fits},
+        {(int)sizeof fits - 1, FALSE, ""},
+        {4, FALSE, ""},
+        {1, FALSE, ""},
+    };
+    for (const auto& c : sizes) {
+        char out[MAX_PATH];
+        memset(out, '#', sizeof out);
+        EXPECT_EQ(c.ok, TSU_MakeRelativePath("C:\\a\\b\\", "C:\\a\\c\\x.txt", out, c.size))
+            << "size " << c.size;
+        EXPECT_STREQ(c.out, out) << "size " << c.size;
+        EXPECT_EQ('#', out[c.size]) << "nothing written past the buffer";
+    }
 }
 
 TEST(PathFacts, PathRoot)
@@ -160,6 +181,12 @@ TEST(PathFacts, TrueCasePath)
     EXPECT_EQ(0u, TSU_GetTrueCasePath("\\\\srv\\share\\x", sizeof out, out, NULL));
     EXPECT_EQ(0u, TSU_GetTrueCasePath("C:\\WINDOWS\\SYSTEM32", 19, out, NULL)) << "no room";
     EXPECT_EQ(19u, TSU_GetTrueCasePath("C:\\WINDOWS\\SYSTEM32", 20, out, NULL));
+
+    // No room at all is a failure too, not the size the path would need.
+    char untouched[4] = "?";
+    EXPECT_EQ(0u, TSU_GetTrueCasePath("C:\\WINDOWS\\SYSTEM32", 0, untouched, NULL));
+    EXPECT_EQ(0u, TSU_GetTrueCasePath("C:\\WINDOWS", 1, untouched, NULL));
+    EXPECT_STREQ("?", untouched);
 }
 
 TEST(PathCompact, ToACharacterCount)
@@ -190,6 +217,22 @@ TEST(PathCompact, ToACharacterCount)
     EXPECT_STREQ("", out);
     EXPECT_EQ(11, TSU_CompactPath("C:\\data\\run\\", out, sizeof out)) << "trailing backslash";
     EXPECT_STREQ("C:\\data\\run", out);
+}
+
+TEST(PathCompact, ADriveRootStaysARoot)
+{
+    // Without its backslash "C:" would name the drive's current folder.
+    char saved[MAX_PATH];
+    GetCurrentDirectoryA(sizeof saved, saved);
+    ASSERT_TRUE(SetCurrentDirectoryA("C:\\windows"));
+    char out[64] = "?";
+    EXPECT_EQ(3, TSU_CompactPath("C:\\", out, sizeof out));
+    EXPECT_STREQ("C:\\", out);
+    HDC dc = CreateCompatibleDC(NULL);
+    EXPECT_EQ(3, TSU_CompactPathToWidth(dc, "C:\\", out, sizeof out, 10000));
+    EXPECT_STREQ("C:\\", out);
+    DeleteDC(dc);
+    SetCurrentDirectoryA(saved);
 }
 
 TEST(PathCompact, ToAMeasuredWidth)

@@ -1,6 +1,5 @@
 #include "FileUtil.h"
 
-#include "DrawUtil.h"
 #include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -162,25 +161,32 @@ TEST(DesktopIcons, RefreshLeavesTheIconSizeAsItWas)
 
 TEST(PathCompact, WindowTextFitsTheClientWidth)
 {
-    // A static control keeps the font it is given.
-    HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 150, 20, NULL, NULL,
+    const char path[] = "C:\\data\\projects\\2019\\run\\file.txt";
+    const char expected[] = "C:\\data\\...\\run\\file.txt";
+    // The window is made just wide enough for the expected text in its font, plus the 2 pixels
+    // kept free: the longer "C:\data\...\2019\run\file.txt" does not fit then.
+    HDC screen = GetDC(NULL);
+    HGDIOBJ old = SelectObject(screen, GetStockObject(DEFAULT_GUI_FONT));
+    SIZE extent;
+    GetTextExtentPoint32A(screen, expected, (int)strlen(expected), &extent);
+    SelectObject(screen, old);
+    ReleaseDC(NULL, screen);
+
+    // A static control without a border: its client area is the whole window.
+    HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, extent.cx + 2, 20, NULL, NULL,
                                   GetModuleHandleA(NULL), NULL);
     ASSERT_NE(nullptr, window);
     SendMessageA(window, WM_SETFONT, (WPARAM)GetStockObject(DEFAULT_GUI_FONT), FALSE);
-    const char path[] = "C:\\data\\projects\\2019\\run\\file.txt";
     ASSERT_TRUE(TSU_SetWindowTextCompactPath(window, path));
     char text[MAX_PATH];
     GetWindowTextA(window, text, sizeof text);
-
-    HDC dc = GetDC(window);
-    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-    char expected[MAX_PATH];
-    TSU_CompactPathToWidth(dc, path, expected, sizeof expected, 148);
-    EXPECT_LE(TSU_GetTextWidth(dc, text), 148);
-    SelectObject(dc, old);
-    ReleaseDC(window, dc);
     EXPECT_STREQ(expected, text);
-    EXPECT_STRNE(path, text) << "150 pixels are too few for the whole path";
+
+    // One pixel less and the next shorter form is taken.
+    SetWindowPos(window, NULL, 0, 0, extent.cx + 1, 20, SWP_NOZORDER | SWP_NOMOVE);
+    ASSERT_TRUE(TSU_SetWindowTextCompactPath(window, path));
+    GetWindowTextA(window, text, sizeof text);
+    EXPECT_STREQ("C:\\data\\...\\file.txt", text);
 
     DestroyWindow(window);
     EXPECT_FALSE(TSU_SetWindowTextCompactPath(NULL, path));
