@@ -31,42 +31,43 @@ BOOL CFileHandle::Open(const char* filePath, BOOL readOnly, DWORD attributes)
                   attributes);
 }
 
-// Stores the full path of newPath; FALSE (and an empty path) when it has none that fits.
-BOOL CFileHandle::KeepPath(const char* newPath)
+// The full path of newPath into full (MAX_PATH); FALSE when it has none that fits.
+BOOL CFileHandle::FullPath(const char* newPath, char* full)
 {
-    path[0] = '\0';
     if (newPath == NULL)
         return SetError(ERROR_INVALID_PARAMETER);
-    char full[MAX_PATH];
-    DWORD length = GetFullPathNameA(newPath, sizeof full, full, NULL);
+    DWORD length = GetFullPathNameA(newPath, MAX_PATH, full, NULL);
     if (length == 0)
         return SetSystemError();
     // A cut path would name another file, and CloseAndDelete deletes by it.
-    if (length >= sizeof full)
+    if (length >= MAX_PATH)
         return SetError(ERROR_FILENAME_EXCED_RANGE);
-    TSU_StrCopy(path, full, sizeof path);
     return TRUE;
 }
 
 BOOL CFileHandle::Create(const char* filePath, DWORD access, DWORD share, DWORD disposition,
                          DWORD flags)
 {
-    if (!KeepPath(filePath))
+    char full[MAX_PATH];
+    if (!FullPath(filePath, full))
         return FALSE;
-    handle = CreateFileA(filePath, access, share, NULL, disposition, flags, NULL);
-    if (handle == INVALID_HANDLE_VALUE) {
-        // Not ours: a temporary-file owner must never delete it by this path.
-        path[0] = '\0';
+    HANDLE opened = CreateFileA(filePath, access, share, NULL, disposition, flags, NULL);
+    if (opened == INVALID_HANDLE_VALUE)
         return SetSystemError();
-    }
+    Release();
+    handle = opened;
+    TSU_StrCopy(path, full, sizeof path);
     return TRUE;
 }
 
 void CFileHandle::Attach(HANDLE fileHandle, const char* filePath)
 {
+    if (fileHandle != handle)
+        Release();
     handle = fileHandle;
-    if (filePath != NULL)
-        KeepPath(filePath);
+    char full[MAX_PATH];
+    if (filePath != NULL && FullPath(filePath, full))
+        TSU_StrCopy(path, full, sizeof path);
     else
         path[0] = '\0';
     lastError = 0;

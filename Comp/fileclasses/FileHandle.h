@@ -20,8 +20,10 @@ public:
     // reading and writing. Others may read it meanwhile.
     BOOL Open(const char* path, BOOL readOnly, DWORD attributes = FILE_ATTRIBUTE_NORMAL);
     // CreateFileA. The object keeps the file's full path, so that a later change of the current
-    // folder does not change which file it names. An open file is not closed first.
+    // folder does not change which file it names. A file held so far is let go (as the object
+    // would at its end) once the new one is open; a failure keeps it.
     BOOL Create(const char* path, DWORD access, DWORD share, DWORD disposition, DWORD flags);
+    // Takes the handle; a different one held so far is let go as at the object's end.
     void Attach(HANDLE handle, const char* path = NULL);
     HANDLE Detach();   // the caller owns the handle from now on
     BOOL IsOpen() const;
@@ -56,8 +58,12 @@ public:
     BOOL SetError(DWORD error);
     BOOL SetSystemError();
 
+protected:
+    // How the object lets go of its file when it takes another: closed, by default.
+    virtual void Release() { Close(); }
+
 private:
-    BOOL KeepPath(const char* newPath);
+    BOOL FullPath(const char* newPath, char* full);
 
     char path[MAX_PATH];
     HANDLE handle;
@@ -69,6 +75,9 @@ class CTempFile : public CFileHandle {
 public:
     using CFileHandle::CFileHandle;
     ~CTempFile() override;
+
+protected:
+    void Release() override { CloseAndDelete(); }
 };
 
 // Leaves its handle open when it ends, for the owner that attached it.
@@ -76,4 +85,7 @@ class CAttachedFile : public CFileHandle {
 public:
     using CFileHandle::CFileHandle;
     ~CAttachedFile() override;
+
+protected:
+    void Release() override { Detach(); }
 };

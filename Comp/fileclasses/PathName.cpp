@@ -134,14 +134,15 @@ BOOL CPathName::Set(const char* path)
 
 BOOL CPathName::SetFromModule(HINSTANCE module, UINT stringId)
 {
-    char text[MAX_PATH];
+    // One character more than a path may hold: a text that reaches it was cut (a file name that
+    // fills the buffer may also lack its terminator).
+    char text[MAX_PATH + 1];
     DWORD length;
     if (stringId != 0)
         length = (DWORD)LoadStringA(module, stringId, text, sizeof text);
     else
         length = GetModuleFileNameA(module, text, sizeof text);
-    // A file name that filled the buffer was cut (and may lack its terminator).
-    if (length == 0 || length >= sizeof text)
+    if (length == 0 || length >= MAX_PATH)
         return FALSE;
     return Set(text);
 }

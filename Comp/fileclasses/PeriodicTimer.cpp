@@ -78,7 +78,8 @@ void CPeriodicTimer::Stop()
         timeKillEvent((UINT)handle);
         timeEndPeriod(resolution);
     } else {
-        KillTimer(window, id);
+        // Without a window, SetTimer chose the timer's id itself and returned it.
+        KillTimer(window, window != NULL ? id : handle);
     }
     multimedia = FALSE;
     id = 0;

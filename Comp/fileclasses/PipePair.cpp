@@ -12,7 +12,8 @@ BOOL CPipePair::Create(BOOL inherit)
     HANDLE readHandle, writeHandle;
     if (!CreatePipe(&readHandle, &writeHandle, &security, 0))
         return FALSE;
-    ends[0].Attach(readHandle, NULL);
+    // A pipe made before is closed, its write end first.
     ends[1].Attach(writeHandle, NULL);
+    ends[0].Attach(readHandle, NULL);
     return TRUE;
 }

@@ -12,7 +12,7 @@ public:
     CPipePair& operator=(const CPipePair&) = delete;
 
     // A pipe of the default buffer size whose handles children inherit when asked. FALSE,
-    // with no error kept, when the pipe cannot be made.
+    // with no error kept, when the pipe cannot be made. A pipe made before is closed.
     BOOL Create(BOOL inherit);
 
     CFileHandle& ReadEnd() { return ends[0]; }

@@ -51,7 +51,10 @@ BOOL CWindowPlacement::Store(HWND window, const char* section, const char* profi
                              BOOL hiddenIfInvisible)
 {
     length = sizeof(WINDOWPLACEMENT);
-    GetWindowPlacement(window, this);
+    // A placement that cannot be read is not saved: a zero rectangle would be restored as a
+    // good one.
+    if (!GetWindowPlacement(window, this))
+        return FALSE;
     if (hiddenIfInvisible && !IsWindowVisible(window))
         showCmd = SW_HIDE;
     if (IsZoomed(window))

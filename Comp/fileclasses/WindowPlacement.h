@@ -14,7 +14,7 @@ public:
     // FALSE, reading nothing more, unless "Saved" is present and true.
     BOOL Load(const char* section, const char* profile);
     // Takes the window's placement and saves it; with hiddenIfInvisible an invisible window is
-    // saved as SW_HIDE.
+    // saved as SW_HIDE. FALSE, saving nothing, when the placement cannot be read.
     BOOL Store(HWND window, const char* section, const char* profile, BOOL hiddenIfInvisible);
     // Loads and applies the placement; FALSE when nothing was saved or the title strip would lie
     // on no monitor (the window is left where it is).

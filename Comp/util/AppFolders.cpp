@@ -41,6 +41,12 @@ void ComputeProgramFolder(char* folder, int size)
     folder[end] = '\0';
 }
 
+BOOL CALLBACK FillProgramFolder(INIT_ONCE*, void*, void**)
+{
+    ComputeProgramFolder(g_programFolder, sizeof g_programFolder);
+    return TRUE;
+}
+
 // Algorithm shared by the common and the documents application folders.
 BOOL GetAppFolder(int csidl, BOOL available, char* out, int size, const char* application)
 {
@@ -85,13 +91,7 @@ void WriteTestPath(const char* folder, char* out, int size)
 
 const char* TSU_GetProgramFolder()
 {
-    InitOnceExecuteOnce(
-        &g_programFolderOnce,
-        [](INIT_ONCE*, void*, void**) -> BOOL {
-            ComputeProgramFolder(g_programFolder, sizeof g_programFolder);
-            return TRUE;
-        },
-        NULL, NULL);
+    InitOnceExecuteOnce(&g_programFolderOnce, FillProgramFolder, NULL, NULL);
     return g_programFolder;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <winioctl.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -344,6 +345,108 @@ TEST(FileHandle, Duplicate)
         file.Close();
         EXPECT_TRUE(DeleteFileA(path.c_str()));
     }
+}
+
+// Whether a file can be opened with no sharing, that is: no handle to it is left open.
+bool NobodyHolds(const std::string& path)
+{
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(h);
+    return true;
+}
+
+HANDLE OpenUnshared(const std::string& path)
+{
+    return CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0,
+                       NULL);
+}
+
+// Taking a second file: the first is let go the way the object ends, once the second is open.
+TEST(FileHandle, TakingAnotherFileLetsGoOfTheFirst)
+{
+    enum Kind { kPlain, kTemp, kAttached };
+    enum Take { kCreate, kAttach, kFailedCreate };
+    struct {
+        const char* name;
+        Kind kind;
+        Take take;
+        bool firstHeld;     // the first file still open afterwards
+        bool firstExists;
+    } cases[] = {
+        {"create over create", kPlain, kCreate, false, true},
+        {"attach over attach", kPlain, kAttach, false, true},
+        {"temporary file: the first is deleted", kTemp, kCreate, false, false},
+        {"attached file: the owner keeps its handle", kAttached, kAttach, true, true},
+        {"a failed create keeps the first", kPlain, kFailedCreate, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder folder;
+        const std::string first = folder.Path("first.bin"), second = folder.Path("second.bin");
+        std::unique_ptr<CFileHandle> file(c.kind == kTemp       ? new CTempFile
+                                          : c.kind == kAttached ? new CAttachedFile
+                                                                : new CFileHandle);
+        HANDLE owned = INVALID_HANDLE_VALUE;
+        if (c.take == kAttach) {
+            owned = OpenUnshared(first);
+            file->Attach(owned, first.c_str());
+        } else {
+            ASSERT_TRUE(file->Create(first.c_str(), GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS,
+                                     0));
+        }
+        ASSERT_FALSE(NobodyHolds(first));
+
+        HANDLE secondHandle = INVALID_HANDLE_VALUE;
+        if (c.take == kAttach) {
+            secondHandle = OpenUnshared(second);
+            file->Attach(secondHandle, second.c_str());
+        } else if (c.take == kCreate) {
+            EXPECT_TRUE(file->Create(second.c_str(), GENERIC_WRITE, 0, CREATE_ALWAYS, 0));
+        } else {
+            EXPECT_FALSE(file->Create(folder.Path("missing\\x.bin").c_str(), GENERIC_READ, 0,
+                                      OPEN_EXISTING, 0));
+        }
+        const std::string& now = c.take == kFailedCreate ? first : second;
+        EXPECT_STREQ(now.c_str(), file->GetPath());
+        EXPECT_TRUE(file->Write("z", 1)) << "writes go to " << now;
+
+        EXPECT_EQ(c.firstExists, TestFolder::Exists(first));
+        if (c.firstExists) {
+            EXPECT_EQ(!c.firstHeld, NobodyHolds(first));
+        }
+        file.reset();
+        if (c.kind == kAttached) {
+            CloseHandle(owned);
+            CloseHandle(secondHandle);
+        }
+        if (c.firstExists) {
+            EXPECT_TRUE(NobodyHolds(first));
+        }
+    }
+}
+
+TEST(PipePair, MakingItAgainClosesTheFirstPipe)
+{
+    CPipePair pipe;
+    ASSERT_TRUE(pipe.Create(FALSE));
+    HANDLE firstReader;
+    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), pipe.ReadEnd().GetHandle(),
+                                GetCurrentProcess(), &firstReader, 0, FALSE,
+                                DUPLICATE_SAME_ACCESS));
+    ASSERT_TRUE(pipe.Create(FALSE));
+    // The first write end is closed: its reader sees the end of the data.
+    DWORD available = 0;
+    EXPECT_FALSE(PeekNamedPipe(firstReader, NULL, 0, NULL, &available, NULL));
+    EXPECT_EQ((DWORD)ERROR_BROKEN_PIPE, GetLastError());
+    CloseHandle(firstReader);
+
+    DWORD written = 0;
+    EXPECT_TRUE(pipe.WriteEnd().Write("ok", 2, &written));
+    char back[2];
+    EXPECT_TRUE(pipe.ReadEnd().Read(back, 2));
+    EXPECT_EQ(0, memcmp("ok", back, 2));
 }
 
 TEST(PipePair, WriteIsReadBackWhole)

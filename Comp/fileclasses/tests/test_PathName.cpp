@@ -203,9 +203,14 @@ TEST(PathName, FromModule)
     ASSERT_TRUE(path.SetFromModule(module, IDS_TEST_TOOL_PATH));
     EXPECT_STREQ("D:\\Tools\\probe.exe", path.c_str());
     EXPECT_EQ("probe.exe", NameExt(path));
-    // A missing string changes nothing.
+    // A missing string changes nothing, nor does one longer than a path: it would be cut.
     EXPECT_FALSE(path.SetFromModule(module, IDS_TEST_MISSING));
     EXPECT_STREQ("D:\\Tools\\probe.exe", path.c_str());
+    EXPECT_FALSE(path.SetFromModule(module, IDS_TEST_LONG_PATH));
+    EXPECT_STREQ("D:\\Tools\\probe.exe", path.c_str());
+    ASSERT_TRUE(path.SetFromModule(module, IDS_TEST_FULL_PATH));
+    EXPECT_EQ(259u, strlen(path.c_str()));
+    EXPECT_EQ(std::string(247, 'd') + ".dat", NameExt(path));
 }
 
 }  // namespace

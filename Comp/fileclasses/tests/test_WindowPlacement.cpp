@@ -167,6 +167,31 @@ TEST_F(WindowPlacementTest, StoreTakesTheWindowsState)
     }
 }
 
+TEST_F(WindowPlacementTest, AWindowThatCannotBeReadIsNotStored)
+{
+    Window window(WS_OVERLAPPEDWINDOW, {50, 60, 350, 260});
+    ShowWindow(window, SW_SHOWNORMAL);
+    CWindowPlacement saved;
+    ASSERT_TRUE(saved.Store(window, kSection, Profile(), FALSE));
+    const std::map<std::string, std::string> before = Stored();
+
+    HWND gone;
+    {
+        Window closed(WS_OVERLAPPEDWINDOW, {0, 0, 100, 100});
+        gone = closed;
+    }
+    CWindowPlacement placement;
+    EXPECT_FALSE(placement.Store(gone, kSection, Profile(), FALSE));
+    EXPECT_EQ(before, Stored()) << "the placement saved before stays";
+
+    // The window comes back as it was saved, not shrunk to a zero rectangle at 0, 0.
+    SetWindowPos(window, NULL, 10, 10, 120, 90, SWP_NOZORDER);
+    EXPECT_TRUE(CWindowPlacement().Restore(window, kSection, Profile()));
+    const RECT expected = {50, 60, 350, 260};
+    RECT now = window.Rect();
+    EXPECT_TRUE(EqualRect(&expected, &now)) << Text(now);
+}
+
 TEST_F(WindowPlacementTest, RestorePutsTheWindowBackWhereItsTitleStripIsOnADisplay)
 {
     RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
