@@ -1,0 +1,145 @@
+#include "DialogTestKit.h"
+
+namespace {
+
+std::function<void()> g_timerAct;
+
+void CALLBACK OnActTimer(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(NULL, id);
+    std::function<void()> act = std::move(g_timerAct);
+    g_timerAct = nullptr;
+    if (act)
+        act();
+}
+
+CActivationCatcher* g_catcher = NULL;
+const UINT kActivated = WM_APP + 1;
+const char kReceiverClass[] = "DlgTestActivationReceiver";
+
+}  // namespace
+
+void ActAfter(DWORD delayMs, std::function<void()> act)
+{
+    g_timerAct = std::move(act);
+    SetTimer(NULL, 0, delayMs, OnActTimer);
+}
+
+CActivationCatcher::CActivationCatcher(std::function<void(HWND)> act) : m_act(std::move(act))
+{
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = Receiver;
+    windowClass.hInstance = GetModuleHandleA(NULL);
+    windowClass.lpszClassName = kReceiverClass;
+    RegisterClassA(&windowClass);
+    m_receiver = CreateWindowExA(0, kReceiverClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL,
+                                 GetModuleHandleA(NULL), NULL);
+    g_catcher = this;
+    m_hook = SetWindowsHookExA(WH_CBT, CbtHook, NULL, GetCurrentThreadId());
+}
+
+CActivationCatcher::~CActivationCatcher()
+{
+    UnhookWindowsHookEx(m_hook);
+    g_catcher = NULL;
+    DestroyWindow(m_receiver);
+}
+
+LRESULT CALLBACK CActivationCatcher::CbtHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_ACTIVATE && g_catcher)
+        PostMessageA(g_catcher->m_receiver, kActivated, wParam, 0);
+    return CallNextHookEx(NULL, code, wParam, lParam);
+}
+
+LRESULT CALLBACK CActivationCatcher::Receiver(HWND window, UINT message, WPARAM wParam,
+                                              LPARAM lParam)
+{
+    if (message == kActivated && g_catcher && IsWindow((HWND)wParam)) {
+        g_catcher->m_act((HWND)wParam);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void PostKey(HWND window, UINT virtualKey)
+{
+    const UINT scan = MapVirtualKeyA(virtualKey, 0);
+    PostMessageA(window, WM_KEYDOWN, virtualKey, 1 | (scan << 16));
+    PostMessageA(window, WM_KEYUP, virtualKey, 1 | (scan << 16) | 0xC0000000);
+}
+
+void SendKey(HWND window, UINT virtualKey, bool up)
+{
+    const UINT scan = MapVirtualKeyA(virtualKey, 0);
+    SendMessageA(window, WM_KEYDOWN, virtualKey, 1 | (scan << 16));
+    if (up)
+        SendMessageA(window, WM_KEYUP, virtualKey, 1 | (scan << 16) | 0xC0000000);
+}
+
+void SetShiftState(bool down)
+{
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = keys[VK_LSHIFT] = down ? 0x80 : 0;
+    SetKeyboardState(keys);
+}
+
+void MouseMoveTo(HWND window, int x, int y)
+{
+    POINT point = {x, y};
+    ClientToScreen(window, &point);
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(point.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
+    input.mi.dy = MulDiv(point.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof input);
+    // The system echoes a move (new point, old one, new one again): wait until the pointer has
+    // stayed on the new point for a while.
+    DWORD settledSince = 0;
+    PumpUntil([&] {
+        POINT now;
+        GetCursorPos(&now);
+        if (now.x != point.x || now.y != point.y)
+            settledSince = 0;
+        else if (settledSince == 0)
+            settledSince = GetTickCount();
+        return settledSince != 0 && GetTickCount() - settledSince >= 60;
+    }, 2000);
+    // The echo can also come last: one more move at the pointer's place, to whichever window
+    // gets the mouse, makes the window's last view agree with the pointer.
+    HWND target = GetCapture() ? GetCapture() : WindowFromPoint(point);
+    POINT client = point;
+    ScreenToClient(target, &client);
+    PostMessageA(target, WM_MOUSEMOVE, GetAsyncKeyState(VK_LBUTTON) < 0 ? MK_LBUTTON : 0,
+                 MAKELPARAM(client.x, client.y));
+    PumpMessages();
+}
+
+void MouseButton(bool down)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    SendInput(1, &input, sizeof input);
+    PumpUntil([&] { return (GetAsyncKeyState(VK_LBUTTON) < 0) == down; }, 2000);
+}
+
+void MouseClickAt(HWND window, int x, int y)
+{
+    MouseMoveTo(window, x, y);
+    MouseButton(true);
+    MouseButton(false);
+}
+
+std::unique_ptr<CDibCanvas> GrabClient(HWND window)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    auto canvas = std::make_unique<CDibCanvas>(client.right, client.bottom);
+    HDC dc = GetDC(window);
+    BitBlt(canvas->DC(), 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+    ReleaseDC(window, dc);
+    return canvas;
+}

@@ -1,0 +1,99 @@
+// Real presses held on a spinner arrow: the auto-repeat schedule and dragging off and back.
+#include "SpinnerWnd.h"
+
+#include "SpinnerTestParent.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Earliest tick of each step after the first of a press (rate 20): 400 ms, then every 200 ms
+// up to 2 s, then every 20 ms after the step before.
+bool StepsKeepTheSchedule(const std::vector<SpinnerStep>& steps, size_t from)
+{
+    const DWORD start = steps[from].tick;
+    for (size_t k = from + 1; k < steps.size(); ++k) {
+        // Ticks are read in the parent's handler, a little after the spinner read its own.
+        const DWORD since = steps[k].tick - start + 5;
+        const size_t n = k - from;
+        if (since < (n <= 9 ? 200 * (n + 1) : 2000 + 20 * (n - 9))) {
+            ADD_FAILURE() << "step " << n << " after " << since << " ms";
+            return false;
+        }
+    }
+    return true;
+}
+
+void Wait(DWORD ms)
+{
+    const DWORD start = GetTickCount();
+    PumpUntil([&] { return GetTickCount() - start >= ms; }, ms + 1000);
+}
+
+class SpinnerHold : public ::testing::Test {
+protected:
+    SpinnerHold() : parent(TDM_SPINNER_CLASS, 100, 60, 21, 40)
+    {
+        SetForegroundWindow(parent.Parent());
+        PumpMessages();
+    }
+    ~SpinnerHold() override
+    {
+        if (GetAsyncKeyState(VK_LBUTTON) < 0)
+            MouseButton(false);
+    }
+    void Press(int x, int y)
+    {
+        MouseMoveTo(parent.Spinner(), x, y);
+        MouseButton(true);
+    }
+    SpinnerTestParent parent;
+};
+
+TEST_F(SpinnerHold, HeldArrowRepeatsOnScheduleUntilReleased)
+{
+    Press(10, 5);
+    Wait(2400);
+    MouseButton(false);
+    const size_t atRelease = parent.steps.size();
+    Wait(300);
+    EXPECT_EQ(atRelease, parent.steps.size());   // nothing after the release
+    ASSERT_GE(atRelease, 10u);                   // 0, 400, ... 2000 ms and more
+    for (const SpinnerStep& step : parent.steps)
+        EXPECT_EQ(1, step.code);
+    EXPECT_TRUE(StepsKeepTheSchedule(parent.steps, 0));
+}
+
+TEST_F(SpinnerHold, DraggingOffStopsAndDraggingBackResumes)
+{
+    Press(10, 30);   // arrow 2
+    Wait(700);       // steps at 0, 400 and 600 ms
+    const size_t beforeOff = parent.steps.size();
+    ASSERT_GE(beforeOff, 2u);
+    const auto onArrow = GrabClient(parent.Spinner());
+
+    MouseMoveTo(parent.Spinner(), 60, 30);   // off the spinner, the button still down
+    const auto offArrow = GrabClient(parent.Spinner());
+    EXPECT_NE(onArrow->Pixels(), offArrow->Pixels());   // shown released
+    Wait(600);
+    const size_t whileOff = parent.steps.size();
+    EXPECT_LE(whileOff, beforeOff + 1);   // a step already due when the pointer left
+
+    MouseMoveTo(parent.Spinner(), 10, 30);   // back on the arrow
+    Wait(500);
+    EXPECT_GT(parent.steps.size(), whileOff);
+    for (const SpinnerStep& step : parent.steps)
+        EXPECT_EQ(2, step.code);
+
+    MouseMoveTo(parent.Spinner(), 60, 30);
+    const size_t atLeave = parent.steps.size();
+    MouseButton(false);
+    Wait(400);
+    EXPECT_LE(parent.steps.size(), atLeave + 1);
+    const size_t afterRelease = parent.steps.size();
+    Wait(300);
+    EXPECT_EQ(afterRelease, parent.steps.size());
+    EXPECT_TRUE(GetCapture() == NULL);
+}
+
+}  // namespace
