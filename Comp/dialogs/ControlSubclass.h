@@ -4,10 +4,7 @@
 // the replacing procedure puts it back when the window is destroyed.
 #include <windows.h>
 
-// Messages that a subclassed edit sends to its dialog (the dialog answers them for the control
-// bound to the item ID in lParam).
-const UINT WM_TDM_ISCHARALLOWED = WM_APP + 0x67;   // wParam: the character; 0 drops it
-const UINT WM_TDM_GETDLGCODE = WM_APP + 0x68;      // answer: the edit's WM_GETDLGCODE answer
+#include "DialogMessages.h"   // WM_TDM_ISCHARALLOWED, WM_TDM_GETDLGCODE
 
 // Keeps the window's procedure in the property and, when that worked, installs `procedure`.
 // FALSE when the property could not be set: the window keeps its own procedure.
