@@ -33,6 +33,7 @@ function(ts_wine_session_fixture)
       COMMAND ${CMAKE_COMMAND} -DACTION=${action} -DWINEPREFIX=${TS_WINEPREFIX}
               -DWINE=${TS_WINE} -DWINESERVER=${TS_WINESERVER}
               -DSETTINGS=${CMAKE_SOURCE_DIR}/cmake/wine-settings.reg
+              -DPORTS_REG=${CMAKE_BINARY_DIR}/serial-ports/ports.reg
               -P ${CMAKE_SOURCE_DIR}/cmake/wine-session.cmake)
   endforeach()
   set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP WINEPREFIX TIMEOUT 300)
@@ -88,15 +89,22 @@ function(ts_gtest target)
   endif()
 endfunction()
 
-# ts_exports(target [X86_64 link.def] [I686 link.def] [I686_IMPORT import.def])
+# ts_exports(target [X86_64 link.def] [X86_64_IMPORT import.def] [I686 link.def] [I686_IMPORT import.def])
 # (Relative paths are taken from the current source folder; generated files may be given whole.)
 # Export names and ordinals of a DLL from .def files. On i686 the import library that ld writes
-# cannot serve stdcall callers, so it is rebuilt from the import .def with dlltool.
+# cannot serve stdcall callers, so it is rebuilt from the import .def with dlltool; on x86_64 an
+# import .def is given where callers bind by ordinal (ld's import library binds by name).
 function(ts_exports target)
-  cmake_parse_arguments(E "" "X86_64;I686;I686_IMPORT" "" ${ARGN})
+  cmake_parse_arguments(E "" "X86_64;X86_64_IMPORT;I686;I686_IMPORT" "" ${ARGN})
   set_target_properties(${target} PROPERTIES PREFIX "")
   if(TS_ARCH STREQUAL "x86_64" AND E_X86_64)
     target_sources(${target} PRIVATE ${E_X86_64})
+    if(E_X86_64_IMPORT)
+      get_filename_component(import_def ${E_X86_64_IMPORT} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+      add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_DLLTOOL} -d ${import_def} -l $<TARGET_LINKER_FILE:${target}>
+        COMMENT "import library of ${target} from ${E_X86_64_IMPORT}")
+    endif()
   elseif(TS_ARCH STREQUAL "i686" AND E_I686)
     target_sources(${target} PRIVATE ${E_I686})
     if(E_I686_IMPORT)

@@ -1,5 +1,8 @@
 # Starts or ends the Wine session that the tests share.
-#   cmake -DACTION=start|stop -DWINEPREFIX=... -DWINE=... -DWINESERVER=... -DSETTINGS=... -P wine-session.cmake
+#   cmake -DACTION=start|stop -DWINEPREFIX=... -DWINE=... -DWINESERVER=... -DSETTINGS=...
+#         [-DPORTS_REG=...] -P wine-session.cmake
+# PORTS_REG: a registry file that a new prefix takes before its first session, which pins the COM
+# ports to the simulated ones (Wine reads the port definitions when a session starts).
 # Wine's daemons inherit the standard handles of whoever starts them; they are started through
 # sh with their output in a log file, or ctest would wait for them to exit.
 set(log ${WINEPREFIX}.log)
@@ -24,6 +27,10 @@ if(NOT EXISTS ${WINEPREFIX}/system.reg)
   run_detached(${env} ${WINESERVER} -w)
   string(REPLACE "/" "\\\\" settings "Z:${SETTINGS}")
   run_detached(${env} ${WINE} regedit /S "'${settings}'")
+  if(PORTS_REG AND EXISTS ${PORTS_REG})
+    string(REPLACE "/" "\\" ports "Z:${PORTS_REG}")
+    run_detached(${env} ${WINE} regedit /S "'${ports}'")
+  endif()
   # Debian's Wine does not load its own fonts folder; copied, dialogs get the metrics of Windows.
   file(GLOB fonts /usr/share/wine/fonts/*.ttf)
   if(fonts)

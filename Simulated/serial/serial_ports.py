@@ -4,10 +4,23 @@
   serial_ports.py start --dir DIR --prefix WINEPREFIX [--script answers.json]
   serial_ports.py stop --dir DIR
   serial_ports.py run ...     (the same as start, in the foreground)
+  serial_ports.py regfile --dir DIR --out FILE   (the registry file that pins the ports)
 
-Each answering port is one pseudo-terminal: its slave, set raw, is what Wine opens through the link
-$WINEPREFIX/dosdevices/comN; the master answers commands (text up to a carriage return) from the
-script. COM15 links to a null device (it opens, but is no serial line) and COM5 to a missing path.
+The ports are pinned, so that Wine never maps a host serial line where a test expects its own: every
+COM number up to 16 but two is a value under HKLM\\Software\\Wine\\Ports naming DIR/ports/comN (read
+when a Wine session starts; the prefix is made with them, see "regfile"), and $WINEPREFIX/dosdevices/comN
+links there too (which takes effect at once). Wine gives the first number left undefined, COM13, to the
+host's serial line: no test opens it for writing. COM14 stays undefined and unlinked: a missing port
+(Wine makes a device for every defined number, so a defined port always opens).
+DIR/ports/comN links to what serves the port:
+- a pseudo-terminal for most ports: its slave, set raw, is what Wine opens; the master answers
+  commands (text up to a carriage return) from the script, and commands beginning "AT9" as a
+  Dialbank knob panel would (see Panel);
+- COM15 a null device (it opens, but is no serial line).
+
+Every command a pseudo-terminal receives is appended to DIR/log-comN.txt as "<ms> <command>", the time
+on the fixture's monotonic clock. Tests steer the ports through DIR/control, lines of
+"COMn <verb> [argument]" that the fixture applies and then deletes (see Panel.control).
 
 DIR/state tells who holds each port, rewritten on every observation:
     generation 42
@@ -29,21 +42,25 @@ import select
 import signal
 import stat
 import struct
+import subprocess
 import sys
 import termios
 import time
 import tty
 
-ANSWERING = (3, 16)
+PORT_COUNT = 16
 NULL_PORT = 15
-MISSING_PORT = 5
+HOST_PORT = 13      # left to Wine for the host's serial line
+MISSING_PORT = 14
+PINNED = [n for n in range(1, PORT_COUNT + 1) if n not in (HOST_PORT, MISSING_PORT)]
+# What the AT9 commands find on each pseudo-terminal at the start and after a reset.
+PANEL_ROLES = {3: "panel", 4: "wrong", 12: "panel"}
 POLL_SECONDS = 0.01
 OBSERVE_EVERY = 5          # polls per observation written to the state file
 MAX_COMMAND = 4096
 
 
-def link(prefix, port, target):
-    path = os.path.join(prefix, "dosdevices", "com%d" % port)
+def relink(path, target):
     temp = path + ".new"
     if os.path.lexists(temp):
         os.unlink(temp)
@@ -52,10 +69,106 @@ def link(prefix, port, target):
     return path
 
 
+def port_path(directory, port):
+    return os.path.join(directory, "ports", "com%d" % port)
+
+
+def link(directory, port, target):
+    """Points the port's stable path at its server; returns that path."""
+    return relink(port_path(directory, port), target)
+
+
+def registry_text(directory):
+    lines = ["REGEDIT4", "", "[HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]"]
+    for port in range(1, PORT_COUNT + 1):
+        if port in PINNED:
+            lines.append('"COM%d"="%s"' % (port, port_path(directory, port)))
+        else:
+            lines.append('"COM%d"=-' % port)
+    return "\r\n".join(lines) + "\r\n"
+
+
+def pin_ports(directory, prefix, log):
+    """Pins the ports in the prefix: registry values for later sessions, links for this one."""
+    os.makedirs(os.path.join(directory, "ports"), exist_ok=True)
+    for port in range(1, PORT_COUNT + 1):
+        dosdevice = os.path.join(prefix, "dosdevices", "com%d" % port)
+        if port in PINNED:
+            relink(dosdevice, port_path(directory, port))
+        elif port == MISSING_PORT and os.path.lexists(dosdevice):
+            os.unlink(dosdevice)
+    reg = os.path.join(directory, "ports.reg")
+    with open(reg, "w") as f:
+        f.write(registry_text(directory))
+    env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all")
+    subprocess.run(["/usr/lib/wine/wine64", "regedit", "/S", "Z:" + reg.replace("/", "\\")],
+                   stdin=subprocess.DEVNULL, stdout=log, stderr=log, env=env, check=False)
+
+
+class Panel:
+    """The AT9 side of a pseudo-terminal: a Dialbank knob panel, a port where nothing answers
+    ("silent"), or a device that answers with something else ("wrong").
+
+    Control verbs:  role panel|silent|wrong   ident TEXT (the reply to S)   queue B|K TEXT (the
+    next reply to that command; otherwise none has news)   mute N (the next N AT9 commands get no
+    reply)   reset (the role of the start, no queue, no fault, an empty log).
+    TEXT takes backslash escapes (\\r, \\x3e)."""
+
+    IDENT = "KBP V1.0 Dialbank\r>"
+    IDLE = {"B": "B00\r>", "K": "K0\r>", "Q": "Q\r>"}
+
+    def __init__(self, number):
+        self.number = number
+        self.reset()
+
+    def reset(self):
+        self.role = PANEL_ROLES.get(self.number, "silent")
+        self.ident = self.IDENT
+        self.queues = {"B": [], "K": []}
+        self.mute = 0
+
+    def control(self, verb, argument):
+        if verb == "role":
+            self.role = argument
+        elif verb == "ident":
+            self.ident = unescape(argument)
+        elif verb == "queue":
+            letter, _, text = argument.partition(" ")
+            self.queues[letter].append(unescape(text))
+        elif verb == "mute":
+            self.mute = int(argument)
+        elif verb == "reset":
+            self.reset()
+        else:
+            raise ValueError("unknown verb %r" % verb)
+
+    def answer(self, letter):
+        if self.mute:
+            self.mute -= 1
+            return None
+        if self.role == "silent":
+            return None
+        if self.role == "wrong":
+            return "OK\r>"
+        if letter == "S":
+            return self.ident
+        if letter in self.queues and self.queues[letter]:
+            return self.queues[letter].pop(0)
+        return self.IDLE.get(letter, "?\r>")
+
+
+def unescape(text):
+    return text.encode("latin-1").decode("unicode_escape")
+
+
 class PtyPort:
-    def __init__(self, number, prefix, script):
+    def __init__(self, number, directory, script):
         self.number = number
         self.script = script
+        self.panel = Panel(number)
+        # Not "comN.log": Windows takes that name for the device COMN.
+        self.log_path = os.path.join(directory, "log-com%d.txt" % number)
+        self.log = open(self.log_path, "w")
         self.master, slave = pty.openpty()
         # TCSANOW: the default TCSAFLUSH would drop bytes that arrive first.
         tty.setraw(slave, termios.TCSANOW)
@@ -63,7 +176,7 @@ class PtyPort:
         # The fixture must not hold the slave itself, or the port would always look held.
         os.close(slave)
         os.set_blocking(self.master, False)
-        self.link = link(prefix, number, self.slave_path)
+        self.link = link(directory, number, self.slave_path)
         self.command = b""
         self.pending = b""
         self.holding = False   # not reading, so that the line fills up
@@ -110,6 +223,15 @@ class PtyPort:
                 self.command += bytes([byte])
 
     def answer(self, command):
+        self.log.write("%.1f %s\n" % (time.monotonic() * 1000, command.encode("unicode_escape").decode()))
+        self.log.flush()
+        if command.startswith("AT9"):
+            reply = self.panel.answer(command[3:])
+            if reply is None:
+                return
+            self.pending += reply.encode("latin-1")
+            self.send()
+            return
         entry = self.script.get(command)
         if entry is None:
             return
@@ -117,6 +239,12 @@ class PtyPort:
         if entry.get("then") == "hold":
             self.holding = True
         self.send()
+
+    def control(self, verb, argument):
+        self.panel.control(verb, argument)
+        if verb == "reset":
+            self.log.close()
+            self.log = open(self.log_path, "w")
 
     def send(self):
         try:
@@ -128,6 +256,7 @@ class PtyPort:
 
     def close(self):
         os.close(self.master)
+        self.log.close()
 
 
 class NullPort:
@@ -138,7 +267,7 @@ class NullPort:
     IN_OPEN, IN_CLOSE = 0x20, 0x08 | 0x10
     EVENT = struct.Struct("iIII")
 
-    def __init__(self, number, prefix, directory):
+    def __init__(self, number, directory):
         self.number = number
         self.node = os.path.join(directory, "com%d-null" % number)
         self.holders = 0
@@ -160,7 +289,7 @@ class NullPort:
             if os.path.lexists(self.node):
                 os.unlink(self.node)
             self.node = None
-        self.link = link(prefix, number, self.node or "/dev/null")
+        self.link = link(directory, number, self.node or "/dev/null")
 
     def state(self):
         if self.watch < 0:
@@ -187,6 +316,20 @@ class NullPort:
             os.unlink(self.node)
 
 
+def apply_control(path, ports):
+    with open(path, encoding="latin-1") as f:
+        lines = f.read().splitlines()
+    for line in lines:
+        if not line.strip():
+            continue
+        name, verb, argument = (line.split(" ", 2) + ["", ""])[:3]
+        try:
+            ports[name].control(verb, argument)
+        except (KeyError, ValueError) as e:
+            print("control line %r: %r" % (line, e), flush=True)
+    os.unlink(path)
+
+
 def write_atomically(path, text):
     temp = path + ".new"
     with open(temp, "w") as f:
@@ -205,17 +348,19 @@ def run(args):
     signal.signal(signal.SIGTERM, lambda *_: stopping.append(1))
     signal.signal(signal.SIGINT, lambda *_: stopping.append(1))
 
-    ptys = [PtyPort(n, args.prefix, script) for n in ANSWERING]
-    null = NullPort(NULL_PORT, args.prefix, args.dir)
-    missing = link(args.prefix, MISSING_PORT, os.path.join(args.dir, "com%d-missing" % MISSING_PORT))
-    links = [(p.link, p.slave_path) for p in ptys] + [(null.link, os.readlink(null.link)),
-                                                     (missing, os.readlink(missing))]
+    ptys = [PtyPort(n, args.dir, script) for n in PINNED if n != NULL_PORT]
+    null = NullPort(NULL_PORT, args.dir)
+    links = [(p.link, p.slave_path) for p in ptys] + [(null.link, os.readlink(null.link))]
     state_path = os.path.join(args.dir, "state")
+    control_path = os.path.join(args.dir, "control")
+    by_name = {"COM%d" % p.number: p for p in ptys}
     poller = select.poll()
     generation = 0
     try:
         polls = 0
         while not stopping:
+            if os.path.exists(control_path):
+                apply_control(control_path, by_name)
             for p in ptys:
                 poller.register(p.master, p.poll_events())
             events = dict(poller.poll(0))
@@ -243,7 +388,7 @@ def run(args):
         for p in ptys:
             p.close()
         null.close()
-        for name in ("state", "ready", "pid"):
+        for name in ("state", "ready", "pid", "control"):
             try:
                 os.unlink(os.path.join(args.dir, name))
             except OSError:
@@ -288,6 +433,7 @@ def start(args):
     if os.path.exists(ready):
         os.unlink(ready)
     log = open(os.path.join(args.dir, "log"), "a")
+    pin_ports(args.dir, args.prefix, log)
     pid = os.fork()
     if pid == 0:
         # The daemon must not keep ctest's pipes, or ctest waits for it to end.
@@ -321,14 +467,18 @@ def start(args):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("action", choices=("start", "stop", "run"))
+    parser.add_argument("action", choices=("start", "stop", "run", "regfile"))
     parser.add_argument("--dir", required=True, help="folder of the pid, ready, state and log files")
     parser.add_argument("--prefix", help="the Wine prefix")
+    parser.add_argument("--out", help="regfile: the file to write")
     parser.add_argument("--script", default=os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                          "answers.json"))
     args = parser.parse_args()
     os.makedirs(args.dir, exist_ok=True)
     args.dir = os.path.abspath(args.dir)
+    if args.action == "regfile":
+        write_atomically(args.out, registry_text(args.dir))
+        return 0
     if args.action != "stop" and not args.prefix:
         parser.error("--prefix is needed")
     if args.action == "stop":
@@ -336,6 +486,7 @@ def main():
     if args.action == "start":
         return start(args)
     write_atomically(os.path.join(args.dir, "pid"), "%d\n" % os.getpid())
+    pin_ports(args.dir, args.prefix, sys.stdout)
     return run(args)
 
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-// The simulated ports: COM3 and COM16 answer commands, COM15 opens but is no serial line, COM5
-// links to a missing path.
+// The simulated ports: COM3 and COM16 answer commands, COM15 opens but is no serial line, COM14
+// is not defined.
 constexpr int kAnsweringPort = 3;
 constexpr int kSecondAnsweringPort = 16;
 constexpr int kNullPort = 15;
-constexpr int kMissingPort = 5;
+constexpr int kMissingPort = 14;
 
 // "held", "free" or "unknown": whether any process holds the port, as the simulated ports see it
 // after everything this program did before the call.

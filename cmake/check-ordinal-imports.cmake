@@ -1,6 +1,8 @@
-# Checks that a program binds every function it imports from a DLL by ordinal, as the import
-# libraries of this DLL are made to do, and that it imports the ordinals expected.
+# Checks that a program binds the functions it imports from a DLL by ordinal, as the DLL's import
+# libraries are made to do, and that it imports the ordinals expected.
 #   cmake -DOBJDUMP=... -DPROGRAM=... -DDLL_NAME=... -DFIRST=n -DLAST=n -P check-ordinal-imports.cmake
+#   cmake ... -DORDINALS=n,n,... [-DNAMES=name,name,...] -P check-ordinal-imports.cmake
+# NAMES lists the functions that are imported by name; every other import must be by ordinal.
 execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "objdump failed on ${PROGRAM}")
@@ -33,17 +35,28 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
+string(REPLACE "," ";" allowed "${NAMES}")
+if(allowed AND by_name)
+  list(REMOVE_ITEM by_name ${allowed})
+endif()
 if(by_name)
   string(REPLACE ";" "\n  " by_name "${by_name}")
   message(FATAL_ERROR "${PROGRAM} imports from ${DLL_NAME} by name:\n  ${by_name}")
 endif()
-set(expected "")
-foreach(ordinal RANGE ${FIRST} ${LAST})
-  list(APPEND expected ${ordinal})
-endforeach()
+if(DEFINED ORDINALS)
+  string(REPLACE "," ";" expected "${ORDINALS}")
+  list(SORT expected COMPARE NATURAL)
+  set(wanted "${ORDINALS}")
+else()
+  set(wanted "${FIRST} to ${LAST}")
+  set(expected "")
+  foreach(ordinal RANGE ${FIRST} ${LAST})
+    list(APPEND expected ${ordinal})
+  endforeach()
+endif()
 list(SORT ordinals COMPARE NATURAL)
 if(NOT ordinals STREQUAL expected)
-  message(FATAL_ERROR "${PROGRAM} imports ordinals '${ordinals}' from ${DLL_NAME}, expected ${FIRST} to ${LAST}")
+  message(FATAL_ERROR "${PROGRAM} imports ordinals '${ordinals}' from ${DLL_NAME}, expected ${wanted}")
 endif()
 list(LENGTH ordinals n)
 message(STATUS "${PROGRAM}: ${n} imports from ${DLL_NAME}, all by ordinal")

@@ -1,0 +1,81 @@
+#pragma once
+// What the driver's tests share: the simulated panels on the COM ports, windows that record the
+// driver's messages, and a test base that leaves no driver behind.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "TsHWControlPanel.h"
+
+// The simulated ports: knob panels on COM3 and COM12, a device that answers something else on
+// COM4, silent lines on the others up to COM8, no port COM14.
+constexpr int kPanelPort = 3;
+constexpr int kSecondPanelPort = 12;
+constexpr int kWrongDevicePort = 4;
+constexpr int kMissingPort = 14;
+
+// Steering and watching the simulated ports (see Simulated/serial).
+namespace SimPorts {
+// Applies "COMn <verb> [argument]" lines and waits until the ports have taken them.
+void Control(const std::string& lines);
+// Every port back to its role at the start, with an empty log.
+void ResetAll();
+struct Command {
+    double ms;            // on the ports' own clock
+    std::string text;
+};
+std::vector<Command> Log(int port);
+// Log lines whose text begins with "AT9".
+std::vector<Command> PanelCommands(int port);
+// "held", "free" or "unknown", as seen after this program's last action.
+std::string Holding(int port);
+}  // namespace SimPorts
+
+// A message of the driver as a window received it.
+struct Received {
+    HWND window;
+    std::string name;   // "Knobs", "Buttons", "Status", "Disconnect"
+    WPARAM wParam;
+    LPARAM lParam;
+    std::string portName;   // Disconnect: the text wParam points at
+    bool operator==(const Received& o) const
+    {
+        return window == o.window && name == o.name && wParam == o.wParam && lParam == o.lParam;
+    }
+};
+std::ostream& operator<<(std::ostream& out, const Received& r);
+
+// Windows whose messages go to one log; each window may run a handler before its message is logged.
+class MessageWindows {
+public:
+    MessageWindows();
+    ~MessageWindows();
+    // A window on the calling thread.
+    HWND Create();
+    // What every window does with a driver message after logging it.
+    void SetHandler(std::function<void(const Received&)> handler);
+    std::vector<Received> Log();
+    std::vector<Received> Log(const std::string& name);
+    void ClearLog();
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+};
+
+// Handles this thread's messages until the condition holds or the time is out; returns the condition.
+bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs);
+void PumpFor(DWORD ms);
+
+class PanelTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Opens the panel and checks that it worked.
+    HANDLE OpenPanel(const char* name);
+
+    MessageWindows windows;
+};

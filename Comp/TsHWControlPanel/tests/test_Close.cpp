@@ -1,0 +1,184 @@
+// Closing the panel while the poll thread has messages in flight.
+#include <windows.h>
+// windows.h first: the tool-help header needs its types.
+#include <tlhelp32.h>
+
+#include <atomic>
+#include <thread>
+
+#include "PanelTestSupport.h"
+
+namespace {
+
+int ThreadCount()
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return -1;
+    int count = 0;
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        count += entry.th32OwnerProcessID == GetCurrentProcessId();
+    CloseHandle(snapshot);
+    return count;
+}
+
+// What the timer of the message-box case does inside the box's loop.
+struct Reopen {
+    HANDLE panel = NULL;
+    HWND monitor = NULL;
+    bool done = false;
+} g_reopen;
+
+BOOL CALLBACK CloseMessageBox(HWND window, LPARAM)
+{
+    char name[16] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (strcmp(name, "#32770") == 0)
+        PostMessageA(window, WM_COMMAND, IDOK, 0);
+    return TRUE;
+}
+
+void CALLBACK ReopenInsideTheBox(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(NULL, timer);
+    TSHWCP_Close(g_reopen.panel, NULL);
+    HANDLE panel = NULL;
+    EXPECT_TRUE(TSHWCP_Open("COM 3", &panel, NULL));
+    EXPECT_TRUE(TSHWCP_RegisterMonitor(panel, g_reopen.monitor, 0));
+    g_reopen.done = true;
+    EnumThreadWindows(GetCurrentThreadId(), CloseMessageBox, 0);
+}
+
+}  // namespace
+
+class Close : public PanelTest {
+protected:
+    void SetUp() override
+    {
+        PanelTest::SetUp();
+        baseline = ThreadCount();
+        panel = OpenPanel("COM 3");
+    }
+    bool BackAtBaseline() { return PumpUntil([&] { return ThreadCount() == baseline; }, 3000); }
+    size_t Count(const std::string& name, WPARAM wParam, LPARAM lParam)
+    {
+        size_t n = 0;
+        for (const Received& r : windows.Log(name))
+            n += r.wParam == wParam && r.lParam == lParam;
+        return n;
+    }
+
+    int baseline = 0;
+    HANDLE panel = NULL;
+};
+
+TEST_F(Close, FromAKnobHandler)
+{
+    HWND knob = windows.Create(), monitor = windows.Create();
+    TSHWCP_RegisterToKnob(panel, 0, knob, 0);
+    TSHWCP_RegisterMonitor(panel, monitor, 0);
+    windows.SetHandler([&](const Received& r) {
+        if (r.name == "Knobs")
+            TSHWCP_Close(panel, NULL);
+    });
+    SimPorts::Control("COM3 queue B B0111\\r>\nCOM3 queue K K21    +18    +2\\r>\n");
+    ASSERT_TRUE(PumpUntil([&] { return !windows.Log("Knobs").empty(); }, 3000));
+    EXPECT_TRUE(BackAtBaseline());
+    PumpFor(300);
+    std::vector<Received> log = windows.Log();
+    EXPECT_EQ("Knobs", log.back().name) << "messages followed the close";
+    EXPECT_EQ(1u, windows.Log("Knobs").size());
+    EXPECT_FALSE(TSHWCP_IsActive(NULL));
+    EXPECT_EQ("free", SimPorts::Holding(kPanelPort));
+}
+
+TEST_F(Close, AButtonHandlersMessageBoxReopensThePanel)
+{
+    HWND monitor = windows.Create();
+    TSHWCP_RegisterMonitor(panel, monitor, 0);
+    g_reopen = {panel, monitor, false};
+    windows.SetHandler([&](const Received& r) {
+        if (r.name == "Buttons" && !g_reopen.done) {
+            SetTimer(NULL, 0, 100, ReopenInsideTheBox);
+            MessageBoxA(NULL, "Select the panel", "Dialbank", MB_OK);
+        }
+    });
+    SimPorts::Control("COM3 queue B B0111\\r>\n");
+    ASSERT_TRUE(PumpUntil([&] { return g_reopen.done; }, 5000));
+    windows.SetHandler(nullptr);
+    ASSERT_TRUE(TSHWCP_IsActive(NULL));
+    windows.ClearLog();
+    SimPorts::Control("COM3 queue B B0131\\r>\nCOM3 queue K K12    +5\\r>\nCOM3 queue B B0130\\r>\n");
+    ASSERT_TRUE(PumpUntil([&] { return Count("Buttons", 2, 0) > 0; }, 3000));
+    PumpFor(400);
+    EXPECT_EQ(1u, Count("Buttons", 2, 1));
+    EXPECT_EQ(1u, Count("Knobs", 1, 5));
+    EXPECT_EQ(1u, Count("Buttons", 2, 0));
+    EXPECT_EQ(3u, windows.Log("Buttons").size() + windows.Log("Knobs").size());
+}
+
+TEST_F(Close, WhileThePollThreadSendsToTheCaller)
+{
+    HWND monitor = windows.Create();
+    TSHWCP_RegisterMonitor(panel, monitor, 0);
+    // Not pumping: the poll thread's next status waits for this thread.
+    bool pending = false;
+    for (int wait = 0; wait < 300 && !pending; ++wait) {
+        pending = (HIWORD(GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE) != 0;
+        if (!pending)
+            Sleep(10);
+    }
+    ASSERT_TRUE(pending);
+    const DWORD start = GetTickCount();
+    EXPECT_TRUE(TSHWCP_Close(panel, NULL));
+    EXPECT_LT(GetTickCount() - start, 5000u);
+    EXPECT_TRUE(BackAtBaseline());
+    EXPECT_EQ("free", SimPorts::Holding(kPanelPort));
+}
+
+TEST_F(Close, FromADisconnectHandler)
+{
+    HWND d[2] = {windows.Create(), windows.Create()};
+    TSHWCP_RegisterDisconnect(panel, d[0], 0);
+    TSHWCP_RegisterDisconnect(panel, d[1], 0);
+    windows.SetHandler([&](const Received& r) {
+        if (r.name == "Disconnect")
+            TSHWCP_Close(panel, NULL);
+    });
+    SimPorts::Control("COM3 mute 4\n");
+    ASSERT_TRUE(PumpUntil([&] { return !windows.Log("Disconnect").empty(); }, 5000));
+    EXPECT_TRUE(BackAtBaseline());
+    PumpFor(200);
+    ASSERT_EQ(1u, windows.Log("Disconnect").size());
+    EXPECT_EQ(d[0], windows.Log("Disconnect")[0].window);
+}
+
+TEST_F(Close, WhileAMonitorThreadHangs)
+{
+    HANDLE registered = CreateEventA(NULL, TRUE, FALSE, NULL);
+    std::atomic<bool> closed(false);
+    std::thread monitorThread([&] {
+        HWND monitor = windows.Create();
+        TSHWCP_RegisterMonitor(panel, monitor, 0);
+        SetEvent(registered);
+        Sleep(1500);   // hangs, holding the poll thread's status message
+        PumpUntil([&] { return closed.load(); }, 5000);
+        PumpFor(100);
+        DestroyWindow(monitor);
+    });
+    WaitForSingleObject(registered, 5000);
+    PumpFor(300);
+    const size_t before = windows.Log().size();
+    const DWORD start = GetTickCount();
+    EXPECT_TRUE(TSHWCP_Close(panel, NULL));
+    const DWORD elapsed = GetTickCount() - start;
+    closed = true;
+    EXPECT_GE(elapsed, 450u);
+    EXPECT_LT(elapsed, 5000u);
+    monitorThread.join();
+    CloseHandle(registered);
+    EXPECT_LE(windows.Log().size(), before + 1) << "only the message in flight arrives after the close";
+    EXPECT_TRUE(BackAtBaseline());
+}
