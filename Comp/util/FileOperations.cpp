@@ -22,14 +22,24 @@ bool IsFullPath(const char* path)
     return isalpha((unsigned char)path[0]) && path[1] == ':' && path[2] == '\\';
 }
 
-// Copy and delete for systems without a working MoveFileExA. The existing target is replaced
-// only once the source is gone; until then the data lives in a temporary file beside it.
+// A name for a new file in `folder`, free at the time of the call.
+bool FreeNameBeside(const char* folder, const char* prefix, char* out)
+{
+    if (GetTempFileNameA(folder[0] ? folder : ".", prefix, 0, out) == 0)
+        return false;
+    DeleteFileA(out);
+    return true;
+}
+
+// Copy and delete for systems without a working MoveFileExA. The data lives in a temporary file
+// beside the target until the source is gone; an existing target is moved aside, not deleted,
+// until the copy has taken its name, so a failure leaves the old target as it was.
 BOOL CopyThenDelete(const char* existing, const char* target, DWORD flags)
 {
-    if (!(flags & MOVEFILE_REPLACE_EXISTING) &&
-        GetFileAttributesA(target) != INVALID_FILE_ATTRIBUTES)
+    const bool hadTarget = GetFileAttributesA(target) != INVALID_FILE_ATTRIBUTES;
+    if (hadTarget && !(flags & MOVEFILE_REPLACE_EXISTING))
         return FALSE;
-    char drive[_MAX_DRIVE], dir[_MAX_DIR], folder[MAX_PATH], temporary[MAX_PATH];
+    char drive[_MAX_DRIVE], dir[_MAX_DIR], folder[MAX_PATH], temporary[MAX_PATH], aside[MAX_PATH];
     _splitpath(target, drive, dir, NULL, NULL);
     TSU_StrPrintf(folder, sizeof folder, "%s%s", drive, dir);
     if (GetTempFileNameA(folder[0] ? folder : ".", "tsm", 0, temporary) == 0)
@@ -38,9 +48,15 @@ BOOL CopyThenDelete(const char* existing, const char* target, DWORD flags)
         DeleteFileA(temporary);
         return FALSE;
     }
-    DeleteFileA(target);
-    if (MoveFileA(temporary, target))
-        return TRUE;
+    if (!hadTarget || (FreeNameBeside(folder, "tso", aside) && MoveFileA(target, aside))) {
+        if (MoveFileA(temporary, target)) {
+            if (hadTarget)
+                TSU_DeleteFile(aside, TRUE);
+            return TRUE;
+        }
+        if (hadTarget)
+            MoveFileA(aside, target);
+    }
     // The target could not be replaced: the data goes back where it came from.
     MoveFileA(temporary, existing);
     return FALSE;

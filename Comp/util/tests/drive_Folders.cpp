@@ -162,6 +162,19 @@ TEST_F(MappedDrive, MoveOnWindows98NeverLosesTheTarget)
     EXPECT_EQ("new data", ScratchFolder::ReadText(target));
     EXPECT_FALSE(ScratchFolder::Exists(source));
     EXPECT_EQ(1, ScratchFolder::CountEntries(folder));
+
+    // The target held open by a reader that lets others delete it: a delete only marks it, and
+    // its name stays taken until the reader lets go.
+    write(source, "newer data");
+    holder = CreateFileA(target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, NULL,
+                         OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, holder);
+    const std::string result = RunProbe(exe, arguments);
+    CloseHandle(holder);
+    const std::string left = ScratchFolder::ReadText(target);
+    EXPECT_TRUE((result == "1" && left == "newer data") || (result == "0" && left == "new data"))
+        << result << ": the target holds '" << left << "'";
+    EXPECT_EQ(result == "1" ? 1 : 2, ScratchFolder::CountEntries(folder)) << "nothing left aside";
 }
 
 TEST_F(MappedDrive, DocumentsAppFolderFollowsARedirectedDocumentsFolder)
