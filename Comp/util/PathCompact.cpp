@@ -72,12 +72,26 @@ int Put(char* out, int size, const std::string& text)
 }
 
 // Both compactions start alike: an empty output, and a path whose file name fits the buffer.
+// The path is taken apart first, so out may be the path's own buffer.
 bool Begin(const char* path, char* out, int size, Parts& parts)
 {
     if (out == NULL || size <= 0)
         return false;
+    const bool split = path != NULL && Split(path, parts);
     out[0] = '\0';
-    return Split(path, parts) && size >= (int)parts.fileName.size() + 1;
+    return split && size >= (int)parts.fileName.size() + 1;
+}
+
+// The path fitted to a number of characters (the text is shorter than size).
+std::string ToCount(const Parts& parts, int size)
+{
+    auto fits = [size](const std::string& text) { return (int)text.size() < size; };
+    const std::string whole = parts.head + "\\" + parts.rest;
+    if (fits(whole))
+        return whole;
+    if (fits(parts.head + kEllipsis + "\\" + parts.fileName))
+        return WithEllipsis(parts, fits);
+    return parts.fileName;
 }
 
 }  // namespace
@@ -87,14 +101,7 @@ int TSU_CompactPath(const char* path, char* out, int size)
     Parts parts;
     if (!Begin(path, out, size, parts))
         return 0;
-    auto fits = [size](const std::string& text) { return (int)text.size() < size; };
-
-    const std::string whole = parts.head + "\\" + parts.rest;
-    if (fits(whole))
-        return Put(out, size, whole);
-    if (fits(parts.head + kEllipsis + "\\" + parts.fileName))
-        return Put(out, size, WithEllipsis(parts, fits));
-    return Put(out, size, parts.fileName);
+    return Put(out, size, ToCount(parts, size));
 }
 
 int TSU_CompactPathToWidth(HDC dc, const char* path, char* out, int size, int width)
@@ -107,7 +114,7 @@ int TSU_CompactPathToWidth(HDC dc, const char* path, char* out, int size, int wi
     };
 
     if (TSU_TextFitsWidth(dc, (parts.head + "\\" + parts.rest).c_str(), width))
-        return TSU_CompactPath(path, out, size);
+        return Put(out, size, ToCount(parts, size));
     if (fits(parts.head + kEllipsis + "\\" + parts.fileName))
         return Put(out, size, WithEllipsis(parts, fits));
     std::string name = parts.fileName;

@@ -102,13 +102,21 @@ BOOL TSU_IsNetworkDrive(const char* path)
 
 BOOL TSU_GetExistingFolder(const char* path, char* out, int size)
 {
+    if (out == NULL || size < 1)
+        return FALSE;
+    char folder[2 * MAX_PATH];
     if (TSU_IsDirectory(path)) {
-        TSU_StrCopy(out, path, size);
+        TSU_StrCopy(folder, path, sizeof folder);
     } else {
         char drive[_MAX_DRIVE], dir[_MAX_DIR];
         _splitpath(path, drive, dir, NULL, NULL);
-        TSU_StrPrintf(out, size, "%s%s", drive, dir);
+        TSU_StrPrintf(folder, sizeof folder, "%s%s", drive, dir);
     }
+    // A cut folder could name another one that exists.
+    out[0] = '\0';
+    if ((int)strlen(folder) >= size)
+        return FALSE;
+    TSU_StrCopy(out, folder, size);
     return TSU_IsDirectory(out);
 }
 
@@ -219,6 +227,11 @@ BOOL TSU_GetDocumentsRelativePath(const char* path, char* out, int size)
         return FALSE;
     const char* name = strrchr(documents, '\\');
     size_t from = name ? (size_t)(name + 1 - documents) : 0;
+    if (out == NULL || size < 1)
+        return FALSE;
+    out[0] = '\0';
+    if (strlen(path + from) >= (size_t)size)
+        return FALSE;   // cut, it would name another path
     TSU_StrCopy(out, path + from, size);
     return TRUE;
 }

@@ -102,7 +102,8 @@ BOOL TSU_BrowseForFolder(HWND owner, const char* title, const char* start, int f
         SHGetPathFromIDListA(chosen, path);
     FreeItemList(chosen);
     FreeItemList(root);
-    const BOOL found = chosen != NULL && path[0] != '\0';
+    // A chosen folder that does not fit into out is no result: cut, it names another folder.
+    const BOOL found = chosen != NULL && path[0] != '\0' && (int)strlen(path) < size;
     if (found)
         TSU_StrCopy(out, path, size);
     SetCurrentDirectoryA(saved);

@@ -146,6 +146,10 @@ void TSU_TraceText(const char* text)
 
 const char* TSU_SetTraceLogFile(const char* path, BOOL flushEachLine)
 {
+    // A path that does not fit is not cut: cut, it would name another file. No log then, as
+    // the empty text returned tells.
+    if (path != NULL && strlen(path) >= sizeof g_logPath)
+        path = NULL;
     TSU_StrCopy(g_logPath, path, sizeof g_logPath);
     g_flushEachLine = flushEachLine != FALSE;
     return g_logPath;

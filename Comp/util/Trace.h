@@ -33,6 +33,8 @@ void TSU_TraceTipInfo(const char* source, const char* format, ...)
     __attribute__((format(ms_printf, 2, 3)));
 
 // Settings of this module's trace output.
+// Returns the path stored: empty (no log file) for NULL, "" or a path of MAX_PATH characters or
+// more.
 const char* TSU_SetTraceLogFile(const char* path, BOOL flushEachLine);
 void TSU_SetTracePrefix(const char* text);
 void TSU_SetTracePrefixFromModules(HMODULE module, BOOL withProgram);

@@ -3,6 +3,7 @@
 #include "DrawUtil.h"
 
 #include <gtest/gtest.h>
+#include <string.h>
 
 #include <string>
 
@@ -102,6 +103,28 @@ TEST(PathFacts, PathRoot)
     }
 }
 
+TEST(PathFacts, ExistingFolder)
+{
+    const struct {
+        const char* path;
+        int size;
+        BOOL ok;
+        const char* out;
+    } cases[] = {
+        {"C:\\windows\\system32", MAX_PATH, TRUE, "C:\\windows\\system32"},
+        {"C:\\windows\\nosuch.txt", MAX_PATH, TRUE, "C:\\windows\\"},
+        {"C:\\nosuch\\x.txt", MAX_PATH, FALSE, "C:\\nosuch\\"},
+        // Cut to the buffer these would name C:\windows, which exists.
+        {"C:\\windows\\system32", 11, FALSE, ""},
+        {"C:\\windows\\nosuch.txt", 11, FALSE, ""},
+    };
+    for (const auto& c : cases) {
+        char out[MAX_PATH] = "?";
+        EXPECT_EQ(c.ok, TSU_GetExistingFolder(c.path, out, c.size)) << c.path << ", " << c.size;
+        EXPECT_STREQ(c.out, out) << c.path << ", " << c.size;
+    }
+}
+
 TEST(PathFacts, SplitPathHead)
 {
     struct {
@@ -149,6 +172,15 @@ TEST(PathFacts, SplitAndRelativeToTheDocumentsFolder)
             EXPECT_EQ(c.rest.empty() ? name : name + "\\" + c.rest, relative);
         }
     }
+
+    // A relative path that does not fit is no result.
+    const std::string inside = docs + "\\Runs\\a.cfg";
+    const std::string expected = name + "\\Runs\\a.cfg";
+    char relative[MAX_PATH] = "?";
+    EXPECT_FALSE(TSU_GetDocumentsRelativePath(inside.c_str(), relative, (int)expected.size()));
+    EXPECT_STREQ("", relative);
+    EXPECT_TRUE(TSU_GetDocumentsRelativePath(inside.c_str(), relative, (int)expected.size() + 1));
+    EXPECT_EQ(expected, relative);
 }
 
 TEST(PathFacts, SeparatorsUNCAndShortcutNames)
@@ -217,6 +249,21 @@ TEST(PathCompact, ToACharacterCount)
     EXPECT_STREQ("", out);
     EXPECT_EQ(11, TSU_CompactPath("C:\\data\\run\\", out, sizeof out)) << "trailing backslash";
     EXPECT_STREQ("C:\\data\\run", out);
+}
+
+TEST(PathCompact, OutputMayBeThePathsOwnBuffer)
+{
+    const char path[] = "C:\\data\\projects\\2019\\run\\file.txt";
+    char buffer[64];
+    strcpy(buffer, path);
+    EXPECT_EQ(29, TSU_CompactPath(buffer, buffer, 30));
+    EXPECT_STREQ("C:\\data\\...\\2019\\run\\file.txt", buffer);
+    HDC dc = CreateCompatibleDC(NULL);
+    strcpy(buffer, path);
+    EXPECT_EQ((int)strlen(path),
+              TSU_CompactPathToWidth(dc, buffer, buffer, sizeof buffer, 10000));
+    EXPECT_STREQ(path, buffer);
+    DeleteDC(dc);
 }
 
 TEST(PathCompact, ADriveRootStaysARoot)

@@ -117,6 +117,16 @@ TEST(FolderBrowser, OkReturnsTheStartFolderAndTheDirectoryIsPutBack)
         GetCurrentDirectoryA(sizeof after, after);
         EXPECT_STREQ(before, after);
     }
+
+    // A folder chosen that does not fit into out is no result, rather than a cut one.
+    char small[8] = "?";
+    std::atomic<bool> pressed(false);
+    std::thread presser(PressOkWhenShown, GetCurrentThreadId(), std::ref(pressed));
+    BOOL chosen = TSU_BrowseForFolder(NULL, "Pick a folder", start.c_str(), 0, small, sizeof small);
+    pressed = true;
+    presser.join();
+    EXPECT_FALSE(chosen);
+    EXPECT_STREQ("?", small);
 }
 
 // The desktop icon size lowered and put back, for each type the value may have.

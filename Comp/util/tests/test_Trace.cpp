@@ -87,8 +87,18 @@ TEST(TraceSettings, LevelAndLogPathAreStored)
     EXPECT_EQ(7, TSU_TraceLevel(-1));   // a negative level only reads
     TSU_TraceLevel(before);
 
-    std::string longPath(300, 'd');
-    EXPECT_EQ(std::string(MAX_PATH - 1, 'd'), TSU_SetTraceLogFile(longPath.c_str(), FALSE));
+    // A path is kept whole or not at all: cut, it would name another file.
+    const struct {
+        std::string path;
+        std::string stored;
+    } paths[] = {
+        {std::string(MAX_PATH - 1, 'd'), std::string(MAX_PATH - 1, 'd')},
+        {std::string(MAX_PATH, 'd'), ""},
+        {std::string(300, 'd'), ""},
+        {"", ""},
+    };
+    for (const auto& c : paths)
+        EXPECT_EQ(c.stored, TSU_SetTraceLogFile(c.path.c_str(), FALSE)) << c.path.size();
     EXPECT_STREQ("", TSU_SetTraceLogFile(NULL, FALSE));
 }
 
@@ -219,6 +229,19 @@ TEST(TraceOutput, LogFileHoldsEachLineWhenTheCallReturns)
     TSU_SetTraceLogFile(NULL, FALSE);
     TSU_SetTracePrefix(NULL);
     DeleteFileA(path.c_str());
+}
+
+TEST(TraceOutput, ALogPathTooLongIsNotCut)
+{
+    REQUIRE_TRACE_OUTPUT_RUN();
+    const std::string folder = TempPath(UniqueTestName("trace_long"));
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), NULL));
+    // Cut to MAX_PATH - 1 characters, it would still name a file in the folder.
+    const std::string path = folder + "\\" + std::string(300, 'x') + ".log";
+    EXPECT_STREQ("", TSU_SetTraceLogFile(path.c_str(), FALSE));
+    TSU_Trace("nowhere\n");
+    TSU_SetTraceLogFile(NULL, FALSE);
+    EXPECT_TRUE(RemoveDirectoryA(folder.c_str())) << "the folder is still empty";
 }
 
 TEST(TraceOutput, ThreadsLoggingAtOnceKeepEveryLineWhole)
