@@ -48,7 +48,7 @@ CActivationCatcher::~CActivationCatcher()
 LRESULT CALLBACK CActivationCatcher::CbtHook(int code, WPARAM wParam, LPARAM lParam)
 {
     if (code == HCBT_ACTIVATE && g_catcher)
-        PostMessageA(g_catcher->m_receiver, kActivated, wParam, 0);
+        PostMessageA(g_catcher->m_receiver, kActivated, wParam, 1);
     return CallNextHookEx(NULL, code, wParam, lParam);
 }
 
@@ -56,7 +56,12 @@ LRESULT CALLBACK CActivationCatcher::Receiver(HWND window, UINT message, WPARAM 
                                               LPARAM lParam)
 {
     if (message == kActivated && g_catcher && IsWindow((HWND)wParam)) {
-        g_catcher->m_act((HWND)wParam);
+        // One more turn through the queue: what the window posted during its activation
+        // (a focus change, say) has run by then.
+        if (lParam > 0)
+            PostMessageA(window, kActivated, wParam, lParam - 1);
+        else
+            g_catcher->m_act((HWND)wParam);
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);

@@ -15,8 +15,8 @@
 void ActAfter(DWORD delayMs, std::function<void()> act);
 
 // While it lives, calls `act` with each window of the thread that is being activated, from a
-// message posted when the system activates it: inside the window's modal loop, once the
-// window's first WM_ACTIVATE has run.
+// message posted when the system activates it and posted once more from there: inside the
+// window's modal loop, once the window's first WM_ACTIVATE and what it posted have run.
 class CActivationCatcher {
 public:
     explicit CActivationCatcher(std::function<void(HWND)> act);
