@@ -13,6 +13,7 @@
 #include "TsSerialManager32.h"
 
 unsigned __stdcall DialbankSerialPollThread(void* run);
+unsigned __stdcall DialbankUsbPollThread(void* run);
 
 // The record that hosts read through the panel handle keeps one layout in both builds.
 static_assert(sizeof(TSHWCP_PanelRecord) == 36, "panel record layout");
@@ -21,6 +22,7 @@ namespace {
 
 const DWORD kStopWaitMs = 500;
 const unsigned kPollStackSize = 2048;
+const unsigned kUsbReadTimeoutMs = 100;
 
 enum { kKnobsMessage, kButtonsMessage, kStatusMessage, kDisconnectMessage };
 const char* const kMessageNames[] = {TSHWCP_KNOBS_MESSAGE, TSHWCP_BUTTONS_MESSAGE, TSHWCP_STATUS_MESSAGE,
@@ -50,9 +52,13 @@ void WaitForThread(HANDLE thread, DWORD timeoutMs)
 
 CDialbankDriver::CDialbankDriver()
     : serialReference(-1), running(FALSE), pollThread(NULL), scanCounter(kScanUsbPhase), scanFound(FALSE),
-      references(1), closed(0), run(NULL)
+      hidDevice(NULL), hidManager(NULL), inputPayloadLength(0), outputPayloadLength(0), references(1),
+      closed(0), run(NULL)
 {
     memset(&record, 0, sizeof record);
+    memset(buttonStates, 0, sizeof buttonStates);
+    int error;
+    hidManager = TSHID_OpenManager(&error);
     replyBuffer.ResizeByte(kPanelReplySize);
     for (int i = 0; i < 4; ++i)
         messages[i] = RegisterWindowMessageA(kMessageNames[i]);
@@ -62,6 +68,8 @@ CDialbankDriver::~CDialbankDriver()
 {
     if (pollThread != NULL)
         CloseHandle(pollThread);
+    if (hidManager != NULL)
+        TSHID_CloseManager(hidManager);
 }
 
 CDialbankDriver* CDialbankDriver::GetDialbankDriver(bool create)
@@ -95,6 +103,12 @@ void CDialbankDriver::DeleteDialbankDriver()
         return;
     InterlockedExchange(&driver->closed, 1);
     driver->Stop();
+    {
+        CLockScope io(driver->ioLock);
+        if (driver->hidManager != NULL)
+            TSHID_CloseManager(driver->hidManager);
+        driver->hidManager = NULL;
+    }
     driver->Release();
 }
 
@@ -126,7 +140,7 @@ int CDialbankDriver::Start()
         return TSHWCP_ERROR_NO_DRIVER;
     int code = TSHWCP_ERROR_NO_DRIVER;
     if (newRun->Valid())
-        code = IsSerialPortName(record.portName) ? StartSerial(newRun) : TSHWCP_ERROR_NO_PANEL;
+        code = IsSerialPortName(record.portName) ? StartSerial(newRun) : StartUsb(newRun);
     if (code == 0 && !StartThread(newRun))
         code = TSHWCP_ERROR_NO_THREAD;   // the panel stays open until the next Stop
     newRun->Release();
@@ -162,6 +176,43 @@ int CDialbankDriver::StartSerial(CPollRun* newRun)
     return 0;
 }
 
+int CDialbankDriver::StartUsb(CPollRun* newRun)
+{
+    CLockScope io(ioLock);
+    if (!FindUsbDevice(record.portName, true))
+        return TSHWCP_ERROR_NO_PANEL;
+    newRun->AddRef();
+    run = newRun;
+    return 0;
+}
+
+bool CDialbankDriver::FindUsbDevice(const char* portName, bool open)
+{
+    if (hidManager == NULL)
+        return false;
+    hidManager->SetDeviceIds(kUsbPanelVendorId, kUsbPanelProductId);
+    bool found = false;
+    char serial[kUsbSerialSize + 1] = {};
+    while (!found && hidManager->FindNextDevice(serial, kUsbSerialSize)) {
+        char name[TSHWCP_PORT_NAME_SIZE];
+        UsbPortName(serial, name, sizeof name);
+        found = strcmp(name, portName) == 0;
+    }
+    if (!open)
+        return found;
+    ClosePort();
+    running = FALSE;
+    if (!found)
+        return false;
+    int error = 0;
+    hidDevice = TSHID_OpenDevice(hidManager, &inputPayloadLength, &outputPayloadLength, &error);
+    // A device with another report than the panel's is no panel: its payload is never indexed.
+    if (hidDevice != NULL && inputPayloadLength != kUsbPanelPayload)
+        ClosePort();
+    running = hidDevice != NULL;
+    return hidDevice != NULL;
+}
+
 bool CDialbankDriver::StartThread(CPollRun* newRun)
 {
     if (pollThread != NULL) {   // the thread of a lost run
@@ -169,7 +220,9 @@ bool CDialbankDriver::StartThread(CPollRun* newRun)
         pollThread = NULL;
     }
     newRun->AddRef();   // the thread's
-    pollThread = (HANDLE)_beginthreadex(NULL, kPollStackSize, DialbankSerialPollThread, newRun, 0, NULL);
+    pollThread = (HANDLE)_beginthreadex(NULL, kPollStackSize,
+                                        IsRS232() ? DialbankSerialPollThread : DialbankUsbPollThread, newRun,
+                                        0, NULL);
     if (pollThread == NULL)
         newRun->Release();
     return pollThread != NULL;
@@ -229,6 +282,9 @@ void CDialbankDriver::ClosePort()
     if (serialReference >= 0)
         TSSER_CloseComm(serialReference, NULL);
     serialReference = -1;
+    if (hidDevice != NULL)
+        TSHID_CloseDevice(hidDevice);
+    hidDevice = NULL;
 }
 
 bool CDialbankDriver::Exchange(const char* command, int* received)
@@ -280,6 +336,38 @@ bool CDialbankDriver::PollSerial(CPollRun* pollRun)
     Deliver(pollRun, events);
     NotifyStatus(pollRun, TSHWCP_STATUS_END);
     return true;
+}
+
+bool CDialbankDriver::PollUsb(CPollRun* pollRun)
+{
+    PanelEvents events;
+    {
+        CLockScope io(ioLock);
+        if (pollRun->Stopped() || hidDevice == NULL)
+            return true;
+        // The buffer has room for more than the panel's report: whatever count the read returns,
+        // only the panel's 9 bytes are decoded.
+        char buffer[2 * kUsbPanelPayload] = {};
+        const int count = hidDevice->Read(buffer, kUsbPanelPayload, kUsbReadTimeoutMs);
+        if (count < 0)
+            return false;
+        if (count == 0)
+            return true;
+        BYTE payload[kUsbPanelPayload];
+        memcpy(payload, buffer, sizeof payload);
+        events = DecodeUsbReport(payload, buttonStates);
+    }
+    NotifyStatus(pollRun, TSHWCP_STATUS_BEGIN);
+    Deliver(pollRun, events);
+    NotifyStatus(pollRun, TSHWCP_STATUS_END);
+    return true;
+}
+
+bool CDialbankDriver::IsUsbDevicePresent()
+{
+    CLockScope io(ioLock);
+    char serial[kUsbSerialSize] = {};
+    return hidDevice != NULL && hidDevice->GetString(TSHID_STRING_SERIAL_NUMBER, serial, sizeof serial);
 }
 
 void CDialbankDriver::Deliver(CPollRun* pollRun, const PanelEvents& events)

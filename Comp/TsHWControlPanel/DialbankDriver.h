@@ -1,6 +1,6 @@
 #pragma once
-// The process's one Dialbank driver: it opens a panel on a COM port, polls it on a thread of its
-// own and sends the panel's knob turns and button presses to the windows registered for them.
+// The process's one Dialbank driver: it opens a panel on USB or on a COM port, polls it on a thread
+// of its own and sends the panel's knob turns and button presses to the windows registered for them.
 //
 // Threads: callers' threads run the exports; the poll thread runs the exchanges and sends the
 // messages. The I/O lock goes around each whole exchange with the panel and each change of the
@@ -12,7 +12,9 @@
 #include "HeapArray.h"
 #include "PanelEvents.h"
 #include "SlimLock.h"
+#include "TsHIDManager.h"
 #include "TsHWControlPanel.h"
+#include "UsbProtocol.h"
 #include "WindowSlots.h"
 
 class CPollRun;
@@ -56,6 +58,11 @@ public:
 
     // What the poll threads call.
     bool PollSerial(CPollRun* run);
+    // One USB read and its events; false when the read failed (the panel is gone).
+    bool PollUsb(CPollRun* run);
+    // Whether the open USB panel is still there; asks without reading, so that no second read is
+    // ever in flight beside the poll's.
+    bool IsUsbDevicePresent();
     // Ends the run as lost: the port closes, the bindings go and the disconnect windows are told.
     void StopLost(CPollRun* run);
 
@@ -67,7 +74,10 @@ private:
 
     int Start();
     int StartSerial(CPollRun* newRun);
+    int StartUsb(CPollRun* newRun);
     bool StartThread(CPollRun* newRun);
+    // Under the I/O lock: looks for the USB panel of that name and, with open, opens it.
+    bool FindUsbDevice(const char* portName, bool open);
     // Ends the current run from a caller's thread; waits a little for its thread.
     void Stop();
     // Under the I/O lock.
@@ -90,6 +100,11 @@ private:
     HANDLE pollThread;
     int scanCounter;
     BOOL scanFound;
+    TSHID_HIDDevice* hidDevice;
+    TSHID_HIDManager* hidManager;   // NULL where HID cannot be used
+    unsigned inputPayloadLength;
+    unsigned outputPayloadLength;
+    int buttonStates[8];
 
     LONG references;
     LONG closed;

@@ -11,6 +11,9 @@ void CDialbankDriver::ScanInit()
 {
     scanCounter = kScanUsbPhase;
     scanFound = FALSE;
+    CLockScope io(ioLock);
+    if (hidManager != NULL)
+        hidManager->SetDeviceIds(kUsbPanelVendorId, kUsbPanelProductId);
 }
 
 bool CDialbankDriver::ScanOk()
@@ -27,32 +30,40 @@ bool CDialbankDriver::ScanOk()
 bool CDialbankDriver::ScanNext(char* portName, int size)
 {
     while (ScanOk()) {
-        if (scanCounter == kScanUsbPhase) {
-            scanCounter = kScanFirstCom;
-            scanFound = FALSE;
-            continue;
-        }
-        if (scanCounter == 0)
-            continue;   // the extra turn after the last find
         char name[TSHWCP_PORT_NAME_SIZE];
-        snprintf(name, sizeof name, "COM %d", scanCounter);
-        --scanCounter;
-        scanFound = ScanFor(name);
-        if (scanFound) {
-            if (portName != NULL && size >= 1)
-                TSU_StrCopy(portName, name, size);
-            return true;
+        if (scanCounter == kScanUsbPhase) {
+            char serial[kUsbSerialSize + 1] = {};
+            {
+                CLockScope io(ioLock);
+                scanFound = hidManager != NULL && hidManager->FindNextDevice(serial, kUsbSerialSize);
+            }
+            if (!scanFound) {
+                scanCounter = kScanFirstCom;
+                continue;
+            }
+            UsbPortName(serial, name, sizeof name);
+        } else if (scanCounter == 0) {
+            continue;   // the extra turn after the last find
+        } else {
+            snprintf(name, sizeof name, "COM %d", scanCounter);
+            --scanCounter;
+            scanFound = ScanFor(name);
+            if (!scanFound)
+                continue;
         }
+        if (portName != NULL && size >= 1)
+            TSU_StrCopy(portName, name, size);
+        return true;
     }
     return false;
 }
 
 bool CDialbankDriver::ScanFor(const char* portName)
 {
-    if (!IsSerialPortName(portName))
-        return false;
     // The open panel's port may be the one asked for: the exchange waits for the poll thread's.
     CLockScope io(ioLock);
+    if (!IsSerialPortName(portName))
+        return FindUsbDevice(portName, false);
     int reference = -1;
     if (!OpenDialbankSerialPort(ComNumberOf(portName), &reference))
         return false;

@@ -1,5 +1,6 @@
 #include "PortName.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -18,4 +19,9 @@ int ComNumberOf(const char* name)
 {
     const char* com = strstr(name, "COM");
     return com != NULL ? atoi(com + 3) : kUsbComNumber;
+}
+
+void UsbPortName(const char* serial, char* name, int size)
+{
+    snprintf(name, size, "USB%s", serial);
 }

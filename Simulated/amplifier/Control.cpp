@@ -108,6 +108,17 @@ void Apply(SimInterface& iface, const Fields& fields)
                 iface.disconnect = SimInterface::NONE;
             else
                 throw ControlError{"disconnect is write, read or none: " + value};
+        } else if (key == "panel") {
+            // A Dialbank knob panel: its ids and report, no output report.
+            iface.panel = Number(key, value) != 0;
+            if (iface.panel) {
+                iface.productId = 0x1102;
+                iface.product = "Dialbank";
+                iface.inputPayload = 9;
+                iface.outputPayload = 0;
+            }
+        } else if (key == "gone") {
+            iface.gone = Number(key, value) != 0;
         } else if (key == "status") {
             iface.status = (WORD)Number(key, value);
         } else if (key.size() == 2 && (key[0] == 'm' || key[0] == 'e') && key[1] >= '0' && key[1] <= '3') {
@@ -150,6 +161,20 @@ std::string Run(const std::string& command)
     } else if (verb == "manager") {
         const std::string* error = FieldValue(fields, "error");
         bus.SetManagerError(error ? (int)Number("error", *error) : 0);
+    } else if (verb == "input") {
+        SimInterface& iface = Target(fields);
+        SimInputReport report;
+        const std::string* bytes = FieldValue(fields, "bytes");
+        for (size_t i = 0; bytes != NULL && i + 1 < bytes->size(); i += 2)
+            report.bytes.push_back((BYTE)Number("bytes", "0x" + bytes->substr(i, 2)));
+        if (const std::string* count = FieldValue(fields, "count"))
+            report.count = (int)Number("count", *count);
+        if (const std::string* delay = FieldValue(fields, "delay"))
+            report.delayMs = (DWORD)Number("delay", *delay);
+        iface.inputs.push_back(report);
+    } else if (verb == "counts") {
+        return "overlapping=" + std::to_string(bus.overlappingReads) +
+               " closed=" + std::to_string(bus.closedDeviceCalls);
     } else if (verb == "log") {
         return bus.LogText();
     } else if (verb == "clearlog") {
@@ -164,6 +189,7 @@ std::string Run(const std::string& command)
 
 extern "C" __declspec(dllexport) int TSSIM_AmplifierControl(const char* command, char* reply, int size)
 {
+    std::lock_guard<std::recursive_mutex> hold(CSimBus::Get().Lock());
     std::string text;
     int result;
     try {

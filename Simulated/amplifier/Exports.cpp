@@ -7,6 +7,7 @@
 
 TSHID_HIDManager* WINAPI TSHID_OpenManager(int* error)
 {
+    std::lock_guard<std::recursive_mutex> hold(CSimBus::Get().Lock());
     int code = CSimBus::Get().ManagerError();
     TSHID_HIDManager* manager = NULL;
     if (code == 0 && (manager = new (std::nothrow) CSimHidManager) == NULL)
@@ -24,6 +25,7 @@ void WINAPI TSHID_CloseManager(TSHID_HIDManager* manager)
 TSHID_HIDDevice* WINAPI TSHID_OpenDevice(TSHID_HIDManager* manager, unsigned* inputPayloadLength,
                                          unsigned* outputPayloadLength, int* error)
 {
+    std::lock_guard<std::recursive_mutex> hold(CSimBus::Get().Lock());
     int code = 0;
     CSimHidDevice* device = NULL;
     if (manager == NULL) {
@@ -42,5 +44,8 @@ TSHID_HIDDevice* WINAPI TSHID_OpenDevice(TSHID_HIDManager* manager, unsigned* in
 
 void WINAPI TSHID_CloseDevice(TSHID_HIDDevice* device)
 {
-    delete static_cast<CSimHidDevice*>(device);
+    // Closed, not freed: a driver that calls a closed device is counted (the objects of a test run
+    // are few).
+    if (device != NULL)
+        static_cast<CSimHidDevice*>(device)->Close();
 }

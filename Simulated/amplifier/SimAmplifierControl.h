@@ -12,16 +12,25 @@
 //   set serial=A1;timeouts=2                 changes an interface (or id=N)
 //   reply serial=A1;command=<DO?>;text=0F    a standing reply to that command (no text: removed)
 //   manager error=102                        TSHID_OpenManager fails with that code (0: works)
+//   input serial=DB1;bytes=0000FE000000000005;count=9;delay=0
+//                                            a knob panel's next input report (hex bytes; count:
+//                                            what Read returns, default the bytes copied; delay:
+//                                            how long Read takes, in ms)
+//   counts                                   "overlapping=N closed=M": reads started while one
+//                                            was pending, calls on closed devices
 //   log                                      the log, one line per event
 //   clearlog
 // Interface fields: vid, pid, serial, noserial=1, product, manufacturer, in, out, present,
+// panel=1 (a Dialbank knob panel: PID 0x1102, "Dialbank", 9/0; reads give its queued input
+// reports and time out while none is queued), gone=1 (a panel's strings cannot be read: the
+// system reports it gone while its reads only time out),
 // timeouts (reads that time out), rejects ("?" replies), writeerrors (107), shortreads (half a
 // report), nostrings=1 (GetString fails with 108), openerror (TSHID_OpenDevice fails with that
 // code), disconnect=write|read (105 there; back at the
 // next SetDeviceIds), status (meter frame status word), m0..m3 and e0..e3 (meter mantissas and
 // exponents).
 // Log lines: "<milliseconds> <event> <serial> <detail>", the time on the performance counter
-// with 3 decimals; events open, write, write-fail, read, read-fail; details are the report text
+// with 3 decimals; events open, close (knob panels only), write, write-fail, read, read-fail; details are the report text
 // (hex:... for binary reports) or the error code.
 // Result: the length of the reply text (cut to size), or -1 with the reason as the reply.
 #include <windows.h>

@@ -69,6 +69,8 @@ void CSimBus::Reset()
 {
     m_interfaces.clear();
     m_managerError = 0;
+    overlappingReads = 0;
+    closedDeviceCalls = 0;
     m_log.clear();
 }
 

@@ -1,13 +1,25 @@
 #pragma once
 // The simulated USB bus behind the substitute TsHIDManager.dll: a list of virtual HID interfaces,
 // each with its identity, report sizes, plug state, injected faults and, behind it, an amplifier
-// that answers the bracketed command protocol. One bus per process; one thread at a time, like
-// the library it stands in for.
+// that answers the bracketed command protocol, or a Dialbank knob panel that gives queued input
+// reports. One bus per process. The amplifier's driver calls it from one thread at a time, like
+// the library it stands in for; the panel's driver reads on its poll thread while the test scripts
+// the bus, so every entry point holds the bus lock (a read lets go of it while it waits).
 #include <windows.h>
 
+#include <deque>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
+
+// One input report of a simulated knob panel: the payload bytes, the count that Read returns
+// (-1: the bytes copied) and how long Read takes to return it.
+struct SimInputReport {
+    std::vector<BYTE> bytes;
+    int count = -1;
+    DWORD delayMs = 0;
+};
 
 struct SimInterface {
     int vendorId = 0x09C0;
@@ -30,6 +42,12 @@ struct SimInterface {
     bool unreadableStrings = false;   // every GetString fails with 108
     int openError = 0;                // TSHID_OpenDevice fails with this code (0: it works)
     enum Disconnect { NONE, ON_WRITE, ON_READ } disconnect = NONE;
+
+    // A knob panel instead of an amplifier (panel=1): reads take the queued reports and time out
+    // while none is queued; with gone set the device cannot be asked for its strings any more.
+    bool panel = false;
+    std::deque<SimInputReport> inputs;
+    bool gone = false;
 
     // The amplifier.
     std::map<std::string, std::string> scripted;   // command as written -> reply text
@@ -58,6 +76,11 @@ public:
     // The amplifier takes one command report and prepares its reply.
     void Command(SimInterface& iface, const BYTE* payload, unsigned length);
 
+    std::recursive_mutex& Lock() { return m_lock; }
+    // What a driver must never do: start a read while one is pending, call a closed device.
+    int overlappingReads = 0;
+    int closedDeviceCalls = 0;
+
     void Log(const char* event, const SimInterface& iface, const std::string& detail);
     const std::string& LogText() const { return m_log; }
     void ClearLog() { m_log.clear(); }
@@ -70,6 +93,7 @@ private:
     std::vector<SimInterface> m_interfaces;
     int m_managerError = 0;
     std::string m_log;
+    std::recursive_mutex m_lock;
 };
 
 // Printable form of a report for the log: its text up to the first NUL, or hex when it holds

@@ -1,5 +1,6 @@
 #include "SimHidObjects.h"
 
+#include "ScriptFields.h"
 #include "SimBus.h"
 #include "StrUtil.h"
 
@@ -16,6 +17,7 @@ const size_t kHidSerialLength = 31;
 
 bool CSimHidManager::SetDeviceIds(int vendorId, int productId)
 {
+    std::lock_guard<std::recursive_mutex> hold(CSimBus::Get().Lock());
     m_vendorId = vendorId;
     m_productId = productId;
     m_nextIndex = 0;
@@ -27,6 +29,7 @@ bool CSimHidManager::SetDeviceIds(int vendorId, int productId)
 
 bool CSimHidManager::FindNextDevice(char* serial, int size)
 {
+    std::lock_guard<std::recursive_mutex> hold(CSimBus::Get().Lock());
     if (m_vendorId == 0) {
         m_lastError = TSHID_ERROR_INVALID_PARAMETERS;
         return false;
@@ -50,6 +53,7 @@ bool CSimHidManager::FindNextDevice(char* serial, int size)
 bool CSimHidManager::AttachDevice(TSHID_HIDDevice* device, unsigned* inputPayloadLength,
                                   unsigned* outputPayloadLength)
 {
+    std::lock_guard<std::recursive_mutex> hold(CSimBus::Get().Lock());
     HANDLE token = m_foundId >= 0 ? CSimHidDevice::Token(m_foundId) : INVALID_HANDLE_VALUE;
     m_foundId = -1;
     if (!device->Attach(token, INVALID_HANDLE_VALUE, inputPayloadLength, outputPayloadLength)) {
@@ -62,6 +66,7 @@ bool CSimHidManager::AttachDevice(TSHID_HIDDevice* device, unsigned* inputPayloa
 bool CSimHidDevice::Attach(HANDLE writeHandle, HANDLE, unsigned* inputPayloadLength,
                            unsigned* outputPayloadLength)
 {
+    std::lock_guard<std::recursive_mutex> hold(CSimBus::Get().Lock());
     CSimBus& bus = CSimBus::Get();
     int id = writeHandle == INVALID_HANDLE_VALUE ? -1 : (int)(INT_PTR)writeHandle - 1;
     SimInterface* iface = bus.Find(id);
@@ -82,6 +87,11 @@ bool CSimHidDevice::Attach(HANDLE writeHandle, HANDLE, unsigned* inputPayloadLen
 
 bool CSimHidDevice::StartRead(bool* completedAtOnce)
 {
+    std::lock_guard<std::recursive_mutex> hold(CSimBus::Get().Lock());
+    if (CalledClosed())
+        return Fail(TSHID_ERROR_DISCONNECTED);
+    if (m_reading > 0)
+        ++CSimBus::Get().overlappingReads;
     if (completedAtOnce != NULL)
         *completedAtOnce = false;
     if (!CSimBus::Get().IsAlive(m_id, m_generation))
@@ -92,6 +102,9 @@ bool CSimHidDevice::StartRead(bool* completedAtOnce)
 bool CSimHidDevice::Write(const char* payload, int length)
 {
     CSimBus& bus = CSimBus::Get();
+    std::lock_guard<std::recursive_mutex> hold(bus.Lock());
+    if (CalledClosed())
+        return Fail(TSHID_ERROR_DISCONNECTED);
     if (!bus.IsAlive(m_id, m_generation))
         return Fail(TSHID_ERROR_DISCONNECTED);
     SimInterface& iface = *bus.Find(m_id);
@@ -117,6 +130,18 @@ bool CSimHidDevice::Write(const char* payload, int length)
 int CSimHidDevice::Read(char* buffer, int size, unsigned timeoutMs)
 {
     CSimBus& bus = CSimBus::Get();
+    std::unique_lock<std::recursive_mutex> hold(bus.Lock());
+    if (CalledClosed()) {
+        m_lastError = TSHID_ERROR_DISCONNECTED;
+        return -1;
+    }
+    if (bus.Find(m_id) != NULL && bus.Find(m_id)->panel) {
+        if (m_reading++ > 0)
+            ++bus.overlappingReads;
+        int count = PanelRead(hold, buffer, size, timeoutMs);
+        --m_reading;
+        return count;
+    }
     if (!bus.IsAlive(m_id, m_generation)) {
         m_lastError = TSHID_ERROR_DISCONNECTED;
         return -1;
@@ -156,7 +181,13 @@ int CSimHidDevice::Read(char* buffer, int size, unsigned timeoutMs)
 
 bool CSimHidDevice::GetString(int index, char* text, int size)
 {
-    const SimInterface* iface = CSimBus::Get().Find(m_id);
+    CSimBus& bus = CSimBus::Get();
+    std::lock_guard<std::recursive_mutex> hold(bus.Lock());
+    if (CalledClosed())
+        return Fail(TSHID_ERROR_DISCONNECTED);
+    const SimInterface* iface = bus.Find(m_id);
+    if (iface != NULL && iface->panel && (iface->gone || !bus.IsAlive(m_id, m_generation)))
+        return Fail(TSHID_ERROR_DISCONNECTED);
     if (iface == NULL || iface->unreadableStrings)
         return Fail(TSHID_ERROR_UNKNOWN);
     std::string value;
@@ -177,4 +208,61 @@ bool CSimHidDevice::GetString(int index, char* text, int size)
     }
     TSU_StrCopy(text, value.substr(0, kHidStringLength).c_str(), size);
     return true;
+}
+
+void CSimHidDevice::Close()
+{
+    CSimBus& bus = CSimBus::Get();
+    std::lock_guard<std::recursive_mutex> hold(bus.Lock());
+    if (CalledClosed())
+        return;
+    m_closed = true;
+    // Logged for the knob panel only: the amplifier's tests read its log event by event.
+    const SimInterface* iface = bus.Find(m_id);
+    if (iface != NULL && iface->panel)
+        bus.Log("close", *iface, "");
+}
+
+bool CSimHidDevice::CalledClosed()
+{
+    if (m_closed)
+        ++CSimBus::Get().closedDeviceCalls;
+    return m_closed;
+}
+
+// A knob panel's read: the next queued report after its delay, or nothing after the time-out.
+// The bus lock is let go while the read waits, so that tests can script the bus meanwhile.
+int CSimHidDevice::PanelRead(std::unique_lock<std::recursive_mutex>& hold, char* buffer, int size,
+                             unsigned timeoutMs)
+{
+    CSimBus& bus = CSimBus::Get();
+    SimInterface* iface = bus.Find(m_id);
+    if (!bus.IsAlive(m_id, m_generation) || iface->disconnect == SimInterface::ON_READ) {
+        if (bus.IsAlive(m_id, m_generation)) {
+            bus.Log("read-fail", *iface, "105");
+            bus.Drop(m_id);
+        }
+        m_lastError = TSHID_ERROR_DISCONNECTED;
+        return -1;
+    }
+    const bool queued = !iface->inputs.empty();
+    SimInputReport report;
+    if (queued) {
+        report = iface->inputs.front();
+        iface->inputs.pop_front();
+    }
+    hold.unlock();
+    Sleep(queued ? report.delayMs : timeoutMs);
+    hold.lock();
+    iface = bus.Find(m_id);
+    if (!queued) {
+        bus.Log("read-fail", *iface, "109");
+        m_lastError = TSHID_ERROR_READ_TIMEOUT;
+        return 0;
+    }
+    const size_t copied = size > 0 && (size_t)size < report.bytes.size() ? (size_t)size : report.bytes.size();
+    if (buffer != NULL && size > 0)
+        memcpy(buffer, report.bytes.data(), copied);
+    bus.Log("read", *iface, "hex:" + HexText(report.bytes.data(), report.bytes.size()));
+    return report.count >= 0 ? report.count : (int)copied;
 }

@@ -6,6 +6,8 @@
 #define TSHID_EXPORTS
 #include "TsHIDManager.h"
 
+#include <mutex>
+
 class CSimHidManager : public TSHID_HIDManager {
 public:
     ~CSimHidManager() override = default;
@@ -39,13 +41,21 @@ public:
     bool GetString(int index, char* text, int size) override;
     int GetLastError() override { return m_lastError; }
 
+    // TSHID_CloseDevice: the object stays, so that a later call on it is counted, not undefined.
+    void Close();
+
 private:
     bool Fail(int code)
     {
         m_lastError = code;
         return false;
     }
+    // Counts a call on a closed device; true when the device is closed.
+    bool CalledClosed();
+    int PanelRead(std::unique_lock<std::recursive_mutex>& hold, char* buffer, int size, unsigned timeoutMs);
 
+    bool m_closed = false;
+    int m_reading = 0;
     int m_id = -1;
     unsigned m_generation = 0;
     int m_lastError = 0;

@@ -1,4 +1,5 @@
 #include "PanelTestSupport.h"
+#include "PanelUnderTest.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -174,6 +175,16 @@ std::vector<Received> MessageWindows::Log(const std::string& name)
     return selected;
 }
 
+std::vector<Received> MessageWindows::Events()
+{
+    std::vector<Received> events;
+    for (const Received& r : Log()) {
+        if (r.name == "Knobs" || r.name == "Buttons")
+            events.push_back(r);
+    }
+    return events;
+}
+
 void MessageWindows::ClearLog()
 {
     std::lock_guard<std::mutex> hold(g_windows.lock);
@@ -227,6 +238,7 @@ void PumpFor(DWORD ms)
 void PanelTest::SetUp()
 {
     SimPorts::ResetAll();
+    PanelUnderTest::Prepare();
 }
 
 void PanelTest::TearDown()

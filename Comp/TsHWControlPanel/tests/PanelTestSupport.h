@@ -60,6 +60,8 @@ public:
     void SetHandler(std::function<void(const Received&)> handler);
     std::vector<Received> Log();
     std::vector<Received> Log(const std::string& name);
+    // The knob and button messages.
+    std::vector<Received> Events();
     void ClearLog();
 
 private:

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "PanelTestSupport.h"
+#include "PanelUnderTest.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void CALLBACK ReopenInsideTheBox(HWND, UINT, UINT_PTR timer, DWORD)
     KillTimer(NULL, timer);
     TSHWCP_Close(g_reopen.panel, NULL);
     HANDLE panel = NULL;
-    EXPECT_TRUE(TSHWCP_Open("COM 3", &panel, NULL));
+    EXPECT_TRUE(TSHWCP_Open(PanelUnderTest::kName, &panel, NULL));
     EXPECT_TRUE(TSHWCP_RegisterMonitor(panel, g_reopen.monitor, 0));
     g_reopen.done = true;
     EnumThreadWindows(GetCurrentThreadId(), CloseMessageBox, 0);
@@ -59,7 +60,7 @@ protected:
     {
         PanelTest::SetUp();
         baseline = ThreadCount();
-        panel = OpenPanel("COM 3");
+        panel = OpenPanel(PanelUnderTest::kName);
     }
     bool BackAtBaseline() { return PumpUntil([&] { return ThreadCount() == baseline; }, 3000); }
     size_t Count(const std::string& name, WPARAM wParam, LPARAM lParam)
@@ -83,7 +84,7 @@ TEST_F(Close, FromAKnobHandler)
         if (r.name == "Knobs")
             TSHWCP_Close(panel, NULL);
     });
-    SimPorts::Control("COM3 queue B B0111\\r>\nCOM3 queue K K21    +18    +2\\r>\n");
+    PanelUnderTest::Queue({ButtonState(0, 1), KnobTurn(0, 1), KnobTurn(7, 2)});
     ASSERT_TRUE(PumpUntil([&] { return !windows.Log("Knobs").empty(); }, 3000));
     EXPECT_TRUE(BackAtBaseline());
     PumpFor(300);
@@ -91,7 +92,7 @@ TEST_F(Close, FromAKnobHandler)
     EXPECT_EQ("Knobs", log.back().name) << "messages followed the close";
     EXPECT_EQ(1u, windows.Log("Knobs").size());
     EXPECT_FALSE(TSHWCP_IsActive(NULL));
-    EXPECT_EQ("free", SimPorts::Holding(kPanelPort));
+    EXPECT_TRUE(PanelUnderTest::Released());
 }
 
 TEST_F(Close, AButtonHandlersMessageBoxReopensThePanel)
@@ -105,25 +106,31 @@ TEST_F(Close, AButtonHandlersMessageBoxReopensThePanel)
             MessageBoxA(NULL, "Select the panel", "Dialbank", MB_OK);
         }
     });
-    SimPorts::Control("COM3 queue B B0111\\r>\n");
+    PanelUnderTest::Queue({ButtonState(0, 1)});
     ASSERT_TRUE(PumpUntil([&] { return g_reopen.done; }, 5000));
     windows.SetHandler(nullptr);
     ASSERT_TRUE(TSHWCP_IsActive(NULL));
     windows.ClearLog();
-    SimPorts::Control("COM3 queue B B0131\\r>\nCOM3 queue K K12    +5\\r>\nCOM3 queue B B0130\\r>\n");
+    PanelUnderTest::Queue({ButtonState(2, 1), KnobTurn(1, 5)});
+    PanelUnderTest::Queue({ButtonState(2, 0)});
     ASSERT_TRUE(PumpUntil([&] { return Count("Buttons", 2, 0) > 0; }, 3000));
     PumpFor(400);
     EXPECT_EQ(1u, Count("Buttons", 2, 1));
     EXPECT_EQ(1u, Count("Knobs", 1, 5));
     EXPECT_EQ(1u, Count("Buttons", 2, 0));
-    EXPECT_EQ(3u, windows.Log("Buttons").size() + windows.Log("Knobs").size());
+    for (const Received& r : windows.Log()) {
+        if (r.name != "Status") {
+            EXPECT_EQ(1u, Count(r.name, r.wParam, r.lParam)) << r << " arrived more than once";
+        }
+    }
 }
 
 TEST_F(Close, WhileThePollThreadSendsToTheCaller)
 {
     HWND monitor = windows.Create();
     TSHWCP_RegisterMonitor(panel, monitor, 0);
-    // Not pumping: the poll thread's next status waits for this thread.
+    // Not pumping: the poll thread's next message waits for this thread.
+    PanelUnderTest::Queue({KnobTurn(0, 1), KnobTurn(0, 2)});
     bool pending = false;
     for (int wait = 0; wait < 300 && !pending; ++wait) {
         pending = (HIWORD(GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE) != 0;
@@ -135,7 +142,7 @@ TEST_F(Close, WhileThePollThreadSendsToTheCaller)
     EXPECT_TRUE(TSHWCP_Close(panel, NULL));
     EXPECT_LT(GetTickCount() - start, 5000u);
     EXPECT_TRUE(BackAtBaseline());
-    EXPECT_EQ("free", SimPorts::Holding(kPanelPort));
+    EXPECT_TRUE(PanelUnderTest::Released());
 }
 
 TEST_F(Close, FromADisconnectHandler)
@@ -147,7 +154,7 @@ TEST_F(Close, FromADisconnectHandler)
         if (r.name == "Disconnect")
             TSHWCP_Close(panel, NULL);
     });
-    SimPorts::Control("COM3 mute 4\n");
+    PanelUnderTest::Lose();
     ASSERT_TRUE(PumpUntil([&] { return !windows.Log("Disconnect").empty(); }, 5000));
     EXPECT_TRUE(BackAtBaseline());
     PumpFor(200);
@@ -169,6 +176,7 @@ TEST_F(Close, WhileAMonitorThreadHangs)
         DestroyWindow(monitor);
     });
     WaitForSingleObject(registered, 5000);
+    PanelUnderTest::Queue({KnobTurn(0, 1)});
     PumpFor(300);
     const size_t before = windows.Log().size();
     const DWORD start = GetTickCount();

@@ -37,15 +37,7 @@ protected:
         }
         return most;
     }
-    std::vector<Received> Events()
-    {
-        std::vector<Received> events;
-        for (const Received& r : windows.Log()) {
-            if (r.name == "Knobs" || r.name == "Buttons")
-                events.push_back(r);
-        }
-        return events;
-    }
+    std::vector<Received> Events() { return windows.Events(); }
 
     HANDLE panel = NULL;
 };

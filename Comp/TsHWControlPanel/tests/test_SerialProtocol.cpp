@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "PanelTestSupport.h"
+#include "PanelUnderTest.h"
 #include "SerialProtocol.h"
 #include "TsSerialManager32.h"
 
@@ -16,15 +17,6 @@ PanelEvent Knob(int index, int value)
 PanelEvent Button(int index, int value)
 {
     return {PanelEvent::Button, index, value};
-}
-
-std::string Describe(const PanelEvents& events)
-{
-    std::string text;
-    for (const PanelEvent& e : events)
-        text += (e.kind == PanelEvent::Knob ? "K(" : "B(") + std::to_string(e.index) + "," +
-                std::to_string(e.value) + ")";
-    return text;
 }
 
 struct ParseCase {
