@@ -53,7 +53,7 @@ protected:
 TEST_F(SpinnerHold, HeldArrowRepeatsOnScheduleUntilReleased)
 {
     Press(10, 5);
-    Wait(2400);
+    Wait(3000);
     MouseButton(false);
     const size_t atRelease = parent.steps.size();
     Wait(300);
@@ -72,27 +72,25 @@ TEST_F(SpinnerHold, DraggingOffStopsAndDraggingBackResumes)
     ASSERT_GE(beforeOff, 2u);
     const auto onArrow = GrabClient(parent.Spinner());
 
-    MouseMoveTo(parent.Spinner(), 60, 30);   // off the spinner, the button still down
+    // Off the spinner, the button still down. The system echoes the move through the old
+    // point, so a step may still come while it settles; none once it has.
+    MouseMoveTo(parent.Spinner(), 60, 30);
     const auto offArrow = GrabClient(parent.Spinner());
     EXPECT_NE(onArrow->Pixels(), offArrow->Pixels());   // shown released
-    Wait(600);
     const size_t whileOff = parent.steps.size();
-    EXPECT_LE(whileOff, beforeOff + 1);   // a step already due when the pointer left
+    Wait(600);
+    EXPECT_EQ(whileOff, parent.steps.size());
 
     MouseMoveTo(parent.Spinner(), 10, 30);   // back on the arrow
-    Wait(500);
-    EXPECT_GT(parent.steps.size(), whileOff);
+    EXPECT_TRUE(PumpUntil([&] { return parent.steps.size() > whileOff + 1; }, 5000));
     for (const SpinnerStep& step : parent.steps)
         EXPECT_EQ(2, step.code);
 
     MouseMoveTo(parent.Spinner(), 60, 30);
     const size_t atLeave = parent.steps.size();
     MouseButton(false);
-    Wait(400);
-    EXPECT_LE(parent.steps.size(), atLeave + 1);
-    const size_t afterRelease = parent.steps.size();
-    Wait(300);
-    EXPECT_EQ(afterRelease, parent.steps.size());
+    Wait(500);
+    EXPECT_EQ(atLeave, parent.steps.size());
     EXPECT_TRUE(GetCapture() == NULL);
 }
 
