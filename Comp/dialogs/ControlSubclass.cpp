@@ -1,16 +1,12 @@
 // Keeping and restoring a subclassed control's window procedure.
 #include "ControlSubclass.h"
 
-namespace {
-
-const char kOldWndProcProp[] = "TDM_OldWndProc";
-
-}  // namespace
+#include "DlgLibrary.h"
 
 BOOL TDM_SubclassControl(HWND window, WNDPROC procedure)
 {
     WNDPROC current = (WNDPROC)GetWindowLongPtrA(window, GWLP_WNDPROC);
-    if (!SetPropA(window, kOldWndProcProp, (HANDLE)current))
+    if (!TDM_SetWindowProp(window, TDM_OLD_WNDPROC_PROP, (HANDLE)current))
         return FALSE;
     SetWindowLongPtrA(window, GWLP_WNDPROC, (LONG_PTR)procedure);
     return TRUE;
@@ -18,7 +14,7 @@ BOOL TDM_SubclassControl(HWND window, WNDPROC procedure)
 
 WNDPROC TDM_GetOldWndProc(HWND window)
 {
-    return (WNDPROC)GetPropA(window, kOldWndProcProp);
+    return (WNDPROC)TDM_GetWindowProp(window, TDM_OLD_WNDPROC_PROP);
 }
 
 void TDM_RestoreOldWndProc(HWND window)
@@ -26,7 +22,7 @@ void TDM_RestoreOldWndProc(HWND window)
     WNDPROC previous = TDM_GetOldWndProc(window);
     if (previous != NULL)
         SetWindowLongPtrA(window, GWLP_WNDPROC, (LONG_PTR)previous);
-    RemovePropA(window, kOldWndProcProp);
+    TDM_RemoveWindowProp(window, TDM_OLD_WNDPROC_PROP);
 }
 
 bool TDM_HandleSubclassMessage(HWND window, UINT message, WPARAM wParam, HWND charTarget,
