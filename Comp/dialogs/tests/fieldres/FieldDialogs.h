@@ -1,0 +1,25 @@
+#pragma once
+// Dialog templates of the field tests.
+#define IDD_FIELDS 300
+#define IDD_SPINFIELDS 301
+#define IDD_LISTS 302
+
+#define IDC_PLAIN 3001
+#define IDC_NEXT 3002
+#define IDC_FLOAT 3003
+#define IDC_INT 3004
+
+#define IDC_FLOATSPIN 3101
+#define IDC_FLOATSPINNER 3102
+#define IDC_INTSPIN 3103
+#define IDC_INTSPINNER 3104
+#define IDC_SCROLL 3105
+
+#define IDC_COMBO 3201
+#define IDC_LIST 3202
+#define IDC_OWNERLIST 3203
+#define IDC_COLORCOMBO 3204
+#define IDC_FONTSAMPLE 3205
+#define IDC_FORMATTED 3206
+#define IDC_PATH 3207
+#define IDC_COMBOEDIT 3208
