@@ -22,14 +22,6 @@ CDialog::CDialog(const char* templateName, CWnd* parent)
 {
 }
 
-HWND CDialog::ModalOwner() const
-{
-    CWnd* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
-    if (!parent || parent == this || !::IsWindow(parent->m_hWnd))
-        return NULL;
-    return ::GetAncestor(parent->m_hWnd, GA_ROOT);
-}
-
 BOOL CDialog::CreateFromTemplate(HWND parent)
 {
     if (m_hWnd || !m_lpszTemplateName)
@@ -44,17 +36,14 @@ INT_PTR CDialog::DoModal()
 {
     if (m_hWnd)
         return -1;
-    HWND owner = ModalOwner();
-    bool disabledOwner = owner && ::IsWindowEnabled(owner);
-    if (disabledOwner)
-        ::EnableWindow(owner, FALSE);
+    fw::DisabledOwner owner(fw::ModalOwnerOf(this, m_pParentWnd));
 
     m_nModalResult = -1;
     m_endModal = false;
     m_inModalLoop = true;
     bool ended = true;
     WPARAM quitCode = 0;
-    if (CreateFromTemplate(owner)) {
+    if (CreateFromTemplate(owner.Window())) {
         if (!m_endModal)
             ::ShowWindow(m_hWnd, SW_SHOWNORMAL);
         ended = fw::RunModalLoop([this] { return m_endModal || !m_hWnd; }, &quitCode);
@@ -62,8 +51,7 @@ INT_PTR CDialog::DoModal()
     m_inModalLoop = false;
 
     // The owner comes back before the dialog goes, so that it is the one activated.
-    if (disabledOwner && ::IsWindow(owner))
-        ::EnableWindow(owner, TRUE);
+    owner.Restore();
     if (m_hWnd) {
         ::SetWindowPos(m_hWnd, NULL, 0, 0, 0, 0,
                        SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -123,6 +111,7 @@ void CDialog::EndDialog(int result)
 
 BOOL CDialog::PreTranslateMessage(MSG* msg)
 {
+    CWnd::PreTranslateMessage(msg);
     if (!m_hWnd || !msg->hwnd || (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd)))
         return FALSE;
     return ::IsDialogMessageA(m_hWnd, msg);

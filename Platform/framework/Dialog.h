@@ -34,8 +34,6 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    // The top-level window a modal run disables: the parent's, else the main window's.
-    HWND ModalOwner() const;
     BOOL CreateFromTemplate(HWND parent);
 
     const char* m_lpszTemplateName;

@@ -7,6 +7,8 @@
 #include "Gdi.h"
 #include "Geometry.h"
 #include "MessageMap.h"
+#include "PropertySheet.h"
 #include "String.h"
+#include "ToolTips.h"
 #include "WinApp.h"
 #include "Wnd.h"

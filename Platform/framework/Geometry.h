@@ -36,6 +36,8 @@ public:
     CSize Size() const { return CSize(Width(), Height()); }
     BOOL IsRectEmpty() const { return ::IsRectEmpty(this); }
     BOOL PtInRect(POINT p) const { return ::PtInRect(this, p); }
+    bool operator==(const RECT& r) const { return ::EqualRect(this, &r) != FALSE; }
+    bool operator!=(const RECT& r) const { return !(*this == r); }
     void OffsetRect(int dx, int dy) { ::OffsetRect(this, dx, dy); }
     void InflateRect(int dx, int dy) { ::InflateRect(this, dx, dy); }
     void DeflateRect(int dx, int dy) { ::InflateRect(this, -dx, -dy); }

@@ -54,6 +54,29 @@ LRESULT CALLBACK FilterProc(int code, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
+HWND ModalOwnerOf(const CWnd* self, const CWnd* parent)
+{
+    if (!parent)
+        parent = AfxGetMainWnd();
+    if (!parent || parent == self || !::IsWindow(parent->m_hWnd))
+        return NULL;
+    return ::GetAncestor(parent->m_hWnd, GA_ROOT);
+}
+
+DisabledOwner::DisabledOwner(HWND owner)
+    : m_owner(owner), m_disabled(owner && ::IsWindowEnabled(owner))
+{
+    if (m_disabled)
+        ::EnableWindow(m_owner, FALSE);
+}
+
+void DisabledOwner::Restore()
+{
+    if (m_disabled && ::IsWindow(m_owner))
+        ::EnableWindow(m_owner, TRUE);
+    m_disabled = false;
+}
+
 bool RunModalLoop(const std::function<bool()>& done, WPARAM* quitCode)
 {
     for (;;) {

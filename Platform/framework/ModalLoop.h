@@ -6,7 +6,28 @@
 
 #include <functional>
 
+class CWnd;
+
 namespace fw {
+
+// The top-level window a modal run of `self` disables: the parent's, else the main window's
+// (unless that is `self`); NULL for none.
+HWND ModalOwnerOf(const CWnd* self, const CWnd* parent);
+
+// Disables the owner for a modal run when it was enabled; Restore (or the end) enables it again.
+class DisabledOwner {
+public:
+    explicit DisabledOwner(HWND owner);
+    ~DisabledOwner() { Restore(); }
+    DisabledOwner(const DisabledOwner&) = delete;
+    DisabledOwner& operator=(const DisabledOwner&) = delete;
+    HWND Window() const { return m_owner; }
+    void Restore();
+
+private:
+    HWND m_owner;
+    bool m_disabled;
+};
 
 // Pumps messages until `done` holds (true) or WM_QUIT arrives (false, its wParam in quitCode,
 // and WM_QUIT taken off the queue). Each message goes to the application's

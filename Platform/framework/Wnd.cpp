@@ -2,6 +2,7 @@
 
 #include "DataExchange.h"
 #include "Gdi.h"
+#include "ToolTips.h"
 #include "WinApp.h"
 #include "WndMaps.h"
 
@@ -142,8 +143,41 @@ BOOL CWnd::DestroyWindow()
     return m_hWnd && ::DestroyWindow(m_hWnd);
 }
 
-BOOL CWnd::PreTranslateMessage(MSG*)
+static bool IsMouseMessage(UINT message)
 {
+    switch (message) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+        return true;
+    }
+    return false;
+}
+
+BOOL CWnd::PreTranslateMessage(MSG* msg)
+{
+    if (m_toolTips && m_toolTips->m_hWnd && IsMouseMessage(msg->message) &&
+        (msg->hwnd == m_hWnd || ::IsChild(m_hWnd, msg->hwnd)))
+        m_toolTips->RelayEvent(msg);
+    return FALSE;
+}
+
+BOOL CWnd::EnableToolTips(BOOL enable)
+{
+    if (!enable) {
+        m_toolTips.reset();
+        return TRUE;
+    }
+    if (m_toolTips && m_toolTips->m_hWnd)
+        return TRUE;
+    m_toolTips.reset(new CToolTipCtrl);
+    if (m_toolTips->Create(this))
+        return TRUE;
+    m_toolTips.reset();
     return FALSE;
 }
 

@@ -10,8 +10,11 @@
 
 #include <windows.h>
 
+#include <memory>
+
 class CDataExchange;
 class CFont;
+class CToolTipCtrl;
 
 class CWnd {
 public:
@@ -45,7 +48,12 @@ public:
     virtual BOOL DestroyWindow();
 
     // Called from the message loops before a message is dispatched: TRUE when it was handled.
+    // Relays mouse messages to the tool tips.
     virtual BOOL PreTranslateMessage(MSG* msg);
+
+    // Tool tips for the child controls (see ToolTips.h); FALSE when they cannot be made.
+    BOOL EnableToolTips(BOOL enable = TRUE);
+    CToolTipCtrl* GetToolTips() const { return m_toolTips.get(); }
 
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // The procedure the window had before it was subclassed, else the system default.
@@ -207,4 +215,5 @@ private:
     friend class CWndAccess;
     WNDPROC m_oldProc;     // the procedure before subclassing; NULL when not subclassed
     bool m_created;        // created by this object (the object destroys it)
+    std::unique_ptr<CToolTipCtrl> m_toolTips;
 };

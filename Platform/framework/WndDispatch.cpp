@@ -2,6 +2,7 @@
 #include "Wnd.h"
 
 #include "Gdi.h"
+#include "ToolTips.h"
 
 #include <windowsx.h>
 
@@ -170,6 +171,14 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
             return TRUE;
         break;
     }
+    case WM_NOTIFYFORMAT:
+        // The framework's tool tips ask their texts in 8-bit characters (TTN_NEEDTEXTA).
+        if (GetToolTips() && reinterpret_cast<HWND>(wParam) == GetToolTips()->m_hWnd &&
+            lParam == NF_QUERY) {
+            *result = NFR_ANSI;
+            return TRUE;
+        }
+        break;
     case WM_MEASUREITEM: {
         auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
         CWnd* child = item && item->CtlType != ODT_MENU

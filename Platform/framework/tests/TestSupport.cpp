@@ -26,23 +26,54 @@ void CScriptDialog::OnOK()
 
 void CScriptDialog::OnTimer(UINT_PTR id)
 {
-    if (id != kStepTimer) {
+    if (id != kStepTimer)
         CDialog::OnTimer(id);
-        return;
-    }
+    else if (!m_steps.Tick())
+        EndDialog(kTimedOut);
+}
+
+bool StepList::Tick()
+{
     if (m_next >= steps.size())
-        return;
+        return true;
     size_t step = m_next++;
     if (steps[step]()) {
         m_waitStart = 0;
-        return;
+        return true;
     }
-    m_next = step;   // not ready: again at the next tick, up to a generous deadline
+    m_next = step;   // not ready: again at the next tick
     DWORD now = GetTickCount();
     if (!m_waitStart)
         m_waitStart = now;
-    else if (now - m_waitStart > kStepDeadlineMs)
-        EndDialog(kTimedOut);
+    return now - m_waitStart <= kDeadlineMs;
+}
+
+BEGIN_MESSAGE_MAP(CStepWindow, CWnd)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+CStepWindow::CStepWindow()
+{
+    CreateEx(0, TestPanelClass(), "steps", WS_POPUP, CRect(0, 0, 10, 10), NULL, 0);
+    SetTimer(kStepTimer, 20);
+}
+
+CStepWindow::~CStepWindow()
+{
+    MSG quit;
+    if (timedOut)
+        PeekMessageA(&quit, NULL, WM_QUIT, WM_QUIT, PM_REMOVE);
+}
+
+void CStepWindow::OnTimer(UINT_PTR)
+{
+    if (timedOut || m_steps.Tick())
+        return;
+    // Ends whatever modal loop runs now (it posts the quit again), so that a test fails
+    // instead of hanging.
+    timedOut = true;
+    KillTimer(kStepTimer);
+    PostQuitMessage(0);
 }
 
 const char* TestPanelClass()

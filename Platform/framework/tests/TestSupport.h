@@ -6,18 +6,30 @@
 #include <functional>
 #include <vector>
 
-// A dialog that runs its steps one per timer tick (20 ms) once it is up. A step returning
-// false is tried again at the next tick (waiting for a window to appear), for at most
-// kStepDeadlineMs, after which the dialog ends with kTimedOut; a step may open a nested modal
-// loop, in which the following steps go on.
-class CScriptDialog : public CDialog {
+// Steps run one per timer tick. A step returning false is tried again at the next tick (waiting
+// for a window to appear), for at most kDeadlineMs; a step may open a nested modal loop, in
+// which the following steps go on.
+class StepList {
 public:
     using Step = std::function<bool()>;
-    static const DWORD kStepDeadlineMs = 10000;
+    static const DWORD kDeadlineMs = 10000;
+    std::vector<Step> steps;
+    // Runs the next step; false when a step has waited past the deadline.
+    bool Tick();
+
+private:
+    size_t m_next = 0;
+    DWORD m_waitStart = 0;
+};
+
+// A dialog that runs its steps once it is up; a step that waits too long ends it with
+// kTimedOut.
+class CScriptDialog : public CDialog {
+public:
     static const int kTimedOut = -2;
     explicit CScriptDialog(UINT templateId, CWnd* parent = NULL) : CDialog(templateId, parent) {}
 
-    std::vector<Step> steps;
+    std::vector<StepList::Step>& steps = m_steps.steps;
     std::function<void(CDataExchange*)> exchange;
     std::function<void()> onInit;
     std::function<void()> onOK;      // replaces CDialog::OnOK when set
@@ -36,8 +48,24 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    size_t m_next = 0;
-    DWORD m_waitStart = 0;
+    StepList m_steps;
+};
+
+// A hidden window that runs steps around a modal loop that is not a dialog of the test's own
+// (a property sheet); a step that waits too long sets timedOut and ends the loop with WM_QUIT.
+class CStepWindow : public CWnd {
+public:
+    CStepWindow();
+    ~CStepWindow() override;
+    std::vector<StepList::Step>& steps = m_steps.steps;
+    bool timedOut = false;
+
+protected:
+    afx_msg void OnTimer(UINT_PTR id);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    StepList m_steps;
 };
 
 // A window class of the test program's own, with the system's default procedure.

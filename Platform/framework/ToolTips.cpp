@@ -1,0 +1,62 @@
+#include "ToolTips.h"
+
+BEGIN_MESSAGE_MAP(CToolTipCtrl, CWnd)
+    ON_MESSAGE(TTM_WINDOWFROMPOINT, OnWindowFromPoint)
+END_MESSAGE_MAP()
+
+BOOL CToolTipCtrl::Create(CWnd* owner)
+{
+    if (m_hWnd || !owner || !owner->m_hWnd)
+        return FALSE;
+    m_owner = owner->m_hWnd;
+    // A tip shows while the owner is inactive too (a page of a sheet in a dialog).
+    if (!CreateEx(WS_EX_TOPMOST, TOOLTIPS_CLASSA, NULL, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                  CRect(CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT), owner, 0))
+        return FALSE;
+    for (HWND child = ::GetWindow(m_owner, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        AddTool(child);
+    return TRUE;
+}
+
+BOOL CToolTipCtrl::AddTool(HWND control)
+{
+    TTTOOLINFOA tool = {};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    tool.uFlags = TTF_IDISHWND;
+    tool.hwnd = m_owner;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = LPSTR_TEXTCALLBACKA;
+    return static_cast<BOOL>(SendMessage(TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool)));
+}
+
+HWND CToolTipCtrl::ChildAt(POINT screen) const
+{
+    POINT client = screen;
+    ::ScreenToClient(m_owner, &client);
+    HWND child = ::ChildWindowFromPointEx(m_owner, client, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+    return child == m_owner ? NULL : child;
+}
+
+void CToolTipCtrl::RelayEvent(const MSG* msg)
+{
+    if (!m_hWnd)
+        return;
+    MSG relayed = *msg;
+    // The system sends the mouse messages over a disabled control to its parent: hand them on
+    // as the control's own, in its client coordinates.
+    if (HWND child = ChildAt(msg->pt)) {
+        POINT client = msg->pt;
+        ::ScreenToClient(child, &client);
+        relayed.hwnd = child;
+        relayed.lParam = MAKELPARAM(client.x, client.y);
+    }
+    SendMessage(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+}
+
+LRESULT CToolTipCtrl::OnWindowFromPoint(WPARAM, LPARAM lParam)
+{
+    // The system's own answer skips disabled windows, whose tools would never show.
+    const POINT* screen = reinterpret_cast<const POINT*>(lParam);
+    HWND child = screen ? ChildAt(*screen) : NULL;
+    return child ? reinterpret_cast<LRESULT>(child) : Default();
+}

@@ -1,0 +1,342 @@
+#include "SheetFixtures.h"
+#include "TestApp.h"
+#include "WndMaps.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+const UINT kThreadPing = WM_APP + 0x34;
+
+// The sheet's own window of a standard button; NULL when it has none.
+HWND Button(CPropertySheet& sheet, int id)
+{
+    return ::GetDlgItem(sheet.m_hWnd, id);
+}
+
+TEST(ModalSheet, EndsWithOkOrCancelAndAppliesOnlyTheShownPagesInOrder)
+{
+    enum Ending { kOkButton, kCancelButton, kEscape, kCloseBox };
+    const struct {
+        const char* name;
+        Ending ending;
+        INT_PTR result;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"OK", kOkButton, IDOK, {"init B", "init C", "ok B", "ok C"}},
+        {"Cancel", kCancelButton, IDCANCEL, {"init B", "init C", "cancel B", "cancel C"}},
+        {"Escape", kEscape, IDCANCEL, {"init B", "init C", "cancel B", "cancel C"}},
+        {"close box", kCloseBox, IDCANCEL, {"init B", "init C", "cancel B", "cancel C"}},
+    };
+    CThreePageSheet sheet;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet.log.clear();
+        sheet.BuildPages();
+        sheet.hideOk = c.ending != kOkButton;
+        sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
+        sheet.SetActivePage(1);
+        int destroysBefore = sheet.destroys;
+        CStepWindow driver;
+        bool okHidden = false, cancelRenamed = false;
+        driver.steps = {
+            [&] { return sheet.m_hWnd != NULL; },
+            [&] {
+                okHidden = !IsWindowVisible(Button(sheet, IDOK));
+                char text[32] = "";
+                GetWindowTextA(Button(sheet, IDCANCEL), text, sizeof text);
+                cancelRenamed = lstrcmpA(text, "Close") == 0;
+                EXPECT_EQ(1, sheet.GetActiveIndex());
+                sheet.SetActivePage(2);
+                return true;
+            },
+            [&] {
+                switch (c.ending) {
+                case kOkButton:
+                    PostMessageA(Button(sheet, IDOK), BM_CLICK, 0, 0);
+                    break;
+                case kCancelButton:
+                    PostMessageA(Button(sheet, IDCANCEL), BM_CLICK, 0, 0);
+                    break;
+                case kEscape:
+                    PostMessageA(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+                    break;
+                case kCloseBox:
+                    PostMessageA(sheet.m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+                    break;
+                }
+                return true;
+            },
+        };
+        EXPECT_EQ(c.result, sheet.DoModal());
+        EXPECT_FALSE(driver.timedOut);
+        EXPECT_EQ(c.log, sheet.log);
+        EXPECT_EQ(destroysBefore + 1, sheet.destroys);
+        EXPECT_EQ(NULL, sheet.m_hWnd);
+        EXPECT_EQ(0, sheet.GetPageCount());
+        EXPECT_EQ(c.ending != kOkButton, okHidden);
+        EXPECT_EQ(c.ending != kOkButton, cancelRenamed);
+    }
+}
+
+TEST(ModalSheet, PagesMoveTheirDataOnActivationAndOnLeaving)
+{
+    CThreePageSheet sheet;
+    sheet.BuildPages();
+    CLoggingPage& a = *sheet.pages[0];
+    CLoggingPage& b = *sheet.pages[1];
+    a.text = "member A";
+    a.initText = "shown by init";
+    CString firstShown, afterHidden;
+    CStepWindow driver;
+    driver.steps = {
+        [&] { return sheet.m_hWnd != NULL; },
+        [&] {
+            a.GetDlgItemText(IDC_EDIT, firstShown);
+            a.SetDlgItemText(IDC_EDIT, "typed in A");
+            sheet.SetActivePage(1);
+            return true;
+        },
+        [&] {
+            EXPECT_STREQ("typed in A", a.text);   // stored when the page was left
+            a.text = "changed while hidden";
+            b.SetDlgItemText(IDC_EDIT, "typed in B");
+            sheet.SetActivePage(0);
+            return true;
+        },
+        [&] {
+            a.GetDlgItemText(IDC_EDIT, afterHidden);
+            EXPECT_STREQ("typed in B", b.text);
+            PostMessageA(Button(sheet, IDCANCEL), BM_CLICK, 0, 0);
+            return true;
+        },
+    };
+    EXPECT_EQ(IDCANCEL, sheet.DoModal());
+    EXPECT_FALSE(driver.timedOut);
+    EXPECT_STREQ("shown by init", firstShown);
+    EXPECT_STREQ("changed while hidden", afterHidden);
+}
+
+TEST(ModalSheet, OwnerTimerAndThreadMessagesRunAndApplyIsNotShown)
+{
+    CStepWindow owner;   // its timer drives the steps
+    theApp.m_pMainWnd = &owner;
+    int pings = 0;
+    theApp.onPreTranslate = [&](MSG* msg) {
+        pings += msg->hwnd == NULL && msg->message == kThreadPing;
+        return FALSE;
+    };
+    CThreePageSheet sheet;
+    sheet.BuildPages();
+    sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
+    BOOL ownerEnabled = TRUE, applyVisible = TRUE;
+    owner.steps = {
+        [&] { return sheet.m_hWnd != NULL; },
+        [&] {
+            ownerEnabled = owner.IsWindowEnabled();
+            HWND apply = Button(sheet, 0x3021);
+            applyVisible = apply && IsWindowVisible(apply);
+            PostThreadMessageA(GetCurrentThreadId(), kThreadPing, 0, 0);
+            return true;
+        },
+        [&] {
+            PostMessageA(Button(sheet, IDCANCEL), BM_CLICK, 0, 0);
+            return true;
+        },
+    };
+    EXPECT_EQ(IDCANCEL, sheet.DoModal());
+    theApp.onPreTranslate = nullptr;
+    theApp.m_pMainWnd = NULL;
+    EXPECT_FALSE(owner.timedOut);   // its timer ticked through the sheet's run
+    EXPECT_FALSE(ownerEnabled);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+    EXPECT_FALSE(applyVisible);
+    EXPECT_EQ(1, pings);
+}
+
+// A tab control that draws a square of its own colour on each tab.
+class CSquareTabs : public CTabCtrl {
+public:
+    static COLORREF ColourOf(int item)
+    {
+        static const COLORREF colours[] = { RGB(255, 0, 0), RGB(0, 160, 0), RGB(0, 0, 255) };
+        return colours[item % 3];
+    }
+    void DrawItem(LPDRAWITEMSTRUCT item) override
+    {
+        CDC dc(item->hDC);
+        CRect square(item->rcItem.left + 4, item->rcItem.top + 3, item->rcItem.left + 12,
+                     item->rcItem.top + 11);
+        dc.FillSolidRect(&square, ColourOf(static_cast<int>(item->itemID)));
+    }
+};
+
+class CChildSheet : public CPropertySheet {
+public:
+    CSquareTabs tabs;
+    BOOL OnInitDialog() override
+    {
+        ModifyStyleEx(0, WS_EX_CONTROLPARENT);
+        BOOL result = CPropertySheet::OnInitDialog();
+        tabs.SubclassWindow(PropSheet_GetTabControl(m_hWnd));
+        tabs.ModifyStyle(0, TCS_OWNERDRAWFIXED);
+        return result;
+    }
+};
+
+// A dialog holding a child sheet of three pages at the placeholder's rectangle.
+class CSheetHost : public CScriptDialog {
+public:
+    CSheetHost() : CScriptDialog(IDD_SHEET_HOST)
+    {
+        onOK = [] {};   // Enter must not end the host either
+    }
+    CChildSheet sheet;
+    std::vector<std::string> log;
+    std::vector<std::unique_ptr<CLoggingPage>> pages;
+
+    BOOL MakeSheet()
+    {
+        pages.clear();
+        const UINT ids[] = { IDD_PAGE_A, IDD_PAGE_B, IDD_PAGE_C };
+        for (UINT id : ids) {
+            pages.emplace_back(new CLoggingPage(id, "page", &log));
+            sheet.AddPage(pages.back().get());
+        }
+        if (!sheet.Create(this, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0))
+            return FALSE;
+        CRect place;
+        GetDlgItem(IDC_SHEET_PLACE)->GetWindowRect(&place);
+        ScreenToClient(&place);
+        sheet.SetWindowPos(NULL, place.left, place.top, place.Width(), place.Height(),
+                           SWP_NOZORDER | SWP_NOACTIVATE);
+        return TRUE;
+    }
+    void DropSheet()
+    {
+        while (sheet.GetPageCount() > 0)
+            sheet.RemovePage(sheet.GetPageCount() - 1);
+        sheet.DestroyWindow();
+        pages.clear();
+    }
+    BOOL OnInitDialog() override
+    {
+        CScriptDialog::OnInitDialog();
+        MakeSheet();
+        return TRUE;
+    }
+};
+
+TEST(ChildSheet, LivesInTheDialogWithoutButtonsAndDrawsItsTabs)
+{
+    CSheetHost host;
+    host.steps = {[&] {
+        CChildSheet& sheet = host.sheet;
+        EXPECT_EQ(host.m_hWnd, ::GetParent(sheet.m_hWnd));
+        EXPECT_TRUE(sheet.GetStyle() & WS_CHILD);
+        for (int id : {IDOK, IDCANCEL, IDHELP, 0x3021}) {
+            HWND button = Button(sheet, id);
+            EXPECT_FALSE(button && IsWindowVisible(button)) << id;
+        }
+        CRect place, placed;
+        host.GetDlgItem(IDC_SHEET_PLACE)->GetWindowRect(&place);
+        sheet.GetWindowRect(&placed);
+        EXPECT_EQ(place, placed);
+
+        sheet.UpdateWindow();
+        ::UpdateWindow(sheet.tabs.m_hWnd);
+        for (int item = 0; item < 3; ++item)
+            EXPECT_GE(CountPixels(sheet.tabs, CSquareTabs::ColourOf(item)), 64) << item;
+
+        EXPECT_TRUE(sheet.SetActivePage(2));
+        EXPECT_EQ(2, sheet.GetActiveIndex());
+        EXPECT_EQ(host.pages[2].get(), sheet.GetActivePage());
+        EXPECT_EQ(sheet.GetTabControl(), &sheet.tabs);
+
+        host.pages.emplace_back(new CLoggingPage(IDD_PAGE_A, "added", &host.log));
+        sheet.AddPage(host.pages.back().get());
+        EXPECT_EQ(4, sheet.GetPageCount());
+        EXPECT_EQ(4, sheet.tabs.GetItemCount());
+        EXPECT_TRUE(sheet.SetActivePage(3));
+        EXPECT_EQ(host.pages[3].get(), sheet.GetActivePage());
+        sheet.RemovePage(host.pages[3].get());
+        EXPECT_EQ(3, sheet.GetPageCount());
+        EXPECT_EQ(3, sheet.tabs.GetItemCount());
+        host.EndDialog(IDOK);
+        return true;
+    }};
+    EXPECT_EQ(IDOK, host.DoModal());
+}
+
+TEST(ChildSheet, RecreatingItLeavesNoMapEntries)
+{
+    CSheetHost host;
+    size_t withoutSheet = 0, afterRounds = 0;
+    host.steps = {[&] {
+        host.DropSheet();
+        withoutSheet = fw::PermanentCount();
+        for (int round = 0; round < 5; ++round) {
+            EXPECT_TRUE(host.MakeSheet());
+            host.sheet.SetActivePage(round % 3);
+            host.DropSheet();
+        }
+        afterRounds = fw::PermanentCount();
+        host.EndDialog(IDOK);
+        return true;
+    }};
+    size_t before = fw::PermanentCount();
+    EXPECT_EQ(IDOK, host.DoModal());
+    EXPECT_EQ(withoutSheet, afterRounds);
+    EXPECT_EQ(before, fw::PermanentCount());
+}
+
+TEST(ChildSheet, TabCrossesBetweenDialogAndPageAndEnterKeepsTheSheet)
+{
+    CSheetHost host;
+    std::vector<std::string> focus;   // "page", "dialog" or "sheet" after each Tab
+    auto tab = [&] {
+        PostMessageA(GetFocus(), WM_KEYDOWN, VK_TAB, 0x000F0001);
+        PostMessageA(GetFocus(), WM_KEYUP, VK_TAB, 0xC00F0001);
+        return true;
+    };
+    auto record = [&] {
+        HWND now = GetFocus();
+        HWND page = PropSheet_GetCurrentPageHwnd(host.sheet.m_hWnd);
+        focus.push_back(::IsChild(page, now) ? "page"
+                        : ::GetParent(now) == host.m_hWnd ? "dialog" : "sheet");
+        return true;
+    };
+    host.steps = {
+        [&] {
+            host.GetDlgItem(IDOK)->SetFocus();   // the dialog's last control before the sheet
+            return true;
+        },
+    };
+    for (int i = 0; i < 6; ++i) {
+        host.steps.push_back(tab);
+        host.steps.push_back(record);
+    }
+    HWND pageEdit = NULL;
+    host.steps.push_back([&] {
+        pageEdit = host.sheet.GetActivePage()->GetDlgItem(IDC_EDIT)->m_hWnd;
+        ::SetFocus(pageEdit);
+        PostMessageA(pageEdit, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+        PostMessageA(pageEdit, WM_KEYUP, VK_RETURN, 0xC01C0001);
+        return true;
+    });
+    host.steps.push_back([&] {
+        EXPECT_TRUE(host.sheet.IsWindowVisible());
+        EXPECT_NE(HWND(NULL), PropSheet_GetCurrentPageHwnd(host.sheet.m_hWnd));
+        EXPECT_EQ(0u, std::count(host.log.begin(), host.log.end(), std::string("ok page")));
+        host.EndDialog(IDOK);
+        return true;
+    });
+    EXPECT_EQ(IDOK, host.DoModal());
+    auto page = std::find(focus.begin(), focus.end(), "page");
+    EXPECT_NE(focus.end(), page);
+    EXPECT_NE(focus.end(), std::find(page, focus.end(), "dialog"));
+}
+
+}  // namespace
