@@ -67,3 +67,60 @@ BOOL CThreePageSheet::DestroyWindow()
     pages.clear();
     return CPropertySheet::DestroyWindow();
 }
+
+COLORREF CSquareTabs::ColourOf(int item)
+{
+    static const COLORREF colours[] = { RGB(255, 0, 0), RGB(0, 160, 0), RGB(0, 0, 255) };
+    return colours[item % 3];
+}
+
+void CSquareTabs::DrawItem(LPDRAWITEMSTRUCT item)
+{
+    CDC dc(item->hDC);
+    CRect square(item->rcItem.left + 4, item->rcItem.top + 3, item->rcItem.left + 12,
+                 item->rcItem.top + 11);
+    dc.FillSolidRect(&square, ColourOf(static_cast<int>(item->itemID)));
+}
+
+BOOL CChildSheet::OnInitDialog()
+{
+    ModifyStyleEx(0, WS_EX_CONTROLPARENT);
+    BOOL result = CPropertySheet::OnInitDialog();
+    tabs.SubclassWindow(PropSheet_GetTabControl(m_hWnd));
+    tabs.ModifyStyle(0, TCS_OWNERDRAWFIXED);
+    return result;
+}
+
+BOOL CSheetHost::MakeSheet()
+{
+    pages.clear();
+    const UINT ids[] = { IDD_PAGE_A, IDD_PAGE_B, IDD_PAGE_C };
+    for (UINT id : ids) {
+        pages.emplace_back(new CLoggingPage(id, "page", &log));
+        pages.back()->toolTips = pageToolTips;
+        sheet.AddPage(pages.back().get());
+    }
+    if (!sheet.Create(this, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0))
+        return FALSE;
+    CRect place;
+    GetDlgItem(IDC_SHEET_PLACE)->GetWindowRect(&place);
+    ScreenToClient(&place);
+    sheet.SetWindowPos(NULL, place.left, place.top, place.Width(), place.Height(),
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+    return TRUE;
+}
+
+void CSheetHost::DropSheet()
+{
+    while (sheet.GetPageCount() > 0)
+        sheet.RemovePage(sheet.GetPageCount() - 1);
+    sheet.DestroyWindow();
+    pages.clear();
+}
+
+BOOL CSheetHost::OnInitDialog()
+{
+    CScriptDialog::OnInitDialog();
+    MakeSheet();
+    return TRUE;
+}

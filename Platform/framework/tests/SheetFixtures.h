@@ -18,10 +18,12 @@ public:
     // Shown by OnInitDialog after the base moved the members.
     CString initText;
     bool toolTips = false;
+    bool refuse = false;   // OnSetActive answers FALSE
     int tipRequests = 0;
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override { DDX_Text(dx, IDC_EDIT, text); }
+    BOOL OnSetActive() override { return refuse ? FALSE : CPropertyPage::OnSetActive(); }
     void OnOK() override { Log("ok"); }
     void OnCancel() override { Log("cancel"); }
 
@@ -53,4 +55,35 @@ public:
     void BuildPages();
     BOOL OnInitDialog() override;
     BOOL DestroyWindow() override;
+};
+
+// A tab control that draws a square of its own colour on each tab.
+class CSquareTabs : public CTabCtrl {
+public:
+    static COLORREF ColourOf(int item);
+    void DrawItem(LPDRAWITEMSTRUCT item) override;
+};
+
+class CChildSheet : public CPropertySheet {
+public:
+    CSquareTabs tabs;
+    BOOL OnInitDialog() override;
+};
+
+// A dialog holding a child sheet of three pages at the placeholder's rectangle.
+class CSheetHost : public CScriptDialog {
+public:
+    CSheetHost() : CScriptDialog(IDD_SHEET_HOST)
+    {
+        onOK = [] {};   // Enter must not end the host either
+    }
+    CChildSheet sheet;
+    std::vector<std::string> log;
+    std::vector<std::unique_ptr<CLoggingPage>> pages;
+
+    bool pageToolTips = false;
+
+    BOOL MakeSheet();
+    void DropSheet();
+    BOOL OnInitDialog() override;
 };

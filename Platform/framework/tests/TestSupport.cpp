@@ -183,3 +183,45 @@ int CountPixels(HWND window, COLORREF colour)
         count += c == colour;
     return count;
 }
+
+void SendPointer(POINT screen, std::initializer_list<DWORD> buttonFlags)
+{
+    int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    std::vector<INPUT> input(1 + buttonFlags.size());
+    for (INPUT& i : input) {
+        i.type = INPUT_MOUSE;
+        i.mi.dx = MulDiv(screen.x, 65535, width - 1);
+        i.mi.dy = MulDiv(screen.y, 65535, height - 1);
+        i.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+    }
+    size_t n = 1;
+    for (DWORD flags : buttonFlags)
+        input[n++].mi.dwFlags |= flags;
+    SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT));
+}
+
+void SendKeys(std::initializer_list<WORD> keys)
+{
+    std::vector<INPUT> input;
+    for (WORD key : keys) {
+        INPUT i = {};
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = key;
+        input.push_back(i);
+    }
+    for (auto it = keys.end(); it != keys.begin();) {
+        INPUT i = {};
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = *--it;
+        i.ki.dwFlags = KEYEVENTF_KEYUP;
+        input.push_back(i);
+    }
+    SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT));
+}
+
+POINT CentreOf(HWND window)
+{
+    RECT r;
+    GetWindowRect(window, &r);
+    return { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
+}

@@ -4,6 +4,7 @@
 #include "Framework.h"
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 // Steps run one per timer tick. A step returning false is tried again at the next tick (waiting
@@ -78,6 +79,14 @@ void PumpPending();
 // The visible window of this thread with the given class ("#32770" for a message box) other
 // than `except`, or NULL.
 HWND FindThreadWindow(const char* className, HWND except = NULL);
+
+// Real pointer input at a screen point: a move, optionally with left-button flags
+// (MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP) as further events at the same point.
+void SendPointer(POINT screen, std::initializer_list<DWORD> buttonFlags = {});
+// Real key input: each key pressed in order, then released in reverse order.
+void SendKeys(std::initializer_list<WORD> keys);
+// The centre of a window on the screen.
+POINT CentreOf(HWND window);
 
 // Pixels of a window's client area, read back from the screen through its DC.
 std::vector<COLORREF> ClientPixels(HWND window);

@@ -37,21 +37,6 @@ BEGIN_MESSAGE_MAP(CClickDialog, CScriptDialog)
     ON_STN_CLICKED(IDC_NOTIFY_LABEL, OnLabel)
 END_MESSAGE_MAP()
 
-void ClickAt(POINT screen)
-{
-    int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-    INPUT input[3] = {};
-    for (INPUT& i : input) {
-        i.type = INPUT_MOUSE;
-        i.mi.dx = MulDiv(screen.x, 65535, width - 1);
-        i.mi.dy = MulDiv(screen.y, 65535, height - 1);
-        i.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-    }
-    input[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
-    input[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
-    SendInput(3, input, sizeof(INPUT));
-}
-
 TEST(ReflectionInput, ARealClickOnANotifyingStaticReachesTheStatic)
 {
     CClickDialog dlg;
@@ -60,7 +45,7 @@ TEST(ReflectionInput, ARealClickOnANotifyingStaticReachesTheStatic)
             dlg.SetForegroundWindow();
             CRect r;
             dlg.label.GetWindowRect(&r);
-            ClickAt(CPoint(r.left + 3, r.top + 3));
+            SendPointer(CPoint(r.left + 3, r.top + 3), {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP});
             return true;
         },
         [&] { return dlg.label.clicks > 0; },

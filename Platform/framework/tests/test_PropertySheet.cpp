@@ -119,6 +119,46 @@ TEST(ModalSheet, PagesMoveTheirDataOnActivationAndOnLeaving)
     EXPECT_STREQ("changed while hidden", afterHidden);
 }
 
+TEST(ModalSheet, PagesAnswerTheSheetsActivationQuestions)
+{
+    CThreePageSheet sheet;
+    sheet.BuildPages();
+    CLoggingPage& page = *sheet.pages[0];
+    struct {
+        UINT code;
+        bool refuse;
+        bool missingControl;
+        LRESULT answer;
+    } cases[] = {
+        {PSN_SETACTIVE, false, false, 0},
+        {PSN_SETACTIVE, true, false, -1},      // refused
+        {PSN_KILLACTIVE, false, false, FALSE},
+        {PSN_KILLACTIVE, false, true, TRUE},   // its data did not store: the page stays
+    };
+    std::vector<LRESULT> answers;
+    CStepWindow driver;
+    driver.steps = {
+        [&] { return sheet.m_hWnd != NULL; },
+        [&] {
+            for (const auto& c : cases) {
+                page.refuse = c.refuse;
+                if (c.missingControl)
+                    page.GetDlgItem(IDC_EDIT)->SetDlgCtrlID(4242);
+                NMHDR header = { sheet.m_hWnd, 0, c.code };
+                answers.push_back(page.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header)));
+            }
+            page.refuse = false;
+            page.GetDlgItem(4242)->SetDlgCtrlID(IDC_EDIT);
+            PostMessageA(Button(sheet, IDCANCEL), BM_CLICK, 0, 0);
+            return true;
+        },
+    };
+    EXPECT_EQ(IDCANCEL, sheet.DoModal());
+    ASSERT_EQ(4u, answers.size());
+    for (size_t i = 0; i < answers.size(); ++i)
+        EXPECT_EQ(cases[i].answer, answers[i]) << i;
+}
+
 TEST(ModalSheet, OwnerTimerAndThreadMessagesRunAndApplyIsNotShown)
 {
     CStepWindow owner;   // its timer drives the steps
@@ -155,79 +195,6 @@ TEST(ModalSheet, OwnerTimerAndThreadMessagesRunAndApplyIsNotShown)
     EXPECT_FALSE(applyVisible);
     EXPECT_EQ(1, pings);
 }
-
-// A tab control that draws a square of its own colour on each tab.
-class CSquareTabs : public CTabCtrl {
-public:
-    static COLORREF ColourOf(int item)
-    {
-        static const COLORREF colours[] = { RGB(255, 0, 0), RGB(0, 160, 0), RGB(0, 0, 255) };
-        return colours[item % 3];
-    }
-    void DrawItem(LPDRAWITEMSTRUCT item) override
-    {
-        CDC dc(item->hDC);
-        CRect square(item->rcItem.left + 4, item->rcItem.top + 3, item->rcItem.left + 12,
-                     item->rcItem.top + 11);
-        dc.FillSolidRect(&square, ColourOf(static_cast<int>(item->itemID)));
-    }
-};
-
-class CChildSheet : public CPropertySheet {
-public:
-    CSquareTabs tabs;
-    BOOL OnInitDialog() override
-    {
-        ModifyStyleEx(0, WS_EX_CONTROLPARENT);
-        BOOL result = CPropertySheet::OnInitDialog();
-        tabs.SubclassWindow(PropSheet_GetTabControl(m_hWnd));
-        tabs.ModifyStyle(0, TCS_OWNERDRAWFIXED);
-        return result;
-    }
-};
-
-// A dialog holding a child sheet of three pages at the placeholder's rectangle.
-class CSheetHost : public CScriptDialog {
-public:
-    CSheetHost() : CScriptDialog(IDD_SHEET_HOST)
-    {
-        onOK = [] {};   // Enter must not end the host either
-    }
-    CChildSheet sheet;
-    std::vector<std::string> log;
-    std::vector<std::unique_ptr<CLoggingPage>> pages;
-
-    BOOL MakeSheet()
-    {
-        pages.clear();
-        const UINT ids[] = { IDD_PAGE_A, IDD_PAGE_B, IDD_PAGE_C };
-        for (UINT id : ids) {
-            pages.emplace_back(new CLoggingPage(id, "page", &log));
-            sheet.AddPage(pages.back().get());
-        }
-        if (!sheet.Create(this, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0))
-            return FALSE;
-        CRect place;
-        GetDlgItem(IDC_SHEET_PLACE)->GetWindowRect(&place);
-        ScreenToClient(&place);
-        sheet.SetWindowPos(NULL, place.left, place.top, place.Width(), place.Height(),
-                           SWP_NOZORDER | SWP_NOACTIVATE);
-        return TRUE;
-    }
-    void DropSheet()
-    {
-        while (sheet.GetPageCount() > 0)
-            sheet.RemovePage(sheet.GetPageCount() - 1);
-        sheet.DestroyWindow();
-        pages.clear();
-    }
-    BOOL OnInitDialog() override
-    {
-        CScriptDialog::OnInitDialog();
-        MakeSheet();
-        return TRUE;
-    }
-};
 
 TEST(ChildSheet, LivesInTheDialogWithoutButtonsAndDrawsItsTabs)
 {
