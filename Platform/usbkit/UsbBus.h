@@ -54,6 +54,8 @@ public:
     virtual DWORD Bulk(UINT_PTR instance, DWORD pipe, bool read, BYTE* data, DWORD size,
                        DWORD* transferred, DWORD timeoutMs) = 0;
     virtual DWORD SetInterface(UINT_PTR instance, DWORD interfaceNumber, DWORD alternateSetting) = 0;
+    // Whether a new registration may be made: 0, or the status WDU_Init returns.
+    virtual DWORD RegistrationStatus() { return WD_STATUS_SUCCESS; }
 };
 
 // The bus that a build of the kit is linked with; made once, on the kit's first use.

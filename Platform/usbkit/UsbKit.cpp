@@ -27,6 +27,9 @@ DWORD CUsbKit::Register(const WDU_MATCH_TABLE* matches, DWORD count, const WDU_E
     if (registration == NULL || events == NULL || (matches == NULL && count != 0))
         return WD_INVALID_PARAMETER;
     *registration = NULL;
+    DWORD refused = m_bus->RegistrationStatus();
+    if (refused != WD_STATUS_SUCCESS)
+        return refused;
     std::shared_ptr<CKitRegistration> made;
     try {
         made = std::make_shared<CKitRegistration>(*this, matches, count, *events, options);

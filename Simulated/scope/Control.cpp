@@ -164,6 +164,7 @@ std::string CSimScopeBus::Command(const std::string& command)
             Unplug(device, "reset");
             device.id = -1;   // kept: a transfer may still wait on it
         }
+        m_registrationStatus = 0;
         m_log.clear();
     } else if (verb == "add") {
         m_devices.emplace_back();
@@ -231,6 +232,8 @@ std::string CSimScopeBus::Command(const std::string& command)
                 " longsweep=" + std::to_string(d.longSweep) + " freerun=" + std::to_string(d.freeRun) +
                 " instance=" + std::to_string(d.instance) + " out=" + std::to_string(d.outBytes) +
                 " maker=" + d.maker + " product=" + d.product;
+    } else if (verb == "kit") {
+        m_registrationStatus = (DWORD)NumberField(fields, "initerror", 0);
     } else if (verb == "log") {
         for (const std::string& line : m_log)
             reply += line + "\n";

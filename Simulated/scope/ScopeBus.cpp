@@ -294,6 +294,12 @@ DWORD CSimScopeBus::Bulk(UINT_PTR instance, DWORD pipe, bool read, BYTE* data, D
     return status;
 }
 
+DWORD CSimScopeBus::RegistrationStatus()
+{
+    Lock lock(m_lock);
+    return m_registrationStatus;
+}
+
 DWORD CSimScopeBus::SetInterface(UINT_PTR instance, DWORD interfaceNumber, DWORD alternateSetting)
 {
     Lock lock(m_lock);

@@ -30,6 +30,7 @@ public:
     DWORD Bulk(UINT_PTR instance, DWORD pipe, bool read, BYTE* data, DWORD size, DWORD* transferred,
                DWORD timeoutMs) override;
     DWORD SetInterface(UINT_PTR instance, DWORD interfaceNumber, DWORD alternateSetting) override;
+    DWORD RegistrationStatus() override;
 
     // The script's commands (Control.cpp); throws std::runtime_error with the reason.
     std::string Command(const std::string& command);
@@ -75,6 +76,7 @@ private:
     std::mutex m_lock;
     std::condition_variable m_changed;
     IUsbBusEvents* m_events = nullptr;
+    DWORD m_registrationStatus = 0;   // what WDU_Init answers when not 0
     std::list<SimScopeDevice> m_devices;   // stable addresses
     int m_nextId = 0;
     UINT_PTR m_nextInstance = 1;

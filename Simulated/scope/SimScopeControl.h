@@ -20,6 +20,7 @@
 //                                           cpu, fpga, fpgasize, block, lost, divider, longsweep,
 //                                           freerun, instance, maker, product, out (bytes received
 //                                           on the OUT pipe)
+//   kit initerror=0x20000003                WDU_Init fails with that status (0: works)
 //   log / clearlog                          the log, one line per event
 //   logfile path=C:\x\scope.log             also append every log line to this file
 // A scenario file named by the environment variable TSSIM_SCOPE_SCENARIO holds commands, one a

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "RamwareImage.h"
+#include "TransportTestSupport.h"
 
 namespace {
 
@@ -114,5 +115,96 @@ TEST(RamwareVersion, ComparesPrefixThenMajorMinorRevision)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.result);
         EXPECT_EQ(c.result, CRamwareImage::CompareVersion(c.version, base));
+    }
+}
+
+// --- The image file beside the module -------------------------------------------------------
+// The module is this program, so each case runs a copy of it in a folder of its own beside a
+// QM417Scope.hex, in child mode.
+
+TEST(RamwareOverride, Child)
+{
+    char expect[64] = {};
+    if (GetEnvironmentVariableA("QM417_OVERRIDE_EXPECT", expect, sizeof(expect)) == 0)
+        GTEST_SKIP() << "run by RamwareOverride.AFileBesideTheModuleWins";
+    int status = -1;
+    unsigned version = 0;
+    ASSERT_EQ(2, sscanf(expect, "%d %x", &status, &version));
+    TraceCapture trace;
+    CRamwareImage image;
+    EXPECT_EQ(status == 0, image.Load(CompiledRamwareText(), kDefaultRamwareVersion) != FALSE);
+    EXPECT_EQ(status, image.GetStatus());
+    DWORD loaded = 0;
+    memcpy(&loaded, image.GetVersion(), 4);
+    if (status == 0) {
+        EXPECT_EQ(version, loaded);
+    }
+    EXPECT_TRUE(trace.Has("RAMware: loading ")) << trace.Text();
+    EXPECT_TRUE(trace.Has("\\QM417Scope.hex")) << trace.Text();
+}
+
+namespace {
+
+DWORD RunChildBeside(const std::string& folder, const char* expect)
+{
+    char self[MAX_PATH];
+    GetModuleFileNameA(NULL, self, MAX_PATH);
+    std::string kit = std::string(self).substr(0, std::string(self).rfind('\\') + 1) + "TsUsbKit.dll";
+    std::string copy = folder + "override_child.exe";
+    if (!CopyFileA(self, copy.c_str(), FALSE) || !CopyFileA(kit.c_str(), (folder + "TsUsbKit.dll").c_str(), FALSE))
+        return 1000;
+    SetEnvironmentVariableA("QM417_OVERRIDE_EXPECT", expect);
+    std::string line = "\"" + copy + "\" --gtest_filter=RamwareOverride.Child";
+    STARTUPINFOA startup = {sizeof(startup)};
+    PROCESS_INFORMATION process = {};
+    BOOL started = CreateProcessA(NULL, &line[0], NULL, NULL, FALSE, 0, NULL, folder.c_str(), &startup, &process);
+    SetEnvironmentVariableA("QM417_OVERRIDE_EXPECT", NULL);
+    if (!started)
+        return 1001;
+    DWORD code = 1002;
+    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    DeleteFileA(copy.c_str());
+    DeleteFileA((folder + "TsUsbKit.dll").c_str());
+    return code;
+}
+
+}  // namespace
+
+TEST(RamwareOverride, AFileBesideTheModuleWins)
+{
+    std::vector<BYTE> ram(1024, 0);
+    const BYTE block[] = {'V', 'E', 'R', '.', 9, 8, 7, 'T'};
+    memcpy(&ram[0x100], block, sizeof(block));
+    const struct {
+        const char* kind;
+        std::string text;
+        const char* expect;
+    } cases[] = {
+        {"file", HexText({{0, std::vector<BYTE>(ram.begin(), ram.begin() + 0x100)},
+                          {0x100, std::vector<BYTE>(ram.begin() + 0x100, ram.end())}}),
+         "0 54070809"},
+        {"folder", "", "2 0"},
+        {"bad", ":10000000ZZ\r\n:00000001FF\r\n", "3 0"},
+    };
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::string folder = std::string(temp) + "qm417override" + std::to_string(GetCurrentProcessId()) + c.kind + "\\";
+        CreateDirectoryA(folder.c_str(), NULL);
+        std::string hex = folder + "QM417Scope.hex";
+        if (std::string(c.kind) == "folder") {
+            CreateDirectoryA(hex.c_str(), NULL);
+        } else {
+            std::ofstream file(hex, std::ios::binary);
+            file << c.text;
+        }
+        EXPECT_EQ(0u, RunChildBeside(folder, c.expect));
+        RemoveDirectoryA(hex.c_str());
+        DeleteFileA(hex.c_str());
+        RemoveDirectoryA(folder.c_str());
     }
 }

@@ -50,6 +50,17 @@ TEST_F(Transport, TheCounterCountsThePresentDevicesAfterOneSleep)
     EXPECT_GE(elapsed, 199.0);
 }
 
+TEST_F(Transport, AFailedRegistrationGivesTheKitsStatus)
+{
+    Sim("kit initerror=0x20000003");
+    CUsbDeviceWatcher watcher;
+    watcher.AddMatch(0x09C0, 0x013B);
+    CDeviceCounter counter;
+    EXPECT_FALSE(watcher.Initialize(&counter));
+    EXPECT_EQ(0x20000003u, watcher.GetStatus());
+    Sim("kit initerror=0");
+}
+
 TEST_F(Transport, NamesComeFromStringDescriptorsElseFromTheRegistry)
 {
     Take("ramware=S3.1.5;maker=Maker;product=Scope Product;key=\\Device\\USBPDO-9");
