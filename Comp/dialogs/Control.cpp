@@ -11,12 +11,7 @@ namespace {
 
 const int kCompareLimit = 255;   // longer window texts are always set again
 
-struct NotifyEvent {
-    UINT code;
-    int event;
-};
-
-const NotifyEvent kNotifyEvents[] = {
+const TDM_CodeEvent kNotifyEvents[] = {
     {NM_SETFOCUS, TDM_EV_SETFOCUS}, {NM_KILLFOCUS, TDM_EV_KILLFOCUS},
     {NM_CLICK, TDM_EV_CLICK},       {NM_DBLCLK, TDM_EV_DBLCLK},
     {NM_OUTOFMEMORY, TDM_EV_OUTOFMEMORY}, {NM_RETURN, TDM_EV_RETURN},
@@ -88,9 +83,9 @@ void TDM_Control::OnCommand(HWND, int, HWND, UINT) {}
 
 LRESULT TDM_Control::OnNotify(HWND, int, NMHDR* header)
 {
-    for (const NotifyEvent& entry : kNotifyEvents)
-        if (header->code == entry.code)
-            RaiseEvent(entry.event, (LPARAM)header);
+    int event;
+    if (TDM_FindCodeEvent(kNotifyEvents, header->code, &event))
+        RaiseEvent(event, (LPARAM)header);
     return 0;
 }
 

@@ -61,6 +61,24 @@ enum TDM_Event : int {
     TDM_EV_STATIC_DISABLE = 1002,
 };
 
+// A table row mapping a Windows notification code to a library event.
+struct TDM_CodeEvent {
+    UINT code;
+    int event;
+};
+// The event of the code in the table; FALSE when the table has no row for it.
+template <size_t N>
+BOOL TDM_FindCodeEvent(const TDM_CodeEvent (&table)[N], UINT code, int* event)
+{
+    for (const TDM_CodeEvent& row : table) {
+        if (row.code == code) {
+            *event = row.event;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
 // Item ID of a control without a window of its own (radio groups).
 const int TDM_NO_ITEM_ID = -3;
 
