@@ -14,3 +14,9 @@ add_library(dialogs_testmodule MODULE ${CMAKE_CURRENT_LIST_DIR}/testmodule.cpp)
 target_link_libraries(dialogs_testmodule PRIVATE tsdialogs)
 set_target_properties(dialogs_testmodule PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 add_dependencies(dialogs_tests dialogs_testmodule)
+
+# Message boxes and modal dialogs take the foreground, and their tests check where the focus
+# goes: the program runs alone, so that it neither disturbs nor is disturbed by another's focus.
+if(TS_RUN_WINE_TESTS)
+  set_tests_properties(dialogs_tests PROPERTIES RUN_SERIAL ON)
+endif()
