@@ -1,19 +1,11 @@
 #include "UsbDeviceWatcher.h"
 
+#include "CriticalSection.h"
+
 namespace {
 
 const char kDriverName[] = "tsusbkit";
 const DWORD kWaitStepMs = 200;
-
-// The watcher's lock for one scope.
-class CLockHolder {
-public:
-    explicit CLockHolder(CRITICAL_SECTION& lock) : m_lock(lock) { EnterCriticalSection(&m_lock); }
-    ~CLockHolder() { LeaveCriticalSection(&m_lock); }
-
-private:
-    CRITICAL_SECTION& m_lock;
-};
 
 }  // namespace
 
@@ -52,7 +44,7 @@ BOOL CUsbDeviceWatcher::Initialize(CUsbDeviceSink* sink)
 {
     WD_DriverName(kDriverName);
     {
-        CLockHolder hold(m_lock);
+        CCriticalSectionHold hold(m_lock);
         m_sink = sink;
     }
     WDU_EVENT_TABLE events = {AttachCallback, DetachCallback, PowerCallback, this};
@@ -60,17 +52,17 @@ BOOL CUsbDeviceWatcher::Initialize(CUsbDeviceSink* sink)
     DWORD status = WDU_Init(&registration, m_matches.data(), (DWORD)m_matches.size(), &events, WD_ACKNOWLEDGE);
     if (status != WD_STATUS_SUCCESS) {
         m_status = status;
-        CLockHolder hold(m_lock);
+        CCriticalSectionHold hold(m_lock);
         m_sink = NULL;
         return FALSE;
     }
     {
-        CLockHolder hold(m_lock);
+        CCriticalSectionHold hold(m_lock);
         m_registration = registration;
     }
     while (!sink->IsWaitOver())
         Sleep(kWaitStepMs);
-    CLockHolder passOnce(m_lock);   // a callback still running has finished
+    CCriticalSectionHold passOnce(m_lock);   // a callback still running has finished
     return TRUE;
 }
 
@@ -78,7 +70,7 @@ void CUsbDeviceWatcher::Uninitialize()
 {
     WDU_REGISTER_DEVICES_HANDLE registration;
     {
-        CLockHolder hold(m_lock);
+        CCriticalSectionHold hold(m_lock);
         registration = m_registration;
         m_registration = NULL;
         m_sink = NULL;
@@ -89,20 +81,20 @@ void CUsbDeviceWatcher::Uninitialize()
 
 BOOL CUsbDeviceWatcher::DispatchAttach(WDU_DEVICE_HANDLE handle, WDU_DEVICE* info)
 {
-    CLockHolder hold(m_lock);
+    CCriticalSectionHold hold(m_lock);
     return m_sink != NULL ? m_sink->OnAttach(handle, info) : FALSE;
 }
 
 void CUsbDeviceWatcher::DispatchDetach(WDU_DEVICE_HANDLE handle)
 {
-    CLockHolder hold(m_lock);
+    CCriticalSectionHold hold(m_lock);
     if (m_sink != NULL)
         m_sink->OnDetach(handle);
 }
 
 BOOL CUsbDeviceWatcher::DispatchPowerChange(WDU_DEVICE_HANDLE handle, DWORD powerState)
 {
-    CLockHolder hold(m_lock);
+    CCriticalSectionHold hold(m_lock);
     return m_sink != NULL ? m_sink->OnPowerChange(handle, powerState) : TRUE;
 }
 

@@ -1,0 +1,143 @@
+#include "WorkerThread.h"
+
+#include "TsUsbKit.h"
+
+BOOL CWorkerThread::Start(CWorkerClient* client, UINT periodMs)
+{
+    std::lock_guard<std::recursive_mutex> hold(m_control);
+    if (m_thread != NULL)
+        return FALSE;
+    m_client = client;
+    m_running = true;
+    m_pauseState = PAUSE_REQUESTED;
+    m_periodMs = periodMs;
+    m_pacing.Start(periodMs);
+    m_paused.Reset();
+    m_threadId = 0;
+    HANDLE thread = NULL;
+    if (ThreadStart(&thread, ThreadProc, this) != WD_STATUS_SUCCESS || thread == NULL) {
+        m_running = false;
+        return FALSE;
+    }
+    m_thread = thread;
+    bool paused = WaitFor(m_paused.Get());
+    Sleep(0);
+    if (!paused) {   // the client refused to start
+        ThreadWait(m_thread);
+        m_thread = NULL;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void KITAPI CWorkerThread::ThreadProc(PVOID context)
+{
+    CWorkerThread* self = (CWorkerThread*)context;
+    self->m_threadId = GetCurrentThreadId();
+    if (!self->m_client->OnThreadStart()) {
+        self->m_running = false;
+        return;
+    }
+    while (self->Idle()) {
+        self->m_inStep = true;
+        self->m_client->Step();
+        self->m_inStep = false;
+    }
+    self->m_client->OnThreadEnd();
+}
+
+BOOL CWorkerThread::Idle()
+{
+    if (m_pauseState != RUNNING) {
+        m_client->OnPause();
+        m_pauseState = PAUSED;
+        m_paused.Set();
+        WaitForSingleObject(m_resume.Get(), INFINITE);
+        m_pauseState = RUNNING;
+        if (m_running)
+            m_client->OnResume();
+        m_resumed.Set();
+    } else if (m_periodMs != 0) {
+        DWORD elapsed = m_pacing.GetElapsed();
+        if (elapsed < m_periodMs)
+            Sleep(m_periodMs - elapsed);
+        m_pacing.Start(m_periodMs);
+    }
+    return m_running;
+}
+
+bool CWorkerThread::WaitFor(HANDLE event)
+{
+    HANDLE handles[2] = {event, m_thread};
+    return WaitForMultipleObjects(2, handles, FALSE, INFINITE) == WAIT_OBJECT_0;
+}
+
+BOOL CWorkerThread::Pause()
+{
+    if (IsOwnThread()) {
+        // The thread pauses at its next Idle; it must not wait for the control lock, which a
+        // controller may hold while it waits for this very pause.
+        if (m_pauseState == RUNNING)
+            m_pauseState = PAUSE_REQUESTED;
+        return TRUE;
+    }
+    std::lock_guard<std::recursive_mutex> hold(m_control);
+    return PauseLocked();
+}
+
+BOOL CWorkerThread::PauseLocked()
+{
+    if (m_thread == NULL)
+        return FALSE;
+    if (m_pauseState == PAUSED)
+        return TRUE;
+    m_pauseState = PAUSE_REQUESTED;
+    WaitFor(m_paused.Get());
+    Sleep(0);
+    return TRUE;
+}
+
+BOOL CWorkerThread::Resume()
+{
+    if (IsOwnThread())
+        return TRUE;
+    std::lock_guard<std::recursive_mutex> hold(m_control);
+    return ResumeLocked();
+}
+
+BOOL CWorkerThread::ResumeLocked()
+{
+    if (m_thread == NULL)
+        return FALSE;
+    if (m_pauseState == PAUSE_REQUESTED && !WaitFor(m_paused.Get()))
+        return FALSE;
+    m_paused.Reset();
+    m_resumed.Reset();
+    m_resume.Set();
+    WaitFor(m_resumed.Get());
+    m_pacing.Start(m_periodMs);
+    return TRUE;
+}
+
+BOOL CWorkerThread::Stop()
+{
+    if (IsOwnThread()) {
+        m_running = false;   // the loop ends after this step; a controller collects the thread
+        return TRUE;
+    }
+    std::lock_guard<std::recursive_mutex> hold(m_control);
+    if (m_thread == NULL)
+        return TRUE;
+    PauseLocked();
+    m_running = false;
+    ResumeLocked();
+    ThreadWait(m_thread);
+    m_thread = NULL;
+    m_threadId = 0;
+    return TRUE;
+}
+
+BOOL CWorkerThread::SetPriority(int priority)
+{
+    return m_thread != NULL && SetThreadPriority(m_thread, priority);
+}

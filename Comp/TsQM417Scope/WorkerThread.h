@@ -1,0 +1,83 @@
+#pragma once
+// A kit thread that runs a client object step by step, with pause, resume and stop handshakes
+// over three auto-reset events. The thread begins paused. Pause, Resume and Stop from other
+// threads are serialised by a control lock, so a detach on a kit thread and the caller's thread
+// can both control it; once Stop has run, or without a started thread, Pause and Resume return
+// FALSE at once.
+#include <windows.h>
+
+#include <atomic>
+#include <mutex>
+
+#include "IntervalTimer.h"
+#include "TsUsbKit.h"
+
+class CWorkerClient {
+public:
+    virtual BOOL OnThreadStart() { return TRUE; }
+    virtual void OnThreadEnd() {}
+    virtual void OnResume() {}
+    virtual void OnPause() {}
+    virtual void Step() = 0;
+
+protected:
+    ~CWorkerClient() = default;
+};
+
+// An unnamed auto-reset event, closed with its holder.
+class CAutoEvent {
+public:
+    CAutoEvent() : m_event(CreateEventA(NULL, FALSE, FALSE, NULL)) {}
+    ~CAutoEvent() { CloseHandle(m_event); }
+    CAutoEvent(const CAutoEvent&) = delete;
+    CAutoEvent& operator=(const CAutoEvent&) = delete;
+    HANDLE Get() const { return m_event; }
+    void Set() { SetEvent(m_event); }
+    void Reset() { ResetEvent(m_event); }
+
+private:
+    HANDLE m_event;
+};
+
+class CWorkerThread {
+public:
+    enum PauseState { RUNNING = 0, PAUSE_REQUESTED = 1, PAUSED = 2 };
+
+    CWorkerThread() = default;
+    ~CWorkerThread() { Stop(); }
+    CWorkerThread(const CWorkerThread&) = delete;
+    CWorkerThread& operator=(const CWorkerThread&) = delete;
+
+    BOOL Start(CWorkerClient* client, UINT periodMs);
+    // From the thread itself: asks for a pause at the next step's end, without waiting.
+    BOOL Pause();
+    BOOL Resume();
+    BOOL Stop();
+    BOOL SetPriority(int priority);
+    BOOL IsStarted() const { return m_thread != NULL; }
+    BOOL IsHeld() const { return m_pauseState != RUNNING; }
+    DWORD GetPauseState() const { return m_pauseState; }
+    HANDLE GetHandle() const { return m_thread; }
+    BOOL IsOwnThread() const { return m_threadId == GetCurrentThreadId(); }
+
+private:
+    static void KITAPI ThreadProc(PVOID context);
+    BOOL Idle();
+    // Waits for the event, or for the thread's end; false when the thread ended.
+    bool WaitFor(HANDLE event);
+    BOOL PauseLocked();
+    BOOL ResumeLocked();
+
+    CWorkerClient* m_client = nullptr;
+    std::atomic<bool> m_running{false};
+    std::atomic<bool> m_inStep{false};
+    std::atomic<DWORD> m_pauseState{RUNNING};
+    HANDLE m_thread = NULL;
+    std::atomic<DWORD> m_threadId{0};
+    CAutoEvent m_resume;
+    CAutoEvent m_resumed;
+    CAutoEvent m_paused;
+    CIntervalTimer m_pacing;
+    UINT m_periodMs = 0;
+    std::recursive_mutex m_control;
+};
