@@ -179,6 +179,7 @@ TEST(SheetInput, CtrlTabSwitchesThePagesOfAModalSheet)
             PostMessageA(::GetDlgItem(sheet.m_hWnd, IDCANCEL), BM_CLICK, 0, 0);
             return true;
         },
+        [&] { return sheet.m_hWnd == NULL; },
     };
     EXPECT_EQ(IDCANCEL, sheet.DoModal());
     EXPECT_FALSE(driver.timedOut);

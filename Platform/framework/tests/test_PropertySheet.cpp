@@ -61,7 +61,10 @@ TEST(ModalSheet, EndsWithOkOrCancelAndAppliesOnlyTheShownPagesInOrder)
                     PostMessageA(Button(sheet, IDCANCEL), BM_CLICK, 0, 0);
                     break;
                 case kEscape:
-                    PostMessageA(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+                    // To the page itself: the focus is not ours while another program is in
+                    // front.
+                    PostMessageA(PropSheet_GetCurrentPageHwnd(sheet.m_hWnd), WM_KEYDOWN,
+                                 VK_ESCAPE, 0x00010001);
                     break;
                 case kCloseBox:
                     PostMessageA(sheet.m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -69,6 +72,7 @@ TEST(ModalSheet, EndsWithOkOrCancelAndAppliesOnlyTheShownPagesInOrder)
                 }
                 return true;
             },
+            [&] { return sheet.m_hWnd == NULL; },   // a sheet that stays times out
         };
         EXPECT_EQ(c.result, sheet.DoModal());
         EXPECT_FALSE(driver.timedOut);
@@ -112,6 +116,7 @@ TEST(ModalSheet, PagesMoveTheirDataOnActivationAndOnLeaving)
             PostMessageA(Button(sheet, IDCANCEL), BM_CLICK, 0, 0);
             return true;
         },
+        [&] { return sheet.m_hWnd == NULL; },
     };
     EXPECT_EQ(IDCANCEL, sheet.DoModal());
     EXPECT_FALSE(driver.timedOut);
@@ -152,6 +157,7 @@ TEST(ModalSheet, PagesAnswerTheSheetsActivationQuestions)
             PostMessageA(Button(sheet, IDCANCEL), BM_CLICK, 0, 0);
             return true;
         },
+        [&] { return sheet.m_hWnd == NULL; },
     };
     EXPECT_EQ(IDCANCEL, sheet.DoModal());
     ASSERT_EQ(4u, answers.size());
@@ -185,6 +191,7 @@ TEST(ModalSheet, OwnerTimerAndThreadMessagesRunAndApplyIsNotShown)
             PostMessageA(Button(sheet, IDCANCEL), BM_CLICK, 0, 0);
             return true;
         },
+        [&] { return sheet.m_hWnd == NULL; },
     };
     EXPECT_EQ(IDCANCEL, sheet.DoModal());
     theApp.onPreTranslate = nullptr;
