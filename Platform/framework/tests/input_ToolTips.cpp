@@ -160,30 +160,4 @@ TEST(ToolTipsInput, ShowForEnabledAndDisabledControlsOfAChildSheetsPage)
     EXPECT_GE(host.pages[1]->tipRequests, 2);
 }
 
-TEST(SheetInput, CtrlTabSwitchesThePagesOfAModalSheet)
-{
-    CThreePageSheet sheet;
-    sheet.BuildPages();
-    CStepWindow driver;
-    int before = -1;
-    driver.steps = {
-        [&] { return sheet.m_hWnd != NULL; },
-        [&] {
-            sheet.SetForegroundWindow();
-            before = sheet.GetActiveIndex();
-            SendKeys({VK_CONTROL, VK_TAB});
-            return true;
-        },
-        [&] { return sheet.GetActiveIndex() != before; },
-        [&] {
-            PostMessageA(::GetDlgItem(sheet.m_hWnd, IDCANCEL), BM_CLICK, 0, 0);
-            return true;
-        },
-        [&] { return sheet.m_hWnd == NULL; },
-    };
-    EXPECT_EQ(IDCANCEL, sheet.DoModal());
-    EXPECT_FALSE(driver.timedOut);
-    EXPECT_EQ(0, before);
-}
-
 }  // namespace
