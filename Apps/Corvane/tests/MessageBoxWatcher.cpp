@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-CMessageBoxWatcher::CMessageBoxWatcher(int button, DWORD threadId)
-    : m_button(button), m_threadId(threadId)
+CMessageBoxWatcher::CMessageBoxWatcher(int button, DWORD threadId, BoxProbe probe)
+    : m_button(button), m_threadId(threadId), m_probe(std::move(probe))
 {
     m_stop = CreateEventA(NULL, TRUE, FALSE, NULL);
     m_thread = CreateThread(NULL, 0, Run, this, 0, NULL);
@@ -63,6 +63,8 @@ void CMessageBoxWatcher::Answer(HWND box)
     }
     m_seen.push_back(seen);
     m_answered.push_back(box);
+    if (m_probe)
+        m_probe(box);
     HWND button = GetDlgItem(box, m_button);
     PostMessageA(button != NULL ? button : box, button != NULL ? BM_CLICK : WM_CLOSE, 0, 0);
 }

@@ -3,6 +3,7 @@
 // each box the thread opens, reads its text, caption and icon, and presses one of its buttons.
 #include <windows.h>
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -17,9 +18,13 @@ struct SeenBox
 class CMessageBoxWatcher
 {
 public:
+    // Called on the watcher's thread with each box before it is answered.
+    using BoxProbe = std::function<void(HWND box)>;
+
     // Watches the boxes of the given thread (the calling one by default) and answers each with
     // the button of that id.
-    explicit CMessageBoxWatcher(int button = IDOK, DWORD threadId = GetCurrentThreadId());
+    explicit CMessageBoxWatcher(int button = IDOK, DWORD threadId = GetCurrentThreadId(),
+                                BoxProbe probe = BoxProbe());
     ~CMessageBoxWatcher();
     CMessageBoxWatcher(const CMessageBoxWatcher&) = delete;
     CMessageBoxWatcher& operator=(const CMessageBoxWatcher&) = delete;
@@ -34,6 +39,7 @@ private:
 
     int m_button;
     DWORD m_threadId;
+    BoxProbe m_probe;
     HANDLE m_stop;
     HANDLE m_thread;
     std::mutex m_lock;

@@ -1,0 +1,235 @@
+#include "ControlsHost.h"
+
+#include <commctrl.h>
+
+#include "DibCanvas.h"
+#include "QM417Controller.h"
+
+BEGIN_MESSAGE_MAP(CControlsHost, CDialog)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+GliderFormat TestGliderFormat()
+{
+    GliderFormat format = {};
+    format.nPixelsPerStep = 5;
+    format.dFineStep = 1;
+    format.dMediumStep = 4;
+    format.dCoarseStep = 10;
+    format.nSigDigits = 4;
+    format.uMaxDecimals = 3;
+    format.nUnits = UNITS_VOLT;
+    format.fixedPrefix = SI_MILLI;
+    format.nMenuColumn = -1;
+    return format;
+}
+
+CControlsHost::CControlsHost(CQM417Controller* pController)
+    : CDialog(IDD_HOST), m_meter(pController, 0), m_meter2(pController, 1),
+      m_clearPlus(pController, 1, 0, TSC_MODE_ICLAMP), m_clearMinus(pController, 2, 0, TSC_MODE_ICLAMP),
+      m_volume(4095)
+{
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+}
+
+CControlsHost::~CControlsHost()
+{
+    if (m_hWnd != NULL)
+        DestroyWindow();
+}
+
+bool CControlsHost::Open()
+{
+    if (!Create(IDD_HOST))
+        return false;
+    ShowWindow(SW_SHOW);
+    SetForegroundWindow();
+    return PumpUntil(*this, [this] { return ::GetForegroundWindow() == m_hWnd; }, 3000);
+}
+
+void CControlsHost::DoDataExchange(CDataExchange* dx)
+{
+    DDX_Control(dx, IDC_GLIDER_A, m_gliderA);
+    DDX_Control(dx, IDC_GLIDER_B, m_gliderB);
+    DDX_Control(dx, IDC_GLIDER_C, m_gliderC);
+    DDX_Control(dx, IDC_GLIDER_OHM, m_gliderOhm);
+    DDX_Control(dx, IDC_PAIR_GLIDER, m_pairGlider);
+    DDX_Control(dx, IDC_NUMBER, m_number);
+    DDX_Control(dx, IDC_RF, m_rf);
+    DDX_Control(dx, IDC_MOHMS, m_mohms);
+    DDX_Control(dx, IDC_METER, m_meter);
+    DDX_Control(dx, IDC_METER2, m_meter2);
+    DDX_Control(dx, IDC_METER_LABEL, m_meterLabel);
+    DDX_Control(dx, IDC_METER_UNITS, m_meterUnits);
+    DDX_Control(dx, IDC_METER2_LABEL, m_meter2Label);
+    DDX_Control(dx, IDC_METER2_UNITS, m_meter2Units);
+    DDX_Control(dx, IDC_LABEL_AND_UNITS, m_labelAndUnits);
+    DDX_Control(dx, IDC_PAIR_CHECK, m_pairCheck);
+    DDX_Control(dx, IDC_CLEAR_PLUS, m_clearPlus);
+    DDX_Control(dx, IDC_CLEAR_MINUS, m_clearMinus);
+    DDX_Control(dx, IDC_VOLUME, m_volume);
+}
+
+void CControlsHost::OnTimer(UINT_PTR id)
+{
+    if (id != 77)
+        return;
+    KillTimer(77);
+    if (m_onTimer)
+        m_onTimer();
+}
+
+static void DispatchOne(CControlsHost& host, MSG& msg)
+{
+    if (host.m_hWnd == NULL || !host.PreTranslateMessage(&msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+bool PumpUntil(CControlsHost& host, const std::function<bool()>& done, DWORD ms)
+{
+    DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > ms)
+            return done();
+        MSG msg;
+        if (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+            DispatchOne(host, msg);
+        else
+            MsgWaitForMultipleObjects(0, NULL, FALSE, 10, QS_ALLINPUT);
+    }
+    return true;
+}
+
+void PumpQuiet(CControlsHost& host, DWORD quietMs)
+{
+    DWORD last = GetTickCount();
+    while (GetTickCount() - last < quietMs) {
+        MSG msg;
+        if (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+            DispatchOne(host, msg);
+            last = GetTickCount();
+        } else {
+            MsgWaitForMultipleObjects(0, NULL, FALSE, 5, QS_ALLINPUT);
+        }
+    }
+}
+
+namespace {
+
+void Send(INPUT& input)
+{
+    SendInput(1, &input, sizeof input);
+}
+
+}  // namespace
+
+void MoveMouseTo(CControlsHost& host, POINT screen)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+    Send(input);
+    PumpQuiet(host);
+}
+
+void MouseButton(CControlsHost& host, DWORD downOrUpFlag)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = downOrUpFlag;
+    Send(input);
+    PumpQuiet(host);
+}
+
+void KeyStroke(CControlsHost& host, WORD key, bool down, bool up)
+{
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    if (down)
+        Send(input);
+    if (up) {
+        input.ki.dwFlags = KEYEVENTF_KEYUP;
+        Send(input);
+    }
+    PumpQuiet(host);
+}
+
+void Wheel(CControlsHost& host, int delta)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    input.mi.mouseData = (DWORD)delta;
+    Send(input);
+    PumpQuiet(host);
+}
+
+POINT CentreOf(HWND window)
+{
+    RECT rect;
+    GetWindowRect(window, &rect);
+    POINT centre = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    return centre;
+}
+
+std::vector<COLORREF> ClientPixels(HWND window)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    CDibCanvas canvas(client.right, client.bottom);
+    HDC dc = GetDC(window);
+    BitBlt(canvas.DC(), 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+    ReleaseDC(window, dc);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x)
+            pixels.push_back(canvas.At(x, y));
+    return pixels;
+}
+
+int CountPixels(HWND window, COLORREF colour)
+{
+    int count = 0;
+    for (COLORREF pixel : ClientPixels(window))
+        count += pixel == colour;
+    return count;
+}
+
+namespace {
+
+// The columns holding a pixel other than the colour, in order.
+std::vector<int> ColumnsOtherThan(HWND window, COLORREF colour)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    std::vector<COLORREF> pixels = ClientPixels(window);
+    std::vector<bool> used(client.right, false);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        if (pixels[i] != colour)
+            used[i % client.right] = true;
+    std::vector<int> columns;
+    for (int x = 0; x < client.right; ++x)
+        if (used[x])
+            columns.push_back(x);
+    return columns;
+}
+
+}  // namespace
+
+int LeftmostOtherThan(HWND window, COLORREF colour)
+{
+    std::vector<int> columns = ColumnsOtherThan(window, colour);
+    return columns.empty() ? -1 : columns.front();
+}
+
+int RightmostOtherThan(HWND window, COLORREF colour)
+{
+    std::vector<int> columns = ColumnsOtherThan(window, colour);
+    return columns.empty() ? -1 : columns.back();
+}

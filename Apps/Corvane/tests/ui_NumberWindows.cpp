@@ -1,0 +1,182 @@
+// Meters, unit windows, the Ro display and the megohm label.
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <string>
+
+#include "ControlsHost.h"
+#include "ControllerTestSupport.h"
+
+namespace {
+
+class NumberWindows : public ControllerTest
+{
+protected:
+    void Open()
+    {
+        OpenAmplifier();
+        m_host.reset(new CControlsHost(&m_controller));
+        ASSERT_TRUE(m_host->Open());
+        m_host->m_meterLabel.Init(TRUE, FALSE);
+        m_host->m_meterUnits.Init(FALSE, TRUE);
+        m_host->m_meter2Label.Init(TRUE, FALSE);
+        m_host->m_meter2Units.Init(FALSE, TRUE);
+        m_host->m_meter.Init(&m_host->m_meterLabel, &m_host->m_meterUnits);
+        m_host->m_meter2.Init(&m_host->m_meter2Label, &m_host->m_meter2Units);
+    }
+    void TearDown() override
+    {
+        m_host.reset();
+        ControllerTest::TearDown();
+    }
+    std::unique_ptr<CControlsHost> m_host;
+};
+
+TEST_P(NumberWindows, MeterTextsBySignal)
+{
+    Open();
+    const struct
+    {
+        UINT signal;
+        double value;
+        const char* text;
+        const char* label;
+        int prefix;
+        int units;
+        UINT decimals;
+    } cases[] = {
+        {3, -0.0654, "-65.4", "V", 'm', UNITS_VOLT, 1},
+        {9, 2.5e9, "2.500", "R", 'G', UNITS_OHM, 3},
+        {9, 25e6, "25.0", "R", 'M', UNITS_OHM, 1},
+        // Channel 1's headstage is a PH-4 x1 (type 2): nanoamperes with 2 decimals.
+        {2, 1.2344e-9, "1.23", "I", 'n', UNITS_AMPERE, 2},
+    };
+    CMeterWnd& meter = m_host->m_meter;
+    for (const auto& c : cases) {
+        NumberFormat format;
+        meter.GetFormat(&format);
+        const char* label = nullptr;
+        ASSERT_TRUE(meter.FormatForSignal(&format, &label, c.signal, c.value));
+        format.bFixedDecimals = FALSE;
+        format.bZeroPad = FALSE;
+        format.bKeepZeros = TRUE;
+        meter.SetFormatAndRedraw(format);
+        meter.SetValue(c.value);
+        CString text;
+        meter.FormatNumber(text);
+        EXPECT_STREQ((const char*)text, c.text) << c.value;
+        EXPECT_STREQ(label, c.label);
+        EXPECT_EQ(format.uMaxDecimals, c.decimals) << c.value;
+        EXPECT_EQ(m_host->m_meterUnits.GetPrefix().nSymbol, c.prefix) << c.value;
+        EXPECT_EQ(m_host->m_meterUnits.GetUnits(), c.units) << c.value;
+    }
+}
+
+TEST_P(NumberWindows, MeterUpdateTakesTheRecordAndLabel)
+{
+    Open();
+    ASSERT_TRUE(m_controller.SetMeterSignal(0, 3, 0, TSC_MODE_ICLAMP));
+    TSC_MeterData data;
+    ASSERT_TRUE(m_controller.AcquireMeterData(&data));
+    m_host->m_meter.Update();
+    EXPECT_EQ(m_host->m_meter.GetValue(), data.dValue[0]);
+    EXPECT_STREQ((const char*)m_host->m_meterLabel.GetLabel(), "V");
+    NumberFormat format;
+    m_host->m_meter.GetFormat(&format);
+    EXPECT_EQ(format.fixedPrefix.nSymbol, 'm');
+}
+
+TEST_P(NumberWindows, TotalResistanceSwitchesTheMeterSignal)
+{
+    if (!Simulated())
+        GTEST_SKIP() << "the commands are read from the simulated amplifier's log";
+    Open();
+    ClearSimLog();
+    m_host->m_meter.SetTotalResistance(TRUE);
+    EXPECT_TRUE(m_host->m_meter.IsTotalResistance());
+    m_host->m_meter.SetTotalResistance(FALSE);
+    EXPECT_FALSE(m_host->m_meter.IsTotalResistance());
+    std::vector<std::string> writes = SimWrites();
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_NE(writes[0].find("9"), std::string::npos) << writes[0];
+    EXPECT_NE(writes[1].find("3"), std::string::npos) << writes[1];
+    ASSERT_TRUE(m_controller.SetMode(1, TSC_MODE_TEVC));
+    m_host->m_meter2.SetTotalResistance(FALSE);
+    EXPECT_FALSE(m_host->m_meter2.IsWindowVisible());
+    EXPECT_FALSE(m_host->m_meter2Label.IsWindowVisible());
+    EXPECT_FALSE(m_host->m_meter2Units.IsWindowVisible());
+    ASSERT_TRUE(m_controller.SetMode(1, TSC_MODE_ICLAMP));
+    m_host->m_meter2.SetTotalResistance(FALSE);
+    EXPECT_TRUE(m_host->m_meter2.IsWindowVisible());
+}
+
+NumberFormat RoFormat()
+{
+    NumberFormat format;
+    memset(&format, 0, sizeof format);
+    format.lfNumber = NumberFont("MS Sans Serif", 80, 400);
+    format.lfUnits = NumberFont("Symbol", 100, 400);
+    format.nSigDigits = 3;
+    format.uMaxDecimals = 2;
+    format.nUnits = UNITS_OHM;
+    format.fixedPrefix = SI_MEGA;
+    return format;
+}
+
+TEST_P(NumberWindows, RoTextsAndNoStalePixels)
+{
+    Open();
+    CRfWnd& rf = m_host->m_rf;
+    rf.SetFormat(RoFormat());
+    const struct
+    {
+        double ohms;
+        const char* text;
+    } cases[] = {{10e6, "10 M"}, {100e3, "0.1 M"}};
+    for (const auto& c : cases) {
+        rf.SetValue(c.ohms);
+        CString text;
+        rf.FormatNumber(text);
+        EXPECT_STREQ((const char*)text, c.text);
+    }
+    // A long text, then a short one: the window keeps nothing of the long text; the text's
+    // leftmost pixel moves right.
+    rf.SetValue(123e6);
+    PumpQuiet(*m_host);
+    int longLeft = LeftmostOtherThan(rf, GetSysColor(COLOR_BTNFACE));
+    rf.SetValue(1e6);
+    PumpQuiet(*m_host);
+    int shortLeft = LeftmostOtherThan(rf, GetSysColor(COLOR_BTNFACE));
+    ASSERT_GE(longLeft, 0);
+    EXPECT_GT(shortLeft, longLeft + 5) << "pixels of the longer text were left";
+
+    CMOhmsWnd& mohms = m_host->m_mohms;
+    mohms.SetFormat(RoFormat());
+    for (double value : {0.0, 5e3, 7e9}) {
+        mohms.SetValue(value);
+        CString text;
+        mohms.FormatNumber(text);
+        EXPECT_STREQ((const char*)text, "M");
+    }
+}
+
+TEST_P(NumberWindows, DisabledNumberDrawsGrey)
+{
+    Open();
+    NumberFormat format = RoFormat();
+    format.nUnits = UNITS_VOLT;
+    m_host->m_number.SetFormat(format);
+    m_host->m_number.SetValue(1.5);
+    PumpQuiet(*m_host);
+    EXPECT_GT(CountPixels(m_host->m_number, RGB(0, 0, 0)), 0);
+    m_host->m_number.EnableWindow(FALSE);
+    PumpQuiet(*m_host);
+    EXPECT_GT(CountPixels(m_host->m_number, GetSysColor(COLOR_GRAYTEXT)), 0);
+    EXPECT_EQ(CountPixels(m_host->m_number, RGB(0, 0, 0)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Amplifiers, NumberWindows,
+                         ::testing::Values(Amplifier::Demo, Amplifier::Simulated), AmplifierName);
+
+}  // namespace
