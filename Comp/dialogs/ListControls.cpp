@@ -1,6 +1,7 @@
 // Combo boxes, list boxes and their owner-data variants.
 #include "ListControls.h"
 
+#include "ApplyRequest.h"
 #include "ControlSubclass.h"
 #include "DialogMessages.h"
 #include "NumberFormat.h"
@@ -325,8 +326,8 @@ void TDM_ListBox::OnCommand(HWND, int, HWND, UINT code)
 BOOL TDM_ListBox::OnControlEvent(TDM_Control* source, int id, int event, LPARAM data)
 {
     BOOL result = TDM_Control::OnControlEvent(source, id, event, data);
-    if (source == this && event == TDM_EV_LIST_SELCHANGE && GetWindow() != NULL)
-        PostMessageA(::GetParent(GetWindow()), WM_TDM_APPLYNOW, (WPARAM)this, event);
+    if (source == this && event == TDM_EV_LIST_SELCHANGE)
+        TDM_RequestApply(this, WM_TDM_APPLYNOW, event);
     return result;
 }
 

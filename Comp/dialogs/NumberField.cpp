@@ -1,6 +1,7 @@
 // Float and integer fields.
 #include "NumberField.h"
 
+#include "ApplyRequest.h"
 #include "DialogMessages.h"
 #include "FieldValidation.h"
 #include "NumberFormat.h"
@@ -87,7 +88,7 @@ BOOL TDM_NumberField<Value, T>::OnControlEvent(TDM_Control* source, int id, int 
                                                LPARAM data)
 {
     if (source == this && event == TDM_EV_EDIT_CHANGE)
-        PostMessageA(::GetParent(GetWindow()), WM_TDM_APPLYLATER, (WPARAM)this, event);
+        TDM_RequestApply(this, WM_TDM_APPLYLATER, event);
     if (source == this && event == TDM_EV_KILLFOCUS) {
         // Show what was understood: normalised, rounded, or the previous number.
         UpdateValue();

@@ -1,6 +1,7 @@
 // Static, formatted static and combo-edit fields.
 #include "StaticFields.h"
 
+#include "ApplyRequest.h"
 #include "DialogMessages.h"
 #include "FileUtil.h"
 #include "MessageFormat.h"
@@ -299,8 +300,8 @@ BOOL TDM_ComboEditField::Validate(BOOL quiet, TDM_Control**)
 
 BOOL TDM_ComboEditField::OnControlEvent(TDM_Control* source, int id, int event, LPARAM data)
 {
-    if (source == this && event == TDM_EV_COMBO_EDITCHANGE && GetWindow() != NULL)
-        PostMessageA(::GetParent(GetWindow()), WM_TDM_APPLYLATER, (WPARAM)this, event);
+    if (source == this && event == TDM_EV_COMBO_EDITCHANGE)
+        TDM_RequestApply(this, WM_TDM_APPLYLATER, event);
     if (source == this && event == TDM_EV_KILLFOCUS && GetWindow() != NULL) {
         UpdateValue();
         char shown[kMostShownText + 1];

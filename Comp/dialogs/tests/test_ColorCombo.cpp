@@ -25,28 +25,28 @@ COLORREF WINAPI PaletteDisplay(HDC, COLORREF color)
 
 TEST_F(ColorComboTest, LinesInTableOrder)
 {
-    FieldHost host(IDD_LISTS);
     TDM_ColorCombo all(TRUE);
     TDM_ColorCombo shown(FALSE);   // this display shows every colour
     TDM_NearestColorFunction previous = TDM_SetNearestColorFunction(PaletteDisplay);
     TDM_ColorCombo palette(FALSE);
     TDM_ColorCombo paletteAll(TRUE);
     TDM_SetNearestColorFunction(previous);
+    FieldHost host(IDD_LISTS);
     host.Bind(IDC_COLORCOMBO, all);
     ASSERT_EQ(TDM_STANDARD_COLOR_COUNT, all.GetCount());
     for (int i = 0; i < TDM_STANDARD_COLOR_COUNT; ++i)
         EXPECT_EQ(TDM_STANDARD_COLORS[i].color, all.GetItemColor(i)) << i;
-    all.Attach(NULL);
+    host.RemoveControl(&all);
     SendMessageA(host.Item(IDC_COLORCOMBO), CB_RESETCONTENT, 0, 0);
     host.Bind(IDC_COLORCOMBO, shown);
     EXPECT_EQ(TDM_STANDARD_COLOR_COUNT, shown.GetCount());
-    shown.Attach(NULL);
+    host.RemoveControl(&shown);
     SendMessageA(host.Item(IDC_COLORCOMBO), CB_RESETCONTENT, 0, 0);
     host.Bind(IDC_COLORCOMBO, palette);
     ASSERT_EQ(14, palette.GetCount());
     EXPECT_EQ(RGB(128, 0, 128), palette.GetItemColor(4));   // Purple follows Olive
     EXPECT_EQ(RGB(128, 128, 128), palette.GetItemColor(5));
-    palette.Attach(NULL);
+    host.RemoveControl(&palette);
     SendMessageA(host.Item(IDC_COLORCOMBO), CB_RESETCONTENT, 0, 0);
     host.Bind(IDC_COLORCOMBO, paletteAll);
     EXPECT_EQ(TDM_STANDARD_COLOR_COUNT, paletteAll.GetCount());
@@ -54,8 +54,8 @@ TEST_F(ColorComboTest, LinesInTableOrder)
 
 TEST_F(ColorComboTest, SelectingColours)
 {
-    FieldHost host(IDD_LISTS);
     TDM_ColorCombo combo(TRUE);
+    FieldHost host(IDD_LISTS);
     host.Bind(IDC_COLORCOMBO, combo);
     EXPECT_EQ(0u, combo.GetSelectedColor());   // nothing selected: black
     combo.SelectColor(RGB(0, 128, 0));
@@ -84,8 +84,8 @@ TEST_F(ColorComboTest, SelectingColours)
 
 TEST_F(ColorComboTest, SwatchOfASixteenPixelListLine)
 {
-    FieldHost host(IDD_LISTS);
     TDM_OwnerDataListBox list;
+    FieldHost host(IDD_LISTS);
     host.Bind(IDC_OWNERLIST, list);
     TDM_NamedColorItem black(RGB(0, 0, 0), "Black"), red(RGB(255, 0, 0), "Red");
     list.AddItem(&black);
@@ -118,8 +118,8 @@ TEST_F(ColorComboTest, SwatchOfASixteenPixelListLine)
 
 TEST_F(ColorComboTest, FontSampleShowsFaceAndPoints)
 {
-    FieldHost host(IDD_LISTS);
     TDM_FontSampleWnd sample;
+    FieldHost host(IDD_LISTS);
     host.Bind(IDC_FONTSAMPLE, sample);
     HWND window = sample.GetWindow();
     ASSERT_NE((HWND)NULL, window);

@@ -2,6 +2,7 @@
 
 #include "ControlSubclass.h"
 #include "DialogLibraryFixture.h"
+#include "DialogTestKit.h"
 #include "FieldDialogs.h"
 #include "FieldHost.h"
 
@@ -39,21 +40,32 @@ protected:
     void SetUp() override { StartDialogLibrary(); }
 };
 
-TEST_F(EditTest, TypedCharactersPassTheDialog)
+TEST_F(EditTest, TypedCharactersPassTheDialogsModalLoop)
 {
-    FieldHost host(IDD_FIELDS);
     FilteredEdit edit;
-    host.Bind(IDC_PLAIN, edit);
-    host.Type(IDC_PLAIN, "axbyc\b");
-    EXPECT_EQ("ab", host.Text(IDC_PLAIN));   // x and y dropped, Backspace took the c
+    TDM_Dialog dialog;
+    dialog.AddControl(IDC_PLAIN, &edit);
+    std::string shown;
+    ActAfter(50, [&] {
+        for (char c : std::string("axbyc\b"))
+            PostMessageA(edit.GetWindow(), WM_CHAR, (BYTE)c, 1);
+        ActAfter(50, [&] {
+            char text[64];
+            GetWindowTextA(edit.GetWindow(), text, sizeof text);
+            shown = text;
+            dialog.EndDialog(IDCANCEL);
+        });
+    });
+    EXPECT_EQ(IDCANCEL, dialog.RunModal(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDD_FIELDS), NULL));
+    EXPECT_EQ("ab", shown);   // x and y dropped, Backspace took the c
     EXPECT_EQ(6u, edit.asked.size());
     EXPECT_EQ((UINT)'\b', edit.asked.back());
 }
 
 TEST_F(EditTest, ArrowKeysBecomeStepEvents)
 {
-    FieldHost host(IDD_FIELDS);
     TDM_Edit edit;
+    FieldHost host(IDD_FIELDS);
     host.Bind(IDC_PLAIN, edit);
     TDM_TickSource previous = TDM_SetArrowKeyTickSource(TestTicks);
     auto key = [&](UINT message, WPARAM vk, DWORD tick, bool shift) {
@@ -88,8 +100,8 @@ TEST_F(EditTest, ArrowKeysBecomeStepEvents)
 
 TEST_F(EditTest, TabFollowsTheDialogCode)
 {
-    FieldHost host(IDD_FIELDS);
     FilteredEdit edit;
+    FieldHost host(IDD_FIELDS);
     host.Bind(IDC_PLAIN, edit);
     SetFocus(host.Item(IDC_PLAIN));
     // The edit's own answer: Tab moves on.
@@ -106,9 +118,9 @@ TEST_F(EditTest, TabFollowsTheDialogCode)
 
 TEST_F(EditTest, FocusSelectsTheWholeText)
 {
-    FieldHost host(IDD_FIELDS);
     TDM_Edit selecting, plain;
     plain.SetSelectOnFocus(FALSE);
+    FieldHost host(IDD_FIELDS);
     host.Bind(IDC_PLAIN, selecting);
     host.Bind(IDC_NEXT, plain);
     SetWindowTextA(host.Item(IDC_PLAIN), "12.5");
@@ -168,8 +180,8 @@ TEST_F(EditTest, SubclassedOncePerBinding)
 
 TEST_F(EditTest, GetLineStaysInsideTheBuffer)
 {
-    FieldHost host(IDD_FIELDS);
     TDM_Edit edit;
+    FieldHost host(IDD_FIELDS);
     host.Bind(IDC_PLAIN, edit);
     SetWindowTextA(host.Item(IDC_PLAIN), "abcdef");
     char buffer[16];

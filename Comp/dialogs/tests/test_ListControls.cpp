@@ -50,8 +50,8 @@ TEST_F(ListControlTest, SelectionSetBeforeBindingIsShown)
 
 TEST_F(ListControlTest, ItemDataSearches)
 {
-    FieldHost host(IDD_LISTS);
     TDM_ComboBox combo;
+    FieldHost host(IDD_LISTS);
     host.Bind(IDC_COMBO, combo);
     const LPARAM data[] = {7, 5, 7, 7, 9};
     for (LPARAM value : data)
@@ -77,8 +77,8 @@ TEST_F(ListControlTest, ItemDataSearches)
 
 TEST_F(ListControlTest, NumberLines)
 {
-    FieldHost host(IDD_LISTS);
     TDM_ListBox list;
+    FieldHost host(IDD_LISTS);
     host.Bind(IDC_LIST, list);
     list.AddInt(-12);
     list.AddDouble(2.5, 2, 6);
@@ -126,8 +126,8 @@ public:
 
 TEST_F(ListControlTest, RefusedCharactersNeverReachTheComboEdit)
 {
-    FieldHost host(IDD_LISTS);
     LettersCombo combo;
+    FieldHost host(IDD_LISTS);
     host.Bind(IDC_COMBO, combo);
     HWND edit = combo.GetEditWindow();
     ASSERT_NE((HWND)NULL, edit);
@@ -157,8 +157,8 @@ public:
 
 TEST_F(ListControlTest, OwnerDataItemsDrawThemselves)
 {
-    FieldHost host(IDD_LISTS);
     TDM_OwnerDataListBox list;
+    FieldHost host(IDD_LISTS);
     host.Bind(IDC_OWNERLIST, list);
     CountingItem first, second;
     list.AddItem(&first);

@@ -42,9 +42,9 @@ TEST_F(NumberFieldTest, TypingSets)
         {"1a2x", "12", "12"},
         {"123\b", "12", "12"},   // Backspace always passes
     };
-    FieldHost host(IDD_FIELDS);
     TDM_FloatField floatField;
     TDM_IntField intField;
+    FieldHost host(IDD_FIELDS);
     host.Bind(IDC_FLOAT, floatField);
     host.Bind(IDC_INT, intField);
     for (const auto& c : cases) {
@@ -59,12 +59,12 @@ TEST_F(NumberFieldTest, TypingSets)
 
 TEST_F(NumberFieldTest, EmptiedFieldShowsANumberWhenLeft)
 {
-    FieldHost host(IDD_FIELDS);
     TDM_FloatField floatField;
     TDM_IntField intField;
     floatField.SetFormat(2);
     floatField.SetValue(3.5f);
     intField.SetValue(42);
+    FieldHost host(IDD_FIELDS);
     host.Bind(IDC_FLOAT, floatField);
     host.Bind(IDC_INT, intField);
     EXPECT_EQ("3.50", host.Text(IDC_FLOAT));
@@ -83,10 +83,10 @@ TEST_F(NumberFieldTest, EmptiedFieldShowsANumberWhenLeft)
 
 TEST_F(NumberFieldTest, RangeOfAFloatField)
 {
-    FieldHost host(IDD_FIELDS);
     TDM_FloatField field;
     field.SetName("Level");
     field.SetRange(0, 10);
+    FieldHost host(IDD_FIELDS);
     host.Bind(IDC_FLOAT, field);
     field.SetValue(12);
     EXPECT_EQ("10", host.Text(IDC_FLOAT));
@@ -112,8 +112,8 @@ TEST_F(NumberFieldTest, FieldNameIsShownLiterally)
 {
     // Shown as a template, "%1" would end the text there; shown literally, two names that
     // differ after it give two different boxes.
-    FieldHost host(IDD_FIELDS);
     TDM_IntField first, second;
+    FieldHost host(IDD_FIELDS);
     host.Bind(IDC_INT, first);
     host.Bind(IDC_PLAIN, second);
     auto shownBox = [&](TDM_IntField& field, const char* name) {
@@ -129,8 +129,8 @@ TEST_F(NumberFieldTest, FieldNameIsShownLiterally)
 
 TEST_F(NumberFieldTest, Formats)
 {
-    FieldHost host(IDD_FIELDS);
     TDM_FloatField field;
+    FieldHost host(IDD_FIELDS);
     host.Bind(IDC_FLOAT, field);
     field.SetValue(3.14159265f);
     field.SetFormat(-1);
@@ -144,11 +144,11 @@ TEST_F(NumberFieldTest, Formats)
 
 TEST_F(NumberFieldTest, ChangesAreNumbers)
 {
-    FieldHost host(IDD_FIELDS);
     TDM_FloatField field;
     TDM_IntField untracked;
     untracked.SetTrackChanges(FALSE);
     field.SetValue(1000);
+    FieldHost host(IDD_FIELDS);
     host.Bind(IDC_FLOAT, field);
     host.Bind(IDC_INT, untracked);
     EXPECT_FALSE(field.IsModified());
@@ -165,8 +165,8 @@ TEST_F(NumberFieldTest, ChangesAreNumbers)
 
 TEST_F(NumberFieldTest, EachChangeAsksForALaterApply)
 {
-    FieldHost host(IDD_FIELDS);
     TDM_IntField field;
+    FieldHost host(IDD_FIELDS);
     host.Bind(IDC_INT, field);
     SetWindowTextA(host.Item(IDC_INT), "");
     host.Pump();

@@ -106,13 +106,13 @@ void BindSpinField(FieldHost& host, Field& field, int editId, TDM_SpinControl& s
 template <class Field>
 void RunCase(const SpinCase& c, int editId, int spinnerId)
 {
-    FieldHost host(IDD_SPINFIELDS);
     Field field;
     bool scroll = c.action == kScrollLineDown || c.action == kScrollThumb;
     TDM_Spinner spinner;
     TDM_SpinControl scrollBar;
     TDM_SpinControl& spin = scroll ? scrollBar : spinner;
     using T = decltype(field.GetValue());
+    FieldHost host(IDD_SPINFIELDS);
     BindSpinField(host, field, editId, spin, scroll ? IDC_SCROLL : spinnerId, (T)c.min, (T)c.max,
                   (T)c.step);
     SetWindowTextA(host.Item(editId), "");
@@ -208,9 +208,9 @@ TEST_F(SpinControlTest, FieldDrivenLeavesThePosition)
 
 TEST_F(SpinControlTest, TypedAboveTheRangeFailsValidation)
 {
-    FieldHost host(IDD_SPINFIELDS);
     TDM_FloatSpinField field;
     TDM_Spinner spinner;
+    FieldHost host(IDD_SPINFIELDS);
     BindSpinField(host, field, IDC_FLOATSPIN, spinner, IDC_FLOATSPINNER, 0.0f, 10.0f, 0.5f);
     SetWindowTextA(host.Item(IDC_FLOATSPIN), "");
     host.Type(IDC_FLOATSPIN, "12");
@@ -229,9 +229,9 @@ TEST_F(SpinControlTest, TypedAboveTheRangeFailsValidation)
 
 TEST_F(SpinControlTest, HeldKeyShowsTheArrowPressed)
 {
-    FieldHost host(IDD_SPINFIELDS);
     TDM_IntSpinField field;
     TDM_Spinner spinner;
+    FieldHost host(IDD_SPINFIELDS);
     BindSpinField(host, field, IDC_INTSPIN, spinner, IDC_INTSPINNER, 0, 100, 1);
     HWND spinnerWindow = host.Item(IDC_INTSPINNER);
     auto pixels = [&] {

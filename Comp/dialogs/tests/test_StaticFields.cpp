@@ -20,10 +20,10 @@ protected:
 
 TEST_F(StaticFieldTest, TemplateFilledWithArguments)
 {
-    FieldHost host(IDD_LISTS);
     TDM_FormattedStatic text;
     EXPECT_TRUE(text.SetTemplate("ignored %0"));   // before the first binding: no effect
     EXPECT_TRUE(text.SetArgInt(0, 5));
+    FieldHost host(IDD_LISTS);
     host.Bind(IDC_FORMATTED, text);
     EXPECT_EQ("5 and ", host.Text(IDC_FORMATTED));   // an argument never set shows nothing
     EXPECT_TRUE(text.SetArgFloat(1, 2.5f, 2, 6));
@@ -41,8 +41,8 @@ TEST_F(StaticFieldTest, TemplateFilledWithArguments)
 
 TEST_F(StaticFieldTest, LongArgumentsAreCut)
 {
-    FieldHost host(IDD_LISTS);
     TDM_FormattedStatic text;
+    FieldHost host(IDD_LISTS);
     host.Bind(IDC_FORMATTED, text);
     text.SetTemplate("%0%1%2%3%4%5%6%7%8%9");
     std::string arg(1000, 'a');
@@ -53,8 +53,8 @@ TEST_F(StaticFieldTest, LongArgumentsAreCut)
 
 TEST_F(StaticFieldTest, TextColour)
 {
-    FieldHost host(IDD_LISTS);
     TDM_FormattedStatic text;
+    FieldHost host(IDD_LISTS);
     host.Bind(IDC_FORMATTED, text);
     EXPECT_EQ(GetSysColor(COLOR_WINDOWTEXT), text.GetTextColor());
     text.SetTextColor(RGB(200, 0, 0));
@@ -74,8 +74,8 @@ TEST_F(StaticFieldTest, TextColour)
 
 TEST_F(StaticFieldTest, ClicksOnANotifyingStatic)
 {
-    FieldHost host(IDD_LISTS);
     TDM_FormattedStatic text;
+    FieldHost host(IDD_LISTS);
     host.Bind(IDC_FORMATTED, text);
     HWND window = host.Item(IDC_FORMATTED);
     PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
@@ -92,8 +92,8 @@ TEST_F(StaticFieldTest, ClicksOnANotifyingStatic)
 
 TEST_F(StaticFieldTest, PathCompactedToTheWidth)
 {
-    FieldHost host(IDD_LISTS);
     TDM_FormattedStatic path;
+    FieldHost host(IDD_LISTS);
     host.Bind(IDC_PATH, path);
     const char longPath[] = "C:\\Program Files\\Orrin Labs\\Corvane\\Settings\\Amplifier\\last.ccf";
     path.SetPathText(longPath);
@@ -114,10 +114,10 @@ class ComboEditTest : public StaticFieldTest {};
 
 TEST_F(ComboEditTest, LettersTypedOrPicked)
 {
-    FieldHost host(IDD_LISTS);
     TDM_ComboEditField field;
     field.SetName("Label");
     field.SetLetters();
+    FieldHost host(IDD_LISTS);
     host.Bind(IDC_COMBOEDIT, field);
     field.AddString("abc");
     field.AddString("line 42");
@@ -148,9 +148,9 @@ TEST_F(ComboEditTest, LettersTypedOrPicked)
 
 TEST_F(ComboEditTest, ChangesAreCaseSensitiveAndLeavingKeepsTheText)
 {
-    FieldHost host(IDD_LISTS);
     TDM_ComboEditField field;
     field.SetText("abc");
+    FieldHost host(IDD_LISTS);
     host.Bind(IDC_COMBOEDIT, field);
     EXPECT_EQ("abc", host.Text(IDC_COMBOEDIT));
     EXPECT_FALSE(field.IsModified());
