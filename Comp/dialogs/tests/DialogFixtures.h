@@ -6,6 +6,8 @@
 #include "RecordingControl.h"
 #include "TabbedDialog.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -81,6 +83,19 @@ public:
 private:
     std::vector<std::string>* m_log;
     std::string m_name;
+};
+
+// Starts the library; Open runs the test dialog modeless.
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override { StartDialogLibrary(); }
+    HWND Open(TestDialog& dialog)
+    {
+        HWND window =
+            dialog.CreateModeless(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDD_BASE), NULL);
+        PumpMessages();
+        return window;
+    }
 };
 
 inline void SendCommand(HWND dialog, int id, UINT code = BN_CLICKED)

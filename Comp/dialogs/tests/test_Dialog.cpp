@@ -10,16 +10,7 @@
 
 namespace {
 
-class DialogBase : public ::testing::Test {
-protected:
-    void SetUp() override { StartDialogLibrary(); }
-    HWND Open(TestDialog& dialog)
-    {
-        HWND window = dialog.CreateModeless(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDD_BASE), NULL);
-        PumpMessages();
-        return window;
-    }
-};
+using DialogBase = DialogTest;
 
 TEST_F(DialogBase, CommandsAndScrollsReachTheOwningControl)
 {
