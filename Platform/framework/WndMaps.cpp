@@ -17,6 +17,7 @@ struct ThreadMaps {
     std::unordered_map<HWND, std::unique_ptr<CWnd>> temporary;
     CWnd* creating = nullptr;
     CurrentMessage current = {};
+    int handlerDepth = 0;   // window procedures running on this thread now
 };
 
 ThreadMaps& Maps()
@@ -89,7 +90,10 @@ const CurrentMessage& GetCurrentMessage()
 
 void OnThreadIdle()
 {
-    DeleteTemporaryWindows();
+    // A loop nested in a handler (a modal dialog opened from a button) must not delete the
+    // temporaries that the handler still holds.
+    if (Maps().handlerDepth == 0)
+        DeleteTemporaryWindows();
 }
 
 // --- Creation ---------------------------------------------------------------------------------
@@ -142,6 +146,7 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     ThreadMaps& maps = Maps();
     CurrentMessage saved = maps.current;
     maps.current = { message, wParam, lParam };
+    ++maps.handlerDepth;
     LRESULT result = 0;
     // No exception crosses into the system: it is traced and the message gets its default.
     try {
@@ -153,6 +158,7 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         TraceHandlerException(window, message, "unknown exception");
         result = object->DefWindowProc(message, wParam, lParam);
     }
+    --maps.handlerDepth;
     maps.current = saved;
     if (message == WM_NCDESTROY)
         DetachDestroyed(object);

@@ -46,7 +46,8 @@ struct CurrentMessage {
 };
 const CurrentMessage& GetCurrentMessage();
 
-// Runs at idle in the framework's message loops.
+// Runs at idle in the framework's message loops: deletes the temporaries unless a window
+// procedure of this thread is running (the loop is nested in a handler).
 void OnThreadIdle();
 
 }  // namespace fw

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,7 +31,16 @@ protected:
     afx_msg void OnMode(UINT id) { modes.push_back(id); }
     afx_msg LRESULT OnPing(WPARAM wParam, LPARAM) { return wParam + 1; }
     afx_msg LRESULT OnThrow(WPARAM, LPARAM) { throw std::runtime_error("handler failed"); }
+    afx_msg LRESULT OnNested(WPARAM, LPARAM)
+    {
+        if (nested)
+            nested();
+        return 0;
+    }
     DECLARE_MESSAGE_MAP()
+
+public:
+    std::function<void()> nested;
 };
 
 BEGIN_MESSAGE_MAP(CBaseWindow, CWnd)
@@ -39,6 +49,7 @@ BEGIN_MESSAGE_MAP(CBaseWindow, CWnd)
     ON_COMMAND_RANGE(1181, 1188, OnMode)
     ON_MESSAGE(WM_APP + 1, OnPing)
     ON_MESSAGE(WM_APP + 2, OnThrow)
+    ON_MESSAGE(WM_APP + 3, OnNested)
     ON_REGISTERED_MESSAGE(g_registeredPing, OnPing)
 END_MESSAGE_MAP()
 
@@ -129,6 +140,30 @@ TEST(HandleMap, TemporaryObjectsAreGoneAfterIdle)
     fw::RunModalLoop([&seen] { return seen && fw::TemporaryCount() == 0; }, NULL);
     theApp.onPreTranslate = nullptr;
     EXPECT_EQ(0u, fw::TemporaryCount());
+}
+
+TEST(HandleMap, ALoopNestedInAHandlerKeepsTheHandlersTemporaries)
+{
+    CBaseWindow wnd;
+    ASSERT_TRUE(wnd.Make());
+    CWnd* held = nullptr;
+    size_t during = 0;
+    // A handler holds a temporary across a modal run of its own, as a button handler that
+    // opens a dialog would.
+    theApp.onPreTranslate = nullptr;
+    wnd.nested = [&] {
+        held = CWnd::FromHandle(GetDesktopWindow());
+        CScriptDialog dlg(IDD_PLAIN);
+        dlg.steps = {[&] {
+            dlg.EndDialog(IDOK);
+            return true;
+        }};
+        dlg.DoModal();
+        during = fw::TemporaryCount();
+        EXPECT_EQ(GetDesktopWindow(), held->m_hWnd);
+    };
+    wnd.SendMessage(WM_APP + 3);
+    EXPECT_GE(during, 1u);
 }
 
 }  // namespace
