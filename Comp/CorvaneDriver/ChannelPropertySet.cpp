@@ -175,7 +175,8 @@ bool CChannelPropertySet::IndexToMode(UINT index, UINT* mode)
 {
     if (m_nChannel != 0 && m_nChannel != 1)
         return SetError(TSC_ERROR_INVALID_CHANNEL);
-    for (UINT m = 0; m < TSC_MODE_COUNT; ++m) {
+    // The amplifier's reply may be any number: "-1" must not match the table's gaps.
+    for (UINT m = 0; index < kIndexCount && m < TSC_MODE_COUNT; ++m) {
         if (kModeIndex[m_nChannel][m] == (int)index) {
             *mode = m;
             return true;
@@ -232,10 +233,20 @@ BOOL CChannelPropertySet::OnModeChanged(UINT mode)
     // All current-clamp modes share one side, and ICLAMP offers holding and the test signal on
     // both channels: re-sending through it also reaches the amplifier after a change to IZERO.
     bool ok = UpdateRanges(1.0);
-    ok = SetHoldingEnable(CachedBool(TSC_PROP_HOLDING_ENBL, TSC_MODE_ICLAMP), TSC_MODE_ICLAMP) && ok;
+    ok = ResendHoldingCommand(TSC_MODE_ICLAMP) && ok;
     CProperty* amplitude = Checked(TSC_PROP_TESTSIGNAL_AMP, TSC_MODE_ICLAMP);
     ok = amplitude && ForceWrite(amplitude, m_nChannel) && ok;
     return ToBOOL(ok);
+}
+
+bool CChannelPropertySet::ResendHoldingCommand(UINT mode)
+{
+    // Track and holding share the holding command: whichever is on owns it.
+    if (CachedBool(TSC_PROP_TRACK_ENBL, mode)) {
+        CProperty* track = Checked(TSC_PROP_TRACK_LEVEL, mode);
+        return track && SetLive(track, m_nChannel, true);
+    }
+    return SetHoldingEnable(CachedBool(TSC_PROP_HOLDING_ENBL, mode), mode) != FALSE;
 }
 
 /* ---- Headstages --------------------------------------------------------------------------- */
@@ -417,8 +428,13 @@ BOOL CChannelPropertySet::SetEnableWithLevel(int enableId, int levelId, BOOL b, 
     CProperty* level = Checked(levelId, mode);
     if (!enable || !level)
         return FALSE;
+    const double wasOn = enable->GetValue();
     bool ok = SetBool(enable, m_nChannel, b ? 1 : 0);
-    ok = SetLive(level, m_nChannel, b != FALSE) && ok;
+    if (!SetLive(level, m_nChannel, b != FALSE)) {
+        // The amplifier refused the level: it runs in the old state, which the switch reports.
+        enable->SetValue(wasOn);
+        return FALSE;
+    }
     return ToBOOL(ok);
 }
 
@@ -457,14 +473,22 @@ BOOL CChannelPropertySet::SetTrackEnable(BOOL b, UINT mode)
         SetBool(enable, m_nChannel, 0);
         return SetError(TSC_ERROR_TRACK_WITH_HOLDING);
     }
+    const BYTE wasOn = enable->GetValueAsBool();
+    const bool levelWasLive = level->IsLive();
     bool ok = SetBool(enable, m_nChannel, b ? 1 : 0);
     level->SetLiveFlag(b != FALSE);
     // Track and holding share the holding command: switching track off hands it back to the
     // holding level, or to 0 while holding is off.
-    if (b)
-        ok = SetLive(level, m_nChannel, true) && ok;
-    else
-        ok = SetLive(holding, m_nChannel, holdingOn) && ok;
+    bool handedOver = b ? SetLive(level, m_nChannel, true) : SetLive(holding, m_nChannel, holdingOn);
+    if (!handedOver) {
+        // Half a switch-over would leave track on with the holding level, or off with the track
+        // level: the switch goes back to what the holding command still carries.
+        const int error = GetLastError();
+        level->SetLiveFlag(levelWasLive);
+        SetBool(enable, m_nChannel, wasOn);
+        SetError(error);
+        return FALSE;
+    }
     return ToBOOL(ok);
 }
 
@@ -581,10 +605,32 @@ BOOL CChannelPropertySet::Pulse(UINT mode)
     if (testWasOn && !SetBool(testEnable, m_nChannel, 0))
         return FALSE;
     // The pulse amplitude goes out through the test-amplitude command; the duration starts it.
-    if (!ForceWrite(pulseAmplitude, m_nChannel) || !ForceWrite(duration, m_nChannel))
-        return FALSE;
+    const bool amplitudeSent = ForceWrite(pulseAmplitude, m_nChannel);
+    const bool pulsed = amplitudeSent && ForceWrite(duration, m_nChannel);
+    const int pulseError = GetLastError();
+    if (pulsed)
+        Sleep(PulseMilliseconds(duration));
 
-    // Wait as long as the pulse that was sent: the amplifier clamps the duration to its range.
+    // The amplifier may hold the pulse amplitude as its test amplitude now, also after a failed
+    // pulse: send the test amplitude back even though the cache holds the same value.
+    bool cache = amplitude->IsCache();
+    amplitude->SetCacheFlag(false);
+    bool restored = SetDouble(amplitude, m_nChannel, testAmplitude);
+    amplitude->SetCacheFlag(cache);
+    if (!restored && amplitudeSent)
+        amplitude->SetValue(pulseAmplitude->GetValue());   // what the amplifier holds
+    if (restored && testWasOn)
+        restored = SetBool(testEnable, m_nChannel, 1);
+    if (!pulsed) {
+        SetError(pulseError);
+        return FALSE;
+    }
+    return ToBOOL(restored);
+}
+
+DWORD CChannelPropertySet::PulseMilliseconds(CProperty* duration)
+{
+    // As long as the pulse that was sent: the amplifier clamps the duration to its range.
     TSC_Range range;
     duration->GetRange(&range);
     double seconds = duration->GetValue();
@@ -592,17 +638,7 @@ BOOL CChannelPropertySet::Pulse(UINT mode)
         seconds = 0.0;
     if (seconds > range.dMax)
         seconds = range.dMax;
-    Sleep((DWORD)(seconds * 1000.0));
-
-    // The amplifier holds the pulse amplitude as its test amplitude now: send it back even
-    // though the cache holds the same value.
-    bool cache = amplitude->IsCache();
-    amplitude->SetCacheFlag(false);
-    bool restored = SetDouble(amplitude, m_nChannel, testAmplitude);
-    amplitude->SetCacheFlag(cache);
-    if (!restored)
-        return FALSE;
-    return testWasOn ? SetBool(testEnable, m_nChannel, 1) : TRUE;
+    return (DWORD)(seconds * 1000.0);
 }
 
 BOOL CChannelPropertySet::Buzz(UINT mode)
@@ -799,9 +835,15 @@ BOOL CChannelPropertySet::ApplyClampSide(UINT mode)
 {
     CProperty* p;
     bool ok = true;
+    // The cell never gets a level the settings hold off: switched off before the level is
+    // stored, switched on after it.
+    const BOOL holdingOn = ToBOOL(CachedBool(TSC_PROP_HOLDING_ENBL, mode));
+    if (!holdingOn)
+        ok = SetHoldingEnable(FALSE, mode) && ok;
     p = FindProperty(TSC_PROP_HOLDING_LEVEL, mode);
     ok = SetHoldingLevel(p->GetValue(), mode) && ok;
-    ok = SetHoldingEnable(CachedBool(TSC_PROP_HOLDING_ENBL, mode), mode) && ok;
+    if (holdingOn)
+        ok = SetHoldingEnable(TRUE, mode) && ok;
     ok = SetExtCmdEnable(CachedBool(TSC_PROP_EXTCMD_ENBL, mode), mode) && ok;
     p = FindProperty(TSC_PROP_TESTSIGNAL_AMP, mode);
     ok = SetTestSignalAmplitude(p->GetValue(), mode) && ok;
@@ -830,12 +872,17 @@ BOOL CChannelPropertySet::ApplyCurrentClampExtras()
     ok = SetCapNeutEnable(CachedBool(TSC_PROP_CAPNEUT_ENBL, mode), mode) && ok;
     ok = SetBridgeEnable(CachedBool(TSC_PROP_BRIDGE_ENBL, mode), mode) && ok;
     ok = SetBridgeLock(CachedBool(TSC_PROP_BRIDGE_LOCK_ENBL, mode), mode) && ok;
+    // Track drives the holding command: as with holding, off before its level, on after it.
+    const BOOL trackOn = ToBOOL(CachedBool(TSC_PROP_TRACK_ENBL, mode));
+    if (!trackOn)
+        ok = SetTrackEnable(FALSE, mode) && ok;
     // The cache holds the amplifier's sign: SetTrackLevel negates again on channel 2.
     p = FindProperty(TSC_PROP_TRACK_LEVEL, mode);
     ok = SetTrackLevel(m_nChannel == 1 ? -p->GetValue() : p->GetValue(), mode) && ok;
     p = FindProperty(TSC_PROP_TRACK_SPEED, mode);
     ok = SetTrackSpeed(p->GetValue(), mode) && ok;
-    ok = SetTrackEnable(CachedBool(TSC_PROP_TRACK_ENBL, mode), mode) && ok;
+    if (trackOn)
+        ok = SetTrackEnable(TRUE, mode) && ok;
     return ToBOOL(ok);
 }
 
@@ -872,8 +919,16 @@ BOOL CChannelPropertySet::ApplySettings()
     else
         ok = SetMode(mode) && ok;
     ok = SetAudioSignal(FindProperty(TSC_PROP_AUDIO_SIGNAL, mode)->GetValueAsUInt(), mode) && ok;
-    // Automatic switching is always off after a load.
+    // Automatic switching is always off after a load; its settings still go out, so that the
+    // amplifier holds what the driver reports.
     ok = SetAutoEnable(FALSE) && ok;
+    static const int kAutoSettings[] = {TSC_PROP_AUTO_POLARITY, TSC_PROP_AUTO_SOURCE,
+                                        TSC_PROP_AUTO_ICRETURN, TSC_PROP_AUTO_ICDELAY,
+                                        TSC_PROP_AUTO_VCDELAY};
+    for (int id : kAutoSettings) {
+        CProperty* setting = Checked(id, TSC_MODE_ANY);
+        ok = setting && ForceWrite(setting, m_nChannel) && ok;
+    }
 
     ok = ApplyClampSide(TSC_MODE_ICLAMP) && ok;
     if (m_nChannel == 0)

@@ -185,6 +185,8 @@ private:
     // The cached on/off value of a property's side, without any check or transaction.
     bool CachedBool(int id, UINT mode);
     bool InHighVoltageClamp() const;
+    // Sends the holding command again from whichever owns it: track when on, else holding.
+    bool ResendHoldingCommand(UINT mode);
 
     BOOL SetDoubleOf(int id, double v, UINT mode);
     BOOL GetDoubleOf(int id, double* out, UINT mode);
@@ -196,6 +198,7 @@ private:
     BOOL GetTableOf(int id, double* list, UINT* count, UINT mode);
     // Caches the switch, then sends the level (on) or 0 (off); the level stays live as the switch.
     BOOL SetEnableWithLevel(int enableId, int levelId, BOOL b, UINT mode);
+    static DWORD PulseMilliseconds(CProperty* duration);
     // Headstage type of the main or auxiliary input, written also when it is refused.
     BOOL ReadHeadstageType(UINT* type, bool aux);
     double CustomValue(int id);

@@ -68,6 +68,20 @@ private:
     bool m_live;
 };
 
+// An offset lies within the side's device codes; a side without codes of its own (the HVIC
+// offset, which stands in for the holding level's) within those of the 16-bit converter.
+bool OffsetFitsConverter(CProperty* property, long offset)
+{
+    TSC_Range range;
+    property->GetRange(&range);
+    long low = range.nDacMin, high = range.nDacMax;
+    if (low >= high) {
+        low = -32768;
+        high = 32767;
+    }
+    return offset >= low && offset <= high;
+}
+
 }  // namespace
 
 CPropertySet::CPropertySet()
@@ -480,10 +494,19 @@ bool CPropertySet::ReadCalibration(CProperty* property, int channel, char letter
         return false;
     char reply[REPLY_LENGTH + 1];
     GetReplyText(reply, sizeof reply, true);
-    if (letter == 'K')
-        property->SetScale(strtod(reply, NULL));
-    else
-        property->SetDacOffset(ParseInt(reply));
+    // A calibration the converter cannot hold would turn every later value into a wrong code:
+    // it is refused and the one in force kept.
+    if (letter == 'K') {
+        double scale = strtod(reply, NULL);
+        if (!(isfinite(scale) && scale > 0.0))
+            return SetError(TSC_ERROR_OUT_OF_RANGE);
+        property->SetScale(scale);
+    } else {
+        long offset = strtol(reply, NULL, 10);
+        if (!OffsetFitsConverter(property, offset))
+            return SetError(TSC_ERROR_OUT_OF_RANGE);
+        property->SetDacOffset((int)offset);
+    }
     return true;
 }
 
@@ -528,12 +551,14 @@ bool CPropertySet::SetLiveAt(CProperty* property, int digit, bool on)
     if (property == NULL)
         return SetError(TSC_ERROR_PROPERTY_NOT_FOUND);
     double kept = property->GetValue();
+    bool wasLive = property->IsLive();
     property->SetLiveFlag(true);
     if (!on)
         property->SetValue(0.0);
     bool ok = ForceWriteAt(property, digit);
     property->SetValue(kept);
-    property->SetLiveFlag(on);
+    // A refused switch leaves the amplifier as it was, and so the flag.
+    property->SetLiveFlag(ok ? on : wasLive);
     return ok;
 }
 

@@ -151,9 +151,17 @@ BOOL CScaledOutputPropertySet::SetGain(double gain, UINT mode)
     const int i = combined->NearestIndex(gain);
     if (i < 0 || i >= (int)(sizeof kPreGainIndex / sizeof kPreGainIndex[0]))
         return SetError(TSC_ERROR_OUT_OF_RANGE);
-    if (!SetGainStage(TSC_PROP_SIGNAL_GAINPRE, kPreGainIndex[i], mode) ||
-        !SetGainStage(TSC_PROP_SIGNAL_GAINPOST, kPostGainIndex[i], mode))
+    CProperty* pre = FindProperty(TSC_PROP_SIGNAL_GAINPRE, mode);
+    const double preBefore = pre != NULL ? pre->GetValue() : 0.0;
+    if (!SetGainStage(TSC_PROP_SIGNAL_GAINPRE, kPreGainIndex[i], mode))
         return FALSE;
+    if (!SetGainStage(TSC_PROP_SIGNAL_GAINPOST, kPostGainIndex[i], mode)) {
+        // The new pre-gain with the old post-gain is a gain nobody asked for: put it back.
+        const int error = GetLastError();
+        SetDouble(pre, OutputDigit(mode), preBefore);
+        SetError(error);
+        return FALSE;
+    }
     combined->SetValue(gain);
 
     // The zero's range narrows with the gain; its device codes stay.
@@ -337,6 +345,13 @@ BOOL CScaledOutputPropertySet::ApplySettings()
     for (UINT mode : {(UINT)TSC_MODE_ICLAMP, (UINT)TSC_MODE_DSEVC}) {
         auto cached = [this, mode](int id) { return FindProperty(id, mode)->GetValue(); };
         auto cachedChoice = [this, mode](int id) { return FindProperty(id, mode)->GetValueAsUInt(); };
+        // A stored signal outside the signal table is refused as the export refuses it, and
+        // the output gets the default signal.
+        CProperty* signal = FindProperty(TSC_PROP_SIGNAL, mode);
+        if (!(signal->GetValue() >= 0.0 && signal->GetValue() < TSC_SIGNAL_COUNT)) {
+            signal->SetValue(signal->GetDefault());
+            ok = SetError(TSC_ERROR_INVALID_SIGNAL) && ok;
+        }
         ok = SetSignal(cachedChoice(TSC_PROP_SIGNAL), mode) && ok;
         ok = SetGain(cached(TSC_PROP_SIGNAL_GAINCOMBINED), mode) && ok;
         ok = SetLPFType(cachedChoice(TSC_PROP_SIGNAL_LPFTYPE), mode) && ok;

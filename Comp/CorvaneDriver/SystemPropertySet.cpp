@@ -46,6 +46,15 @@ bool IsResistanceSignal(UINT signal)
     return signal == 8 || signal == 9 || signal == 18 || signal == 19;
 }
 
+// What the meter export accepts in a mode (a resistance cannot be metered in IZERO), or the
+// memory's mark of an empty entry.
+bool IsMeterSignalAllowed(int signal, UINT mode)
+{
+    if (signal == CSystemPropertySet::EMPTY_METER_SIGNAL)
+        return true;
+    return signal >= 0 && !(mode == TSC_MODE_IZERO && IsResistanceSignal((UINT)signal));
+}
+
 }  // namespace
 
 int TSC_MeterRawCount(int mantissa, int exponent)
@@ -129,8 +138,14 @@ BOOL CSystemPropertySet::SetAudioEnable(BOOL enable)
     CProperty* gain = audio ? Checked(TSC_PROP_AUDIO_GAIN) : NULL;
     if (gain == NULL)
         return FALSE;
+    const double wasOn = audio->GetValue();
     BOOL ok = SetBool(audio, enable ? 1 : 0);
-    return SetLive(gain, enable != FALSE) && ok;
+    if (!SetLive(gain, enable != FALSE)) {
+        // The amplifier refused the gain: it runs as before, which the switch reports.
+        audio->SetValue(wasOn);
+        return FALSE;
+    }
+    return ok;
 }
 
 BOOL CSystemPropertySet::GetAudioEnable(BOOL* enable)
@@ -332,8 +347,8 @@ BOOL CSystemPropertySet::Reset()
 BOOL CSystemPropertySet::Load(const char* prefix, const char* file)
 {
     TSC_LoadValues(*this, prefix, file, TSC_STORE_SYSTEM);
-    LoadMeterMemory(prefix, file);
-    return ApplySettings();
+    BOOL memory = LoadMeterMemory(prefix, file);
+    return ApplySettings() && memory;
 }
 
 BOOL CSystemPropertySet::Save(const char* prefix, const char* file)
@@ -357,7 +372,13 @@ BOOL CSystemPropertySet::LoadMeterMemory(const char* prefix, const char* file)
         for (UINT meter = 0; meter < TSC_METER_COUNT; ++meter) {
             CProperty* p = FindProperty(TSC_PROP_METER_SIGNAL_1 + (int)meter, TSC_MODE_ANY);
             int& entry = m_meterSignals[meter][mode];
-            TSU_GetProfileInt(section, p->GetName(), entry, &entry, file);
+            int stored = entry;
+            TSU_GetProfileInt(section, p->GetName(), entry, &stored, file);
+            // A stored signal the meter export would refuse keeps the signal shown now.
+            if (IsMeterSignalAllowed(stored, mode))
+                entry = stored;
+            else
+                ok = SetError(TSC_ERROR_INVALID_METER) && ok;
         }
     }
     return ok;
@@ -390,6 +411,9 @@ BOOL CSystemPropertySet::ApplySettings()
     ok = SetSyncOutput(cached(TSC_PROP_SYNCOUTPUT)) && ok;
     ok = SetAutoSyncOutput(cached(TSC_PROP_SYNCOUTPUT_AUTO)) && ok;
     ok = SetScopeMode(cached(TSC_PROP_SCOPE_MODE)) && ok;
+    // The audio monitor: its switch sends the gain, or 0 while it is off.
+    ok = SetAudioMode(cached(TSC_PROP_AUDIO_MODE)) && ok;
+    ok = SetAudioEnable(cached(TSC_PROP_AUDIO_ENBL)) && ok;
     // Queried now, the texts are then answered from the properties.
     char low[TEXT_LENGTH], high[TEXT_LENGTH], name[TEXT_LENGTH], date[TEXT_LENGTH];
     ok = GetFirmwareVersion(low, high, TEXT_LENGTH) && ok;

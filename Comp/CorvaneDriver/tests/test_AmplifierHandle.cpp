@@ -59,6 +59,8 @@ protected:
 TEST_F(Handle, OpenWithRefreshReadsHeadstagesThenCalibrationAndLeavesCachingOn)
 {
     device->Answer("<DO?>", "0F");   // all four inputs
+    device->Answer("<I0BK?>", "1");  // bridge scales: an unanswered "0" is no scale
+    device->Answer("<I1BK?>", "1.5");
     ASSERT_TRUE(handle.Open("TEST0001", TRUE));
     Texts sent = device->Texts();
     ASSERT_GT(sent.size(), 8u);

@@ -6,6 +6,7 @@
 #include <math.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <string>
@@ -112,6 +113,20 @@ TEST_F(ChannelSet, ModeReadBackFromTheAmplifier)
     EXPECT_EQ((Texts{"<M1C?>", "<M1C?>"}), Sent());
 }
 
+TEST_F(ChannelSet, ModeRepliesOutsideTheTableAreRefused)
+{
+    // "-1" and "-2" are no mode index; nor is anything from 4 up.
+    for (const char* reply : {"-1", "-2", "4", "4294967295"}) {
+        SCOPED_TRACE(reply);
+        ch0.SetCacheEnable(false);
+        device.AnswerOnce("<M0C?>", reply);
+        UINT mode = 99;
+        EXPECT_FALSE(ch0.GetMode(&mode));
+        EXPECT_EQ(TSC_ERROR_INVALID_MODE, ch0.GetLastError());
+        EXPECT_EQ(99u, mode);
+    }
+}
+
 /* ---- High-voltage current clamp ---------------------------------------------------------- */
 
 class HighVoltageClamp : public ChannelSet {
@@ -122,6 +137,7 @@ protected:
         Headstages("2", "0300");   // channel 2: Rf 1e8
         device.Answer("<I1VN?>", "250");   // the HVIC offset of the holding command
         device.Answer("<I1HN?>", "40");
+        device.Answer("<I1BK?>", "1");
         ASSERT_TRUE(ch1.ReadCalibration());
         ASSERT_TRUE(ch1.SetMode(ICLAMP));
         ASSERT_TRUE(ch1.SetHoldingLevel(5e-9, ICLAMP));
@@ -177,6 +193,28 @@ TEST_F(HighVoltageClamp, VoltageClampKeepsTheStateUntilCurrentClampReturns)
     EXPECT_TRUE(ch1.SetMode(ICLAMP));
     EXPECT_EQ((Texts{"<M1C1>", "<I1H16040>", "<I1TA16000>"}), Sent());
     ExpectCurrentRanges(1e-8);
+}
+
+TEST_F(HighVoltageClamp, SlowCurrentInjectionSurvivesTheTripThroughHvic)
+{
+    // Track drives the holding command: leaving HVIC sends the track level again, not 0.
+    ASSERT_TRUE(ch1.SetTrackLevel(0.25, ICLAMP));
+    ASSERT_TRUE(ch1.SetTrackEnable(TRUE, ICLAMP));
+    EXPECT_EQ((Texts{"<I1ED1>", "<I1H-7960>"}), Sent());
+
+    EXPECT_TRUE(ch1.SetMode(TSC_MODE_HVIC));
+    EXPECT_EQ((Texts{"<M1C2>", "<I1H-7960>", "<I1TA1600>"}), Sent());
+    EXPECT_TRUE(ch1.SetMode(ICLAMP));
+    EXPECT_EQ((Texts{"<M1C1>", "<I1H-7960>", "<I1TA16000>"}), Sent());
+
+    BOOL track = FALSE, holding = TRUE;
+    double level = 0;
+    EXPECT_TRUE(ch1.GetTrackEnable(&track, ICLAMP));
+    EXPECT_TRUE(ch1.GetHoldingEnable(&holding, ICLAMP));
+    EXPECT_TRUE(ch1.GetTrackLevel(&level, ICLAMP));
+    EXPECT_TRUE(track);
+    EXPECT_FALSE(holding);
+    EXPECT_DOUBLE_EQ(0.25, level);
 }
 
 // A reload, a recalibration or new custom values while in HVIC must not shrink the ranges to
@@ -482,21 +520,123 @@ TEST_F(Pulses, PulseTakesOverTheTestSignalForItsDuration)
     EXPECT_EQ((Texts{"<I0TA6400>", "<I0TP10>", "<I0TA3200>"}), Sent());
 }
 
-TEST_F(Pulses, PulseStopsAtTheFirstRefusal)
+TEST_F(Pulses, AFailedPulseLeavesTheTestSignalAsItWas)
 {
-    device.Answer("<I0TA6400>", "?");
+    // Whichever step fails, the test amplitude goes back out and the test signal on again: the
+    // amplifier never keeps the pulse amplitude (twice the test amplitude here) as its signal.
+    struct Case {
+        const char* refused;
+        Texts sent;
+    } const cases[] = {
+        {"<I0TA6400>", {"<I0ET0>", "<I0TA6400>", "<I0TA3200>", "<I0ET1>"}},
+        {"<I0TP1198>", {"<I0ET0>", "<I0TA6400>", "<I0TP1198>", "<I0TA3200>", "<I0ET1>"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused);
+        device.ClearScript();
+        device.Answer(c.refused, "?");
+        EXPECT_FALSE(ch0.Pulse(ICLAMP));
+        EXPECT_EQ(TSC_ERROR_COMMAND_FAILED, ch0.GetLastError());
+        EXPECT_EQ(c.sent, Sent());
+        BOOL on = FALSE;
+        double amplitude = 0;
+        EXPECT_TRUE(ch0.GetTestSignalEnable(&on, ICLAMP));
+        EXPECT_TRUE(on);
+        EXPECT_TRUE(ch0.GetTestSignalAmplitude(&amplitude, ICLAMP));
+        EXPECT_DOUBLE_EQ(1.0, amplitude);
+    }
+
+    // When the amplitude cannot be put back, the driver reports the pulse amplitude that the
+    // amplifier holds, the test signal stays off, and setting the old amplitude sends it.
+    device.ClearScript();
+    device.Answer("<I0TA3200>", "?");
     EXPECT_FALSE(ch0.Pulse(ICLAMP));
-    EXPECT_EQ(TSC_ERROR_COMMAND_FAILED, ch0.GetLastError());
-    EXPECT_EQ((Texts{"<I0ET0>", "<I0TA6400>"}), Sent());
+    EXPECT_EQ((Texts{"<I0ET0>", "<I0TA6400>", "<I0TP1198>", "<I0TA3200>"}), Sent());
+    double amplitude = 0;
+    EXPECT_TRUE(ch0.GetTestSignalAmplitude(&amplitude, ICLAMP));
+    EXPECT_DOUBLE_EQ(2.0, amplitude);
     BOOL on = TRUE;
     EXPECT_TRUE(ch0.GetTestSignalEnable(&on, ICLAMP));
     EXPECT_FALSE(on);
+    device.ClearScript();
+    EXPECT_TRUE(ch0.SetTestSignalAmplitude(1.0, ICLAMP));
+    EXPECT_EQ(Texts{"<I0TA3200>"}, Sent());
 
     // Unavailable in the mode: refused before anything is sent.
     EXPECT_FALSE(ch0.Pulse(TSC_MODE_IZERO));
     EXPECT_EQ(TSC_ERROR_INVALID_MODE, ch0.GetLastError());
     EXPECT_FALSE(ch1.Pulse(TSC_MODE_DSEVC));
     EXPECT_EQ(0u, device.Count());
+}
+
+TEST_F(ChannelSet, ARefusedSwitchLeavesTheDriverReportingWhatTheAmplifierHolds)
+{
+    Headstages("1", "2000");   // Rf 1e7
+    ASSERT_TRUE(ch0.SetHoldingLevel(5e-8, ICLAMP));
+    ASSERT_TRUE(ch0.SetHoldingEnable(TRUE, ICLAMP));
+    ASSERT_TRUE(ch0.SetBridgeEnable(TRUE, ICLAMP));
+    device.ClearLog();
+
+    // Holding off is refused: the amplifier keeps holding, the driver says so, and a second
+    // try sends the command again.
+    device.Answer("<I0H0>", "?");
+    EXPECT_FALSE(ch0.SetHoldingEnable(FALSE, ICLAMP));
+    EXPECT_EQ(TSC_ERROR_COMMAND_FAILED, ch0.GetLastError());
+    BOOL on = FALSE;
+    EXPECT_TRUE(ch0.GetHoldingEnable(&on, ICLAMP));
+    EXPECT_TRUE(on);
+    device.ClearScript();
+    EXPECT_TRUE(ch0.SetHoldingLevel(2.5e-8, ICLAMP));   // still live: it goes out
+    EXPECT_TRUE(ch0.SetHoldingEnable(FALSE, ICLAMP));
+    EXPECT_EQ((Texts{"<I0H0>", "<I0H8000>", "<I0H0>"}), Sent());
+
+    // The same for the bridge.
+    device.Answer("<I0B0>", "?");
+    EXPECT_FALSE(ch0.SetBridgeEnable(FALSE, ICLAMP));
+    EXPECT_TRUE(ch0.GetBridgeEnable(&on, ICLAMP));
+    EXPECT_TRUE(on);
+
+    // Track on whose level cannot go out: track is switched off again, and holding (off)
+    // keeps the holding command.
+    device.ClearScript();
+    ASSERT_TRUE(ch0.SetTrackLevel(0.1, ICLAMP));
+    device.ClearLog();
+    device.Answer("<I0H3200>", "?");
+    EXPECT_FALSE(ch0.SetTrackEnable(TRUE, ICLAMP));
+    EXPECT_EQ(TSC_ERROR_COMMAND_FAILED, ch0.GetLastError());
+    EXPECT_EQ((Texts{"<I0ED1>", "<I0H3200>", "<I0ED0>"}), Sent());
+    EXPECT_TRUE(ch0.GetTrackEnable(&on, ICLAMP));
+    EXPECT_FALSE(on);
+    device.ClearScript();
+    EXPECT_TRUE(ch0.SetTrackLevel(0.2, ICLAMP));   // not live: nothing goes out
+    EXPECT_EQ(0u, device.Count());
+}
+
+TEST_F(ChannelSet, ALoadNeverSendsALevelThatItsSwitchHoldsOff)
+{
+    // Holding and track are on with their levels; the file holds both off with other levels.
+    Headstages("1", "2000");   // Rf 1e7
+    ASSERT_TRUE(ch0.SetHoldingLevel(5e-8, ICLAMP));
+    ASSERT_TRUE(ch0.SetHoldingEnable(TRUE, ICLAMP));
+    LoadDefaults(ch0);
+    ch0.FindProperty(TSC_PROP_HOLDING_LEVEL, ICLAMP)->SetValue(-9e-8);
+    ch0.FindProperty(TSC_PROP_HOLDING_ENBL, ICLAMP)->SetValue(0);
+    ch0.FindProperty(TSC_PROP_TRACK_LEVEL, ICLAMP)->SetValue(0.3);
+    device.ClearLog();
+    EXPECT_TRUE(ch0.ApplySettings());
+    for (const std::string& text : Sent()) {
+        EXPECT_NE("<I0H-28800>", text);   // the file's holding level
+        EXPECT_NE("<I0H9600>", text);     // the file's track level
+    }
+
+    // Switched on by the file: the level is in place before the switch sends it.
+    LoadDefaults(ch0);
+    ch0.FindProperty(TSC_PROP_HOLDING_LEVEL, ICLAMP)->SetValue(-9e-8);
+    ch0.FindProperty(TSC_PROP_HOLDING_ENBL, ICLAMP)->SetValue(1);
+    EXPECT_TRUE(ch0.ApplySettings());
+    Texts sent = Sent();
+    EXPECT_EQ(2, std::count(sent.begin(), sent.end(), "<I0H-28800>"));
+    EXPECT_EQ(0, std::count(sent.begin(), sent.end(), "<I0H0>"));
 }
 
 TEST_F(ChannelSet, BuzzAndElectrodeClear)
@@ -720,6 +860,12 @@ TEST_F(ChannelSet, ApplySettingsSendsEverySettingInOrder)
         set.FindProperty(TSC_PROP_TRACK_LEVEL, ICLAMP)->SetValue(0.25);
         set.FindProperty(TSC_PROP_AUDIO_SIGNAL, ICLAMP)->SetValue(2);
         set.FindProperty(TSC_PROP_AUTO_ENBL, TSC_MODE_ANY)->SetValue(1);
+        // Loaded automatic-switching settings (the amplifier must hold what the driver reports).
+        set.FindProperty(TSC_PROP_AUTO_POLARITY, TSC_MODE_ANY)->SetValue(1);
+        set.FindProperty(TSC_PROP_AUTO_SOURCE, TSC_MODE_ANY)->SetValue(2);
+        set.FindProperty(TSC_PROP_AUTO_ICRETURN, TSC_MODE_ANY)->SetValue(1);
+        set.FindProperty(TSC_PROP_AUTO_ICDELAY, TSC_MODE_ANY)->SetValue(0.03);
+        set.FindProperty(TSC_PROP_AUTO_VCDELAY, TSC_MODE_ANY)->SetValue(0.1);
     }
     ch0.FindProperty(TSC_PROP_MODE, TSC_MODE_ANY)->SetValue(3);   // DSEVC
     ch0.FindProperty(TSC_PROP_AUDIO_SIGNAL, TSC_MODE_DSEVC)->SetValue(7);
@@ -730,13 +876,14 @@ TEST_F(ChannelSet, ApplySettingsSendsEverySettingInOrder)
     EXPECT_EQ((Texts{
                   "<I0EH1>",                                     // holding DAC switch
                   "<M0C3>", "<AM7>", "<M0AE0>",                  // mode, its audio, auto off
+                  "<M0AP1>", "<M0AM2>", "<M0AX1>", "<M0AW1>", "<M0AD50>",   // auto settings
                   "<I0H-1600>", "<I0EX1>", "<I0TA32>", "<I0TF12000>", "<I0ET0>",   // current clamp
                   "<I0EK0>", "<I0EF0>",
                   "<V0H0>", "<V0EX1>", "<V0TA320>", "<V0TF11998>", "<V0ET0>",   // voltage clamp
                   "<V0EK0>", "<V0EF0>",
                   "<I0F109>",                                    // sample period
                   "<I0O0>", "<I0Z16>", "<I0N900>", "<I0B0>",     // offset, buzz, cap. neut., bridge
-                  "<I0D0>", "<I0ED0>", "<I0H-1600>",             // track speed, track off: holding
+                  "<I0ED0>", "<I0H-1600>", "<I0D0>",             // track off (holding), speed
                   "<V0G4095>", "<V0L127>", "<V0ED0>",            // loop gain, lag, DC restore
               }),
               Sent());
@@ -750,9 +897,10 @@ TEST_F(ChannelSet, ApplySettingsSendsEverySettingInOrder)
     EXPECT_TRUE(ch1.IsCacheEnabled());
     EXPECT_EQ((Texts{
                   "<I1EH1>", "<M1C1>", "<AM2>", "<M1AE0>",
+                  "<M1AP1>", "<M1AM2>", "<M1AX1>", "<M1AW1>", "<M1AD50>",
                   "<I1H-16000>", "<I1EX1>", "<I1TA320>", "<I1TF12000>", "<I1ET0>", "<I1EK0>",
                   "<I1EF0>",
-                  "<I1O0>", "<I1Z16>", "<I1N900>", "<I1B0>", "<I1D0>", "<I1ED0>", "<I1H-16000>",
+                  "<I1O0>", "<I1Z16>", "<I1N900>", "<I1B0>", "<I1ED0>", "<I1H-16000>", "<I1D0>",
               }),
               Sent());
     double track;

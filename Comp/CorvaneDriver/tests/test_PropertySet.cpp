@@ -464,6 +464,62 @@ TEST_F(Engine, CalibrationReadsScaleAndOffset)
     EXPECT_EQ(2.5, bridge->GetScale());
 }
 
+TEST_F(Engine, CalibrationTheConverterCannotHoldIsRefused)
+{
+    // The holding level's codes run from -32000 to 32000; the HVIC offset has none of its own
+    // and is held to the 16-bit converter.
+    struct Case {
+        const char* command;
+        const char* reply;
+        bool accepted;
+    } const cases[] = {
+        {"<I0HN?>", "32000", true},   {"<I0HN?>", "-32000", true}, {"<I0HN?>", "40000", false},
+        {"<I0HN?>", "-32001", false}, {"<I0HN?>", "99999999999", false},
+        {"<I0VN?>", "250", true},     {"<I0VN?>", "40000", false},
+        {"<I0BK?>", "1.5", true},     {"<I0BK?>", "nan", false},   {"<I0BK?>", "inf", false},
+        {"<I0BK?>", "-1", false},     {"<I0BK?>", "0", false},     {"<I0BK?>", "1e999", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.reply);
+        CTableSet fresh(&device, TSC_ChannelPropertyTable, TSC_CHANNEL_PROPERTY_COUNT, 0);
+        CProperty* holding = fresh.FindProperty(TSC_PROP_HOLDING_LEVEL, TSC_MODE_ICLAMP);
+        CProperty* hvic = fresh.FindProperty(TSC_PROP_HVIC_DACOFFSET, TSC_MODE_ICLAMP);
+        CProperty* bridge = fresh.FindProperty(TSC_PROP_BRIDGE_LEVEL, TSC_MODE_ICLAMP);
+        device.Answer(c.command, c.reply);
+        bool ok = c.command[4] == 'K' ? fresh.ReadScale(bridge, 0)
+                                      : fresh.ReadDacOffset(c.command[3] == 'V' ? hvic : holding, 0);
+        EXPECT_EQ(c.accepted, ok);
+        if (!c.accepted) {
+            EXPECT_EQ(TSC_ERROR_OUT_OF_RANGE, fresh.GetLastError());
+            // The default calibration stays: holding 0 A still goes out as code 0.
+            EXPECT_EQ(0, holding->GetDacOffset());
+            EXPECT_EQ(0, hvic->GetDacOffset());
+            EXPECT_EQ(1.0, bridge->GetScale());
+            TSC_Range range;
+            bridge->GetRange(&range);
+            EXPECT_TRUE(isfinite(range.dMax) && range.dMax >= range.dMin);
+            EXPECT_EQ(0, holding->ToDac(0.0));
+        }
+    }
+}
+
+TEST_F(Engine, ARefusedSwitchLeavesTheLevelAsItWas)
+{
+    // Switching a level off sends 0; when the amplifier refuses, it keeps the level, and so
+    // does the driver: the level stays live and its value cached.
+    CProperty* holding = LiveHolding();
+    ASSERT_TRUE(channel0.SetDouble(holding, 0, 0.5));
+    device.Answer("<I0H0>", "?");
+    EXPECT_FALSE(channel0.SetLive(holding, 0, false));
+    EXPECT_TRUE(holding->IsLive());
+    EXPECT_EQ(0.5, holding->GetValue());
+    // Switching on, refused: still off.
+    holding->SetLiveFlag(false);
+    device.Answer("<I0H16000>", "?");
+    EXPECT_FALSE(channel0.SetLive(holding, 0, true));
+    EXPECT_FALSE(holding->IsLive());
+}
+
 TEST_F(Engine, ValuesThatAreNotNumbersAreRefused)
 {
     CProperty* holding = LiveHolding();

@@ -142,6 +142,21 @@ TEST_F(ScaledOutput, FailedPreGainStopsTheGain)
     EXPECT_EQ(Texts{"<O0P1>"}, device.Texts());
 }
 
+TEST_F(ScaledOutput, ARefusedPostGainPutsThePreGainBack)
+{
+    // 5 is pre 1 x post 5; 10 is pre 10 x post 1. With the post-gain refused the amplifier
+    // would run at 10 x 5 = 50.
+    ASSERT_TRUE(output.SetGain(5, TSC_MODE_ICLAMP));
+    device.ClearLog();
+    device.Answer("<O0G0>", "?");
+    EXPECT_FALSE(output.SetGain(10, TSC_MODE_ICLAMP));
+    EXPECT_EQ(TSC_ERROR_COMMAND_FAILED, output.GetLastError());
+    EXPECT_EQ((Texts{"<O0P1>", "<O0G0>", "<O0P0>"}), device.Texts());
+    double gain = 0;
+    ASSERT_TRUE(output.GetGain(&gain, TSC_MODE_ICLAMP));
+    EXPECT_EQ(5.0, gain);
+}
+
 TEST_F(ScaledOutput, LowpassPositionFollowsTheListOfTheTypeReadBack)
 {
     struct Case {
@@ -297,6 +312,20 @@ TEST_F(ScaledOutput, ApplySettingsSendsBothSidesAndMakesTheSetReady)
     output.SetCacheEnable(false);
     ASSERT_TRUE(output.ApplySettings());
     EXPECT_FALSE(output.IsCacheEnabled());
+}
+
+TEST_F(ScaledOutput, ALoadedSignalOutsideTheTableSendsTheDefault)
+{
+    TakeDefaults(output);
+    output.FindProperty(TSC_PROP_SIGNAL, TSC_MODE_ICLAMP)->SetValue(200);
+    EXPECT_FALSE(output.ApplySettings());
+    EXPECT_EQ(TSC_ERROR_INVALID_SIGNAL, output.GetLastError());
+    Texts sent = device.Texts();
+    EXPECT_EQ(0, std::count(sent.begin(), sent.end(), "<O0M200>"));
+    EXPECT_EQ(1, std::count(sent.begin(), sent.end(), "<O0M2>"));
+    UINT signal = 0;
+    ASSERT_TRUE(output.GetSignal(&signal, TSC_MODE_ICLAMP));
+    EXPECT_EQ(2u, signal);
 }
 
 TEST_F(ScaledOutput, PersistentValuesGoToTheChannelSectionsOfTheOutput)

@@ -468,11 +468,15 @@ TEST_F(SystemSet, FirmwareLines)
 TEST_F(SystemSet, ApplySettingsSendsTheCachedValuesAndReadsTheTexts)
 {
     TakeDefaults(set);
+    // A loaded audio monitor that is on goes out with its mode and gain.
+    set.FindProperty(TSC_PROP_AUDIO_ENBL, TSC_MODE_ANY)->SetValue(1);
+    set.FindProperty(TSC_PROP_AUDIO_MODE, TSC_MODE_ANY)->SetValue(2);
     set.SetCacheEnable(false);
     device.Answer("<S?>", "Corvane 417A");
     ASSERT_TRUE(set.ApplySettings());
     EXPECT_EQ((Texts{"<DM03>", "<DM12>", "<DM214>", "<DM312>", "<DG00>", "<DG10>", "<DG20>",
-                     "<DG30>", "<SS0>", "<M0S0>", "<SR0?>", "<SR1?>", "<S?>", "<SF?>"}),
+                     "<DG30>", "<SS0>", "<M0S0>", "<AT2>", "<AV29>", "<SR0?>", "<SR1?>", "<S?>",
+                     "<SF?>"}),
               device.Texts());
     EXPECT_TRUE(set.IsCacheEnabled());
     device.ClearLog();
@@ -486,7 +490,7 @@ TEST_F(SystemSet, ApplySettingsSendsTheCachedValuesAndReadsTheTexts)
     device.FailRead("<SS0>", 2);
     EXPECT_FALSE(set.ApplySettings());
     EXPECT_EQ(TSC_ERROR_INIT_FAILED, set.GetLastError());
-    EXPECT_EQ(14u, device.Count());
+    EXPECT_EQ(16u, device.Count());
     EXPECT_TRUE(set.IsCacheEnabled());
 }
 
@@ -526,6 +530,27 @@ TEST_F(SystemSet, MeterMemoryRoundTripThroughAFile)
     other.ClearLog();
     ASSERT_TRUE(loaded.RestoreMeterSignals(0, TSC_MODE_IZERO));
     EXPECT_EQ(Texts{"<DM113>"}, other.Texts());
+}
+
+TEST_F(SystemSet, MeterMemoryRefusesWhatTheMeterExportRefuses)
+{
+    // A resistance in IZERO and a negative signal are refused: the entry keeps the meter's
+    // current signal, and restoring the mode sends nothing outside the meter's signals.
+    CSettingsFile file;
+    TakeDefaults(set);
+    ASSERT_TRUE(set.Save(NULL, file.Path()));
+    file.Write("CACHE_METER\\IZERO", "TSC_PROP_METER_SIGNAL_1", "8");
+    file.Write("CACHE_METER\\IZERO", "TSC_PROP_METER_SIGNAL_2", "-5");
+    file.Write("CACHE_METER\\ICLAMP", "TSC_PROP_METER_SIGNAL_1", "8");   // allowed there
+    EXPECT_FALSE(set.Load(NULL, file.Path()));
+    EXPECT_EQ(TSC_ERROR_INVALID_METER, set.GetLastError());
+    EXPECT_EQ(3, set.GetRememberedMeterSignal(0, TSC_MODE_IZERO));
+    EXPECT_EQ(2, set.GetRememberedMeterSignal(1, TSC_MODE_IZERO));
+    EXPECT_EQ(8, set.GetRememberedMeterSignal(0, TSC_MODE_ICLAMP));
+    device.ClearLog();
+    ASSERT_TRUE(set.RestoreMeterSignals(0, TSC_MODE_IZERO));
+    for (const std::string& text : device.Texts())
+        EXPECT_TRUE(text == "<DM03>" || text == "<DM12>") << text;
 }
 
 TEST_F(SystemSet, DefaultNameKeepsTheCurrentSignals)
