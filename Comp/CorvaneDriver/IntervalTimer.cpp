@@ -1,6 +1,26 @@
 #include "IntervalTimer.h"
 
-CIntervalTimer::CIntervalTimer(UINT intervalMs)
+namespace {
+
+DWORD SystemNow()
+{
+    return GetTickCount();
+}
+
+void SystemSleep(DWORD ms)
+{
+    Sleep(ms);
+}
+
+}  // namespace
+
+const CIntervalTimer::Clock& CIntervalTimer::SystemClock()
+{
+    static const Clock clock = {SystemNow, SystemSleep};
+    return clock;
+}
+
+CIntervalTimer::CIntervalTimer(UINT intervalMs, const Clock& clock) : m_clock(&clock)
 {
     Restart(0);
     m_dwInterval = intervalMs;
@@ -8,7 +28,7 @@ CIntervalTimer::CIntervalTimer(UINT intervalMs)
 
 void CIntervalTimer::Restart(DWORD elapsedMs)
 {
-    m_dwStart = GetTickCount() - elapsedMs;
+    m_dwStart = m_clock->now() - elapsedMs;
 }
 
 void CIntervalTimer::Start(UINT intervalMs)
@@ -19,7 +39,7 @@ void CIntervalTimer::Start(UINT intervalMs)
 
 DWORD CIntervalTimer::GetElapsed() const
 {
-    return GetTickCount() - m_dwStart;
+    return m_clock->now() - m_dwStart;
 }
 
 BOOL CIntervalTimer::IsExpired() const
@@ -31,5 +51,5 @@ void CIntervalTimer::WaitUntilElapsed(UINT ms) const
 {
     DWORD elapsed = GetElapsed();
     if (elapsed < ms)
-        Sleep(ms - elapsed);
+        m_clock->sleep(ms - elapsed);
 }

@@ -5,7 +5,15 @@
 
 class CIntervalTimer {
 public:
-    explicit CIntervalTimer(UINT intervalMs = 0);
+    // The milliseconds the timer reads and the wait it uses: the system's tick count and Sleep,
+    // unless a test passes a clock of its own.
+    struct Clock {
+        DWORD (*now)();
+        void (*sleep)(DWORD ms);
+    };
+    static const Clock& SystemClock();
+
+    explicit CIntervalTimer(UINT intervalMs = 0, const Clock& clock = SystemClock());
 
     // Reads as if elapsedMs had already passed.
     void Restart(DWORD elapsedMs = 0);
@@ -18,6 +26,7 @@ public:
     DWORD GetInterval() const { return m_dwInterval; }
 
 private:
+    const Clock* m_clock;
     DWORD m_dwStart = 0;
     DWORD m_dwInterval = 0;
 };

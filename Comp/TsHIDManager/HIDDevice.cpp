@@ -9,6 +9,8 @@
 namespace {
 
 const DWORD kPollSleepMs = 5;
+// Reports read off before a write at most: a device that never stops sending cannot hold it.
+const int kMaxDiscardedReports = 64;
 
 unsigned PayloadLength(unsigned reportLength)
 {
@@ -197,10 +199,7 @@ bool CHIDDevice::Write(const char* payload, int length)
         memcpy(report + 1, payload, copied);
         ZeroMemory(report + 1 + copied, reportLength - 1 - copied);
     }
-    if (const CHidApi* hid = TSHID_GetHidApi()) {
-        hid->FlushQueue(m_write.Get());
-        hid->FlushQueue(m_read.Get());
-    }
+    DiscardEarlierReports();
     DWORD written = 0;
     if (WriteFile(m_write.Get(), report, reportLength, &written, NULL) && written == reportLength)
         return true;
@@ -219,6 +218,30 @@ bool CHIDDevice::Write(const char* payload, int length)
         break;
     }
     return false;
+}
+
+void CHIDDevice::DiscardEarlierReports()
+{
+    // Whatever came before this command answers an earlier one (a reply after its time-out, or
+    // one taken by the read that stays armed after a reply): it must not be taken for this
+    // command's answer. The armed read lets go of its report, the queues are flushed, and
+    // reports that still complete at once are read off; the read then stays armed for the
+    // answer. The outcome of these reads is no error of the write.
+    const int lastError = m_lastError;
+    EndOutstandingRead();
+    m_readPending = false;
+    if (const CHidApi* hid = TSHID_GetHidApi()) {
+        hid->FlushQueue(m_write.Get());
+        hid->FlushQueue(m_read.Get());
+    }
+    if (!m_disconnected && m_read.IsValid()) {
+        bool completedAtOnce = true;
+        for (int i = 0; i < kMaxDiscardedReports && completedAtOnce; ++i) {
+            if (!StartRead(&completedAtOnce))
+                break;
+        }
+    }
+    m_lastError = lastError;
 }
 
 bool CHIDDevice::GetString(int index, char* text, int size)

@@ -28,6 +28,8 @@ private:
     // Cancels a read the system still owns and waits until it has let go of the OVERLAPPED
     // record and the input buffer (cancellation does not wait by itself).
     void EndOutstandingRead();
+    // Gives up every report that arrived before the command about to be written.
+    void DiscardEarlierReports();
     void CloseHandles();
 
     CDeviceHandle m_write;

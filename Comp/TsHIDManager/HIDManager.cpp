@@ -9,32 +9,38 @@ static_assert(sizeof(HIDD_ATTRIBUTES) == 12, "HIDD_ATTRIBUTES is 12 bytes on eve
 
 namespace {
 
-// The device path of the HID interface at `index`, read into `detail`; NULL when there is none.
-// The device information set is built afresh for every index, so devices that came or went
-// since the last call are seen.
-const char* InterfacePath(const CHidApi& hid, int index, CHeapArray<BYTE>& detail)
+enum InterfaceLookup { NO_INTERFACE, PATH_UNREADABLE, PATH_READ };
+
+// The device path of the HID interface at `index`, read into `detail` and set in `path`. The
+// device information set is built afresh for every index, so devices that came or went since
+// the last call are seen.
+InterfaceLookup InterfacePath(const CHidApi& hid, int index, CHeapArray<BYTE>& detail, const char** path)
 {
+    *path = NULL;
     GUID hidClass;
     hid.GetHidGuid(&hidClass);
     const HDEVINFO set = hid.GetClassDevs(&hidClass, NULL, NULL, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
     if (set == INVALID_HANDLE_VALUE)
-        return NULL;
-    const char* path = NULL;
+        return NO_INTERFACE;
+    InterfaceLookup result = NO_INTERFACE;
     SP_DEVICE_INTERFACE_DATA iface;
     ZeroMemory(&iface, sizeof iface);
     iface.cbSize = sizeof iface;
     if (hid.EnumDeviceInterfaces(set, NULL, &hidClass, index, &iface)) {
+        result = PATH_UNREADABLE;
         DWORD required = 0;
         hid.GetDeviceInterfaceDetail(set, &iface, NULL, 0, &required, NULL);
         if (required > sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A) && detail.ResizeByte(required)) {
             auto* record = reinterpret_cast<PSP_DEVICE_INTERFACE_DETAIL_DATA_A>(detail.GetData());
             record->cbSize = sizeof *record;   // the fixed part only, as the system expects
-            if (hid.GetDeviceInterfaceDetail(set, &iface, record, required, NULL, NULL))
-                path = record->DevicePath;
+            if (hid.GetDeviceInterfaceDetail(set, &iface, record, required, NULL, NULL)) {
+                *path = record->DevicePath;
+                result = PATH_READ;
+            }
         }
     }
     hid.DestroyDeviceInfoList(set);
-    return path;
+    return result;
 }
 
 HANDLE OpenDevicePath(const char* path, DWORD flags)
@@ -85,17 +91,24 @@ bool CHIDManager::FindNextDevice(char* serial, int size)
     const CHidApi* hid = TSHID_GetHidApi();
     CHeapArray<BYTE> detail;
     for (;;) {
-        const char* path = hid != NULL ? InterfacePath(*hid, m_nextIndex, detail) : NULL;
-        if (path == NULL) {
+        const char* path = NULL;
+        const InterfaceLookup lookup = hid != NULL ? InterfacePath(*hid, m_nextIndex, detail, &path) : NO_INTERFACE;
+        if (lookup == NO_INTERFACE) {
             m_lastError = TSHID_ERROR_DEVICE_NOT_FOUND;
             return false;
         }
+        // An interface whose path cannot be read is passed over: the ones after it still count.
+        if (lookup == PATH_UNREADABLE) {
+            ++m_nextIndex;
+            continue;
+        }
         // Each candidate is opened twice: synchronously for writes, strings and capabilities,
-        // overlapped for the read that stays armed. A candidate that does not match is closed.
+        // overlapped for the read that stays armed. A candidate that does not match is closed;
+        // one without both handles could never be read, so it is no match.
         CDeviceHandle write(OpenDevicePath(path, 0));
         CDeviceHandle read(OpenDevicePath(path, FILE_FLAG_OVERLAPPED));
         bool match = false;
-        if (write.IsValid()) {
+        if (write.IsValid() && read.IsValid()) {
             if (serial != NULL && size > 0)
                 serial[0] = '\0';
             match = Matches(*hid, write.Get(), serial, size);

@@ -41,7 +41,12 @@ CSimHidDevice::~CSimHidDevice()
 void CSimHidDevice::ListenPair()
 {
     const std::string path = SimHid_DevicePath(m_info.name);
+    // A device that takes one handle listens on one instance, once: a second open finds it busy.
+    if (m_info.singleHandle && !m_instances.empty())
+        return;
     for (bool forWrites : {true, false}) {
+        if (!forWrites && m_info.singleHandle)
+            break;
         std::unique_ptr<Instance> instance(new Instance);
         instance->forWrites = forWrites;
         instance->pipe = CreateNamedPipeA(path.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED,
@@ -85,11 +90,14 @@ void CSimHidDevice::Serve()
         {
             std::lock_guard<std::mutex> hold(m_lock);
             TakeConnections();
-            while (m_listening.size() < 2 * kListeningPairs)
-                ListenPair();
-            events[1] = m_listening.front()->connect.hEvent;
+            if (!m_info.singleHandle) {
+                while (m_listening.size() < 2 * kListeningPairs)
+                    ListenPair();
+            }
+            if (!m_listening.empty())
+                events[1] = m_listening.front()->connect.hEvent;
         }
-        if (WaitForMultipleObjects(2, events, FALSE, INFINITE) != WAIT_OBJECT_0 + 1)
+        if (WaitForMultipleObjects(events[1] != NULL ? 2 : 1, events, FALSE, INFINITE) != WAIT_OBJECT_0 + 1)
             break;
     }
     CloseAll();

@@ -32,7 +32,8 @@ void SimHid_PublishTable(const std::vector<SimHidDeviceInfo>& devices)
         snprintf(numbers, sizeof numbers, "%04X|%04X|%u|%u", d.vendorId, d.productId, d.inputReportLength,
                  d.outputReportLength);
         text += d.name + kFieldSeparator + numbers + kFieldSeparator + d.serial + kFieldSeparator + d.product +
-                kFieldSeparator + d.manufacturer + "\n";
+                kFieldSeparator + d.manufacturer + kFieldSeparator + (d.detailUnreadable ? "D" : "") +
+                (d.singleHandle ? "S" : "") + "\n";
     }
     SetEnvironmentVariableA(kVariable, text.empty() ? NULL : text.c_str());
 }
@@ -47,7 +48,7 @@ std::vector<SimHidDeviceInfo> SimHid_ReadTable()
     text.resize(GetEnvironmentVariableA(kVariable, &text[0], size));
     for (const std::string& line : Split(text, '\n')) {
         const std::vector<std::string> f = Split(line, kFieldSeparator);
-        if (f.size() != 8)
+        if (f.size() != 9)
             continue;
         SimHidDeviceInfo d;
         d.name = f[0];
@@ -58,6 +59,8 @@ std::vector<SimHidDeviceInfo> SimHid_ReadTable()
         d.serial = f[5];
         d.product = f[6];
         d.manufacturer = f[7];
+        d.detailUnreadable = f[8].find('D') != std::string::npos;
+        d.singleHandle = f[8].find('S') != std::string::npos;
         devices.push_back(d);
     }
     return devices;

@@ -18,6 +18,10 @@ struct SimHidDeviceInfo
     std::string serial;
     std::string product;
     std::string manufacturer;
+    // Faults: the interface's detail (its path) cannot be read; the device takes one handle
+    // only, so the overlapped read handle of a client cannot be opened.
+    bool detailUnreadable = false;
+    bool singleHandle = false;
 };
 
 // Replaces the published table (an empty table removes it).

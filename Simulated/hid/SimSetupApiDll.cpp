@@ -84,6 +84,10 @@ BOOL WINAPI SetupDiGetDeviceInterfaceDetailA(HDEVINFO set, PSP_DEVICE_INTERFACE_
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    if (devices->devices[data->Reserved].detailUnreadable) {
+        SetLastError(ERROR_GEN_FAILURE);
+        return FALSE;
+    }
     const std::string path = SimHid_DevicePath(devices->devices[data->Reserved].name);
     const DWORD needed = static_cast<DWORD>(offsetof(SP_DEVICE_INTERFACE_DETAIL_DATA_A, DevicePath) + path.size() + 1);
     if (requiredSize != NULL)

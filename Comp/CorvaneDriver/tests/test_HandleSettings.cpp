@@ -83,26 +83,46 @@ TEST_F(DemoSettings, NewFileHoldsThePersistentKeysWithPrintfG)
 
 TEST_F(DemoSettings, ReloadIntoAFreshHandleRestoresAndSendsEveryValue)
 {
-    ASSERT_TRUE(handle.SetHoldingLevel(1.23456789e-10, 0, TSC_MODE_ICLAMP));
+    ASSERT_TRUE(handle.SetHoldingLevel(2.5e-7, 0, TSC_MODE_ICLAMP));
+    ASSERT_TRUE(handle.SetHoldingEnable(TRUE, 0, TSC_MODE_ICLAMP));
     ASSERT_TRUE(handle.SetAutoThreshold(0.0123456789, 1));
+    ASSERT_TRUE(handle.SetAutoPolarity(1, 1));
     ASSERT_TRUE(handle.SetScaledOutputGain(20, 1, TSC_MODE_ICLAMP));
     ASSERT_TRUE(handle.SetAudioGain(17));
+    ASSERT_TRUE(handle.SetAudioEnable(TRUE));
+    ASSERT_TRUE(handle.SetSyncOutput(2));
     ASSERT_TRUE(handle.SaveProperties(file.Path(), NULL, TRUE));
 
-    CRecordingDevice* device = new CRecordingDevice(true);
+    // Headstages with Rf 1e6 on every input of the amplifier that takes the file.
+    CRecordingDevice* device = new CRecordingDevice(false);
     device->Answer("<DO?>", "0F");
+    device->Answer("<DH0?>", "1");
+    device->Answer("<DH1?>", "1");
+    device->Answer("<I0BK?>", "1");
+    device->Answer("<I1BK?>", "1");
     CAmplifierHandle fresh(device);
+    ASSERT_TRUE(fresh.Open("TEST0001", TRUE));
+    device->ClearLog();
     ASSERT_TRUE(fresh.LoadProperties(file.Path(), NULL, TRUE)) << fresh.GetLastError();
     Keys sent = device->Texts();
-    EXPECT_NE(std::find(sent.begin(), sent.end(), "<DM03>"), sent.end());
-    EXPECT_GT(sent.size(), 40u) << "the loaded values go out again";
+    // What the file holds goes out: holding on at its level, the automatic-switching polarity,
+    // the gain split into its stages, the audio monitor with its gain, the sync output and the
+    // meter signals.
+    for (const char* command : {"<I0H8000>", "<M1AP1>", "<O1P1>", "<O1G1>", "<AV17>", "<SS2>", "<DM03>"})
+        EXPECT_TRUE(Holds(sent, command)) << command;
 
     double level = 0.0;
     EXPECT_TRUE(fresh.GetHoldingLevel(&level, 0, TSC_MODE_ICLAMP));
-    EXPECT_NEAR(level, 1.23456789e-10, 1.23456789e-10 * 5e-6);
+    EXPECT_NEAR(level, 2.5e-7, 2.5e-7 * 5e-6);
+    double threshold = 0.0;
+    EXPECT_TRUE(fresh.GetAutoThreshold(&threshold, 1));
+    EXPECT_NEAR(threshold, 0.0123456789, 0.0123456789 * 5e-6);
     double gain = 0.0;
     EXPECT_TRUE(fresh.GetScaledOutputGain(&gain, 1, TSC_MODE_ICLAMP));
     EXPECT_EQ(gain, 20.0);
+    UINT audio = 0;
+    EXPECT_TRUE(fresh.GetAudioGain(&audio));
+    EXPECT_EQ(17u, audio);
 
     // Every persistent value survives: a second save writes the same texts.
     CSettingsFile second;
@@ -201,18 +221,45 @@ TEST_F(DemoSettings, DamagedFileLoadsWithoutHarm)
     ASSERT_TRUE(handle.SaveProperties(file.Path(), NULL, TRUE));
     file.Write("CHANNEL1", "TSC_PROP_MODE", "9");
     file.Write("CHANNEL1_ICLAMP", "TSC_PROP_HOLDING_LEVEL", "nan");
+    file.Write("CHANNEL1_ICLAMP", "TSC_PROP_SIGNAL", "200");
     file.Write("CACHE_SCALED_OUTPUT", "LAST_MODE", "-1");
     file.Write("CACHE_SCALED_OUTPUT\\SOCHANNEL1\\ICLAMP", "TSC_PROP_SIGNAL", "99");
-    handle.LoadProperties(file.Path(), NULL, TRUE);
+    file.Write("CACHE_METER\\IZERO", "TSC_PROP_METER_SIGNAL_1", "8");
+    file.Write("CACHE_METER\\ICLAMP", "TSC_PROP_METER_SIGNAL_2", "-5");
+
+    CRecordingDevice* device = new CRecordingDevice(true);
+    device->Answer("<DO?>", "0F");
+    CAmplifierHandle damaged(device);
+    // The load reports the refusal, sends nothing outside the amplifier's domain, and leaves
+    // values the driver can report.
+    EXPECT_FALSE(damaged.LoadProperties(file.Path(), NULL, TRUE));
+    EXPECT_NE(0, damaged.GetLastError());
+    for (const std::string& text : device->Texts()) {
+        EXPECT_EQ(std::string::npos, text.find("nan")) << text;
+        EXPECT_NE("<M0C9>", text);
+        EXPECT_NE("<O0M200>", text);
+        EXPECT_NE("<O0M99>", text);
+        EXPECT_EQ(std::string::npos, text.find("<DM14294967291>")) << text;
+    }
+    // The meter memory brings back only signals the meters take in each mode.
+    for (UINT mode : {TSC_MODE_IZERO, TSC_MODE_ICLAMP, TSC_MODE_IZERO}) {
+        device->ClearLog();
+        damaged.SetMode(0, mode);
+        for (const std::string& text : device->Texts()) {
+            EXPECT_EQ(std::string::npos, text.find("4294967291")) << text;
+            if (mode == TSC_MODE_IZERO)
+                EXPECT_NE("<DM08>", text);
+        }
+    }
 
     UINT mode = 99;
-    EXPECT_TRUE(handle.GetMode(0, &mode));
+    EXPECT_TRUE(damaged.GetMode(0, &mode));
     EXPECT_LT(mode, (UINT)TSC_MODE_COUNT);
     double level = 1.0;
-    EXPECT_TRUE(handle.GetHoldingLevel(&level, 0, TSC_MODE_ICLAMP));
+    EXPECT_TRUE(damaged.GetHoldingLevel(&level, 0, TSC_MODE_ICLAMP));
     EXPECT_TRUE(isfinite(level));
     UINT signal = 99;
-    EXPECT_TRUE(handle.GetScaledOutputSignal(&signal, 0, TSC_MODE_ICLAMP));
+    EXPECT_TRUE(damaged.GetScaledOutputSignal(&signal, 0, TSC_MODE_ICLAMP));
     EXPECT_LT(signal, (UINT)TSC_SIGNAL_COUNT);
 }
 

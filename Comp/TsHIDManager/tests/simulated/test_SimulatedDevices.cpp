@@ -122,6 +122,38 @@ TEST_F(HidSimulatedDevices, DevicesWithTheSameIdsAreFoundInTurnAndTheLastFoundIs
     EXPECT_FALSE(Sim(0).ReceiveOutputReport(report));
 }
 
+TEST_F(HidSimulatedDevices, InterfacesThatCannotBeOpenedWhollyArePassedOver)
+{
+    // An interface whose path cannot be read, and one whose read handle cannot be opened, come
+    // before the amplifier: the search passes over both and finds it, every time.
+    SimHidDeviceInfo unreadable = Device("unreadable", "U-0001");
+    unreadable.detailUnreadable = true;
+    SimHidDeviceInfo oneHandle = Device("onehandle", "H-0001");
+    oneHandle.singleHandle = true;
+    Plug({unreadable, oneHandle, Device("good", "G-0001")});
+    HidManagerPtr manager = OpenHidManager();
+    ASSERT_TRUE(manager);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        manager->SetDeviceIds(kVendor, kProduct);
+        char serial[32];
+        ASSERT_TRUE(manager->FindNextDevice(serial, sizeof serial));
+        EXPECT_STREQ("G-0001", serial);
+        EXPECT_FALSE(manager->FindNextDevice(serial, sizeof serial));
+        EXPECT_EQ(TSHID_ERROR_DEVICE_NOT_FOUND, manager->GetLastError());
+    }
+    // The one found reads.
+    manager->SetDeviceIds(kVendor, kProduct);
+    char serial[32];
+    ASSERT_TRUE(manager->FindNextDevice(serial, sizeof serial));
+    OpenedHidDevice opened = OpenHidDevice(manager.get());
+    ASSERT_TRUE(opened.device);
+    ASSERT_TRUE(Sim(2).SendInputReport(Bytes({0, 7})));
+    char buffer[kPayload];
+    ASSERT_EQ(kPayload, opened.device->Read(buffer, sizeof buffer, kWaitMs));
+    EXPECT_EQ(7, buffer[0]);
+}
+
 TEST_F(HidSimulatedDevices, SerialStringsComeBackCutToTheCallersSize)
 {
     const std::string twenty = "ABCDEFGHIJ0123456789";
@@ -328,6 +360,84 @@ TEST_F(HidSimulatedDevices, AFailedWriteAfterAGoodReadMeansTheDeviceHasGone)
     ASSERT_TRUE(Sim(0).DisconnectClient());
     EXPECT_FALSE(device->Write("x", 1));
     EXPECT_EQ(TSHID_ERROR_DISCONNECTED, device->GetLastError());
+}
+
+// A reply is never taken for the answer to a command it does not answer: reports that came
+// before a write are given up. The test plays the amplifier: it takes each command and answers
+// when the case says so.
+class LateReplies : public HidSimulatedDevices
+{
+protected:
+    static const unsigned kTimeoutMs = 30;   // a reply that misses this is late
+
+    void SetUp() override { ASSERT_NE(nullptr, m_device = OpenOne(Device("late", "LATE1"))); }
+
+    // The command as the amplifier received it.
+    std::string Command(const std::string& text)
+    {
+        EXPECT_TRUE(m_device->Write(text.c_str(), (int)text.size()));
+        std::vector<BYTE> report;
+        EXPECT_TRUE(Sim(0).ReceiveOutputReport(report));
+        return report.size() > 1 ? std::string((const char*)&report[1]) : std::string();
+    }
+    void Reply(const std::string& text)
+    {
+        std::vector<BYTE> report(1, 0);
+        report.insert(report.end(), text.begin(), text.end());
+        ASSERT_TRUE(Sim(0).SendInputReport(report));
+    }
+    // The reply the library hands to the caller; empty after a time-out.
+    std::string Answer(unsigned timeoutMs = kWaitMs)
+    {
+        char buffer[kPayload + 1] = {};
+        int n = m_device->Read(buffer, kPayload, timeoutMs);
+        return n > 0 ? std::string(buffer) : std::string();
+    }
+
+    TSHID_HIDDevice* m_device = nullptr;
+};
+
+TEST_F(LateReplies, AReplyAfterTheTimeOutIsNotTheAnswerToTheNextCommand)
+{
+    EXPECT_EQ("I0O?", Command("I0O?"));
+    EXPECT_EQ("", Answer(kTimeoutMs));
+    EXPECT_EQ(TSHID_ERROR_READ_TIMEOUT, m_device->GetLastError());
+    Reply("-120");   // the late answer to I0O?
+
+    EXPECT_EQ("DH0?", Command("DH0?"));
+    Reply("2");
+    EXPECT_EQ("2", Answer());
+}
+
+TEST_F(LateReplies, OneLateReplyDoesNotShiftTheRepliesThatFollow)
+{
+    // The amplifier answers the first command only after the second one came, then both at once:
+    // the second command may get the first reply, but no later one is shifted.
+    EXPECT_EQ("I0O?", Command("I0O?"));
+    EXPECT_EQ("", Answer(kTimeoutMs));
+    EXPECT_EQ("DH0?", Command("DH0?"));
+    Reply("-120");
+    Reply("2");
+    Answer();
+    for (int i = 0; i < 5; ++i) {
+        const std::string command = "DM" + std::to_string(i) + "?";
+        SCOPED_TRACE(command);
+        EXPECT_EQ(command, Command(command));
+        Reply(std::to_string(10 + i));
+        EXPECT_EQ(std::to_string(10 + i), Answer());
+    }
+}
+
+TEST_F(LateReplies, AReportArrivingWhileNoCommandIsOutIsNeverAnAnswer)
+{
+    EXPECT_EQ("S?", Command("S?"));
+    Reply("417A");
+    EXPECT_EQ("417A", Answer());
+    Reply("stray");   // taken by the read that stays armed after a reply
+    Sleep(20);
+    EXPECT_EQ("SF?", Command("SF?"));
+    Reply("2026");
+    EXPECT_EQ("2026", Answer());
 }
 
 } // namespace
