@@ -20,7 +20,7 @@ BOOL CWorkerThread::Start(CWorkerClient* client, UINT periodMs)
         return FALSE;
     }
     m_thread = thread;
-    bool paused = WaitFor(m_paused.Get());
+    bool paused = WaitUntil([this] { return m_pauseState == PAUSED; }, m_paused.Get());
     Sleep(0);
     if (!paused) {   // the client refused to start
         ThreadWait(m_thread);
@@ -54,6 +54,7 @@ BOOL CWorkerThread::Idle()
         m_paused.Set();
         WaitForSingleObject(m_resume.Get(), INFINITE);
         m_pauseState = RUNNING;
+        ++m_resumes;
         if (m_running)
             m_client->OnResume();
         m_resumed.Set();
@@ -66,10 +67,17 @@ BOOL CWorkerThread::Idle()
     return m_running;
 }
 
-bool CWorkerThread::WaitFor(HANDLE event)
+template <class Condition>
+bool CWorkerThread::WaitUntil(Condition condition, HANDLE event)
 {
+    // The event only wakes the wait: a signal left from an earlier handshake costs one more
+    // look at the state, never a wrong answer.
     HANDLE handles[2] = {event, m_thread};
-    return WaitForMultipleObjects(2, handles, FALSE, INFINITE) == WAIT_OBJECT_0;
+    while (!condition()) {
+        if (WaitForMultipleObjects(2, handles, FALSE, 10) == WAIT_OBJECT_0 + 1)
+            return condition();   // the thread ended
+    }
+    return true;
 }
 
 BOOL CWorkerThread::Pause()
@@ -77,8 +85,8 @@ BOOL CWorkerThread::Pause()
     if (IsOwnThread()) {
         // The thread pauses at its next Idle; it must not wait for the control lock, which a
         // controller may hold while it waits for this very pause.
-        if (m_pauseState == RUNNING)
-            m_pauseState = PAUSE_REQUESTED;
+        DWORD running = RUNNING;
+        m_pauseState.compare_exchange_strong(running, PAUSE_REQUESTED);
         return TRUE;
     }
     std::lock_guard<std::recursive_mutex> hold(m_control);
@@ -89,10 +97,9 @@ BOOL CWorkerThread::PauseLocked()
 {
     if (m_thread == NULL)
         return FALSE;
-    if (m_pauseState == PAUSED)
-        return TRUE;
-    m_pauseState = PAUSE_REQUESTED;
-    WaitFor(m_paused.Get());
+    DWORD running = RUNNING;
+    m_pauseState.compare_exchange_strong(running, PAUSE_REQUESTED);   // never over PAUSED
+    WaitUntil([this] { return m_pauseState == PAUSED; }, m_paused.Get());
     Sleep(0);
     return TRUE;
 }
@@ -109,12 +116,13 @@ BOOL CWorkerThread::ResumeLocked()
 {
     if (m_thread == NULL)
         return FALSE;
-    if (m_pauseState == PAUSE_REQUESTED && !WaitFor(m_paused.Get()))
+    if (m_pauseState == PAUSE_REQUESTED && !WaitUntil([this] { return m_pauseState == PAUSED; }, m_paused.Get()))
         return FALSE;
+    const unsigned long resumes = m_resumes;
     m_paused.Reset();
     m_resumed.Reset();
     m_resume.Set();
-    WaitFor(m_resumed.Get());
+    WaitUntil([this, resumes] { return m_resumes != resumes; }, m_resumed.Get());
     m_pacing.Start(m_periodMs);
     return TRUE;
 }

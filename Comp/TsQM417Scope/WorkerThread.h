@@ -63,8 +63,9 @@ public:
 private:
     static void KITAPI ThreadProc(PVOID context);
     BOOL Idle();
-    // Waits for the event, or for the thread's end; false when the thread ended.
-    bool WaitFor(HANDLE event);
+    // Waits until the condition holds, woken by the event; false when the thread ended first.
+    template <class Condition>
+    bool WaitUntil(Condition condition, HANDLE event);
     BOOL PauseLocked();
     BOOL ResumeLocked();
 
@@ -74,6 +75,7 @@ private:
     std::atomic<DWORD> m_pauseState{RUNNING};
     HANDLE m_thread = NULL;
     std::atomic<DWORD> m_threadId{0};
+    std::atomic<unsigned long> m_resumes{0};   // counted by the thread at each resume
     CAutoEvent m_resume;
     CAutoEvent m_resumed;
     CAutoEvent m_paused;
