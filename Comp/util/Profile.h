@@ -23,6 +23,20 @@ HKEY TSU_OpenProfileSectionKey(const char* section, const char* profile, BOOL wr
 
 // Texts. A NULL value deletes the key, a NULL key the whole section; all three NULL flushes
 // the profile key.
+// While one lives, INI reads of its file are answered from memory, each section read once,
+// with the texts the file reader gives; writes through this module to the file are read back.
+// Of nested ones only the first counts.
+class CProfileReadCache {
+public:
+    explicit CProfileReadCache(const char* path);
+    ~CProfileReadCache();
+    CProfileReadCache(const CProfileReadCache&) = delete;
+    CProfileReadCache& operator=(const CProfileReadCache&) = delete;
+
+private:
+    bool m_owner = false;
+};
+
 BOOL TSU_WriteProfileString(const char* section, const char* key, const char* value,
                             const char* profile);
 BOOL TSU_GetProfileString(const char* section, const char* key, const char* defaultText,

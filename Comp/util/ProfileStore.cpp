@@ -1,6 +1,7 @@
 // The two profile stores behind the text writer and reader, and the module's root, base key
 // and INI switch.
 #include "Profile.h"
+#include "ProfileReadCache.h"
 
 #include "RegistryKey.h"
 #include "StrUtil.h"
@@ -27,6 +28,14 @@ REGSAM Access(BOOL write)
 BOOL ReadIniString(const char* section, const char* key, char* text, int size,
                    const char* profile)
 {
+    switch (TSU_ReadCachedIniString(section, key, text, size, profile)) {
+    case TSU_CACHE_FOUND:
+        return TRUE;
+    case TSU_CACHE_MISSING:
+        return FALSE;
+    case TSU_CACHE_NOT_HELD:
+        break;
+    }
     if (GetPrivateProfileStringA(section, key, "", text, size, profile) > 0)
         return TRUE;
     // Nothing came back: a missing entry gives the sentinel default, an empty one does not.
@@ -128,8 +137,10 @@ HKEY TSU_OpenProfileSectionKey(const char* section, const char* profile, BOOL wr
 BOOL TSU_WriteProfileString(const char* section, const char* key, const char* value,
                             const char* profile)
 {
-    if (g_useIniFiles)
+    if (g_useIniFiles) {
+        TSU_ForgetCachedIni(profile);
         return WritePrivateProfileStringA(section, key, value, profile);
+    }
     if (key != NULL) {
         CRegistryKey sectionKey(TSU_OpenProfileSectionKey(section, profile, TRUE));
         return value != NULL ? sectionKey.SetStringValue(key, value)

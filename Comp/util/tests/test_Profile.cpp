@@ -602,4 +602,70 @@ TEST_F(ProfileTest, NoCallLeavesAKeyOpen)
     EXPECT_EQ(before, ProbeKey());
 }
 
+TEST_F(ProfileTest, ReadCacheGivesWhatTheFileReaderGives)
+{
+    // Lines as a person or another program may leave them: spaces, quotes, equal signs in the
+    // value, empty values, repeated keys and sections, other letter case.
+    const char* lines =
+        "[Settings]\r\n"
+        "plain=1.5\r\n"
+        "  spaced  =  a b  \r\n"
+        "quoted=\"q\"\r\n"
+        "half=\"q\r\n"
+        "single='s'\r\n"
+        "equals=a=b\r\n"
+        "empty=\r\n"
+        "twice=first\r\n"
+        "Twice=second\r\n"
+        "long=0123456789abcdefghij\r\n"
+        "novalue\r\n"
+        "[settings]\r\n"
+        "later=x\r\n"
+        "[Other]\r\n"
+        "plain=2\r\n";
+    HANDLE file = CreateFileA(m_ini.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    DWORD written = 0;
+    WriteFile(file, lines, (DWORD)strlen(lines), &written, NULL);
+    CloseHandle(file);
+    TSU_SetUseIniFiles(TRUE);
+
+    struct Read {
+        std::string text;
+        BOOL present;
+        bool operator==(const Read& other) const { return text == other.text && present == other.present; }
+    };
+    auto read = [&](const char* section, const char* key, int size) {
+        char text[64];
+        BOOL present = TSU_GetProfileString(section, key, "<default>", text, size, m_ini.c_str());
+        return Read{text, present};
+    };
+    const char* keys[] = {"plain", "spaced", "quoted", "half", "single", "equals", "empty", "twice",
+                          "TWICE", "long", "novalue", "later", "missing"};
+    for (const char* section : {"Settings", "SETTINGS", "Other", "Absent"}) {
+        for (const char* key : keys) {
+            for (int size : {64, 8}) {
+                SCOPED_TRACE(std::string(section) + "/" + key + " in " + std::to_string(size));
+                Read direct = read(section, key, size);
+                Read cached;
+                {
+                    CProfileReadCache cache(m_ini.c_str());
+                    cached = read(section, key, size);
+                }
+                EXPECT_EQ(direct.text, cached.text);
+                EXPECT_EQ(direct.present, cached.present);
+            }
+        }
+    }
+
+    // A write through the module while the cache lives is read back.
+    CProfileReadCache cache(m_ini.c_str());
+    EXPECT_TRUE(read("Settings", "plain", 64) == (Read{"1.5", TRUE}));
+    ASSERT_TRUE(TSU_WriteProfileString("Settings", "plain", "7", m_ini.c_str()));
+    ASSERT_TRUE(TSU_WriteProfileString("New", "k", "v", m_ini.c_str()));
+    EXPECT_TRUE(read("Settings", "plain", 64) == (Read{"7", TRUE}));
+    EXPECT_TRUE(read("New", "k", 64) == (Read{"v", TRUE}));
+    ASSERT_TRUE(TSU_WriteProfileString("New", NULL, NULL, m_ini.c_str()));
+    EXPECT_TRUE(read("New", "k", 64) == (Read{"<default>", FALSE}));
+}
+
 }  // namespace
