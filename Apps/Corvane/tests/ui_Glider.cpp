@@ -125,6 +125,42 @@ TEST_F(Glider, FractionalStepsRoundWithTheSensitivity)
     EXPECT_EQ(m_host.m_gliderA.GetPos(), 51) << "coarse 10 x5";
 }
 
+// One step per threshold and message; the travel past it is dropped, not carried.
+TEST_F(Glider, DragAccumulatorRestartsAfterAStep)
+{
+    Init(m_host.m_gliderA, TestGliderFormat());
+    CGlider& glider = m_host.m_gliderA;
+    const struct
+    {
+        bool inverted;
+        WPARAM keys;
+        int y[4];        // successive pointer rows after the press at row 50
+        int steps[4];    // the position after each
+    } cases[] = {
+        {false, 0, {38, 35, 33, 33}, {1, 1, 2, 2}},
+        {false, 0, {62, 65, 67, 90}, {-1, -1, -2, -3}},
+        {true, 0, {38, 35, 33, 33}, {-1, -1, -2, -2}},
+        {false, MK_SHIFT, {44, 38, 60, 60}, {4, 8, 4, 4}},
+        {false, MK_CONTROL | MK_SHIFT, {44, 44, 44, 44}, {10, 10, 10, 10}},
+    };
+    for (const auto& c : cases) {
+        GliderFormat format = TestGliderFormat();
+        format.bInverted = c.inverted;
+        Init(glider, format);
+        glider.SetPos(0, FALSE);
+        glider.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 50));
+        ASSERT_TRUE(glider.IsDragging());
+        for (int i = 0; i < 4; ++i) {
+            glider.SendMessage(WM_MOUSEMOVE, MK_LBUTTON | c.keys, MAKELPARAM(5, c.y[i]));
+            EXPECT_EQ(glider.GetPos(), c.steps[i]) << "row " << c.y[i] << (c.inverted ? " inverted" : "");
+        }
+        glider.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(90, c.y[3]));
+        EXPECT_EQ(glider.GetPos(), c.steps[3]) << "horizontal moves do nothing";
+        glider.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 50));
+        EXPECT_FALSE(glider.IsDragging());
+    }
+}
+
 TEST_F(Glider, ValueMenuInColumns)
 {
     GliderFormat format = TestGliderFormat();
