@@ -1,0 +1,161 @@
+#include "CrashScenario.h"
+
+#include <gtest/gtest.h>
+
+#include "TraceTestSupport.h"
+
+namespace {
+
+// The variable set for the child's start, the old value back afterwards.
+class CScopedEnvironment {
+public:
+    CScopedEnvironment(const char* name, const char* value) : m_name(name)
+    {
+        char old[1024];
+        DWORD length = GetEnvironmentVariableA(name, old, sizeof old);
+        m_had = length != 0 && length < sizeof old;
+        if (m_had)
+            m_old = old;
+        if (value != NULL)
+            SetEnvironmentVariableA(name, value);
+    }
+    ~CScopedEnvironment() { SetEnvironmentVariableA(m_name, m_had ? m_old.c_str() : NULL); }
+
+private:
+    const char* m_name;
+    bool m_had;
+    std::string m_old;
+};
+
+}  // namespace
+
+CCrashScenario::CCrashScenario()
+    : m_folder(m_scratch.Root() + "\\"), m_traceLog(m_scratch.Path("trace.log"))
+{
+    Copy("crash_host.exe", "crash_host.exe");
+    Copy("crash_faults.dll", "crash_faults.dll");
+}
+
+CCrashScenario::~CCrashScenario()
+{
+    End();
+    // Wine's debugger, still busy with the ended process, holds its program and libraries
+    // open for a moment; the folder goes once they are free.
+    for (const char* name : {"crash_host.exe", "crash_faults.dll", "DbgHelp.dll"}) {
+        std::string path = m_folder + name;
+        for (int tries = 0; tries < 100 && TestFolder::Exists(path); ++tries) {
+            if (!DeleteFileA(path.c_str()))
+                Sleep(100);
+        }
+    }
+}
+
+bool CCrashScenario::Copy(const std::string& fromBin, const std::string& name)
+{
+    return CopyFileA((TestBinFolder() + fromBin).c_str(), (m_folder + name).c_str(), FALSE) != 0;
+}
+
+bool CCrashScenario::Start(const char* mode, const char* fault)
+{
+    std::string eventName = UniqueTestName("CrashHostReady");
+    HANDLE ready = CreateEventA(NULL, TRUE, FALSE, eventName.c_str());
+    std::string program = m_folder + "crash_host.exe";
+    std::string commandLine =
+        "\"" + program + "\" " + mode + " " + eventName + " \"" + m_traceLog + "\"";
+    bool started;
+    {
+        CScopedEnvironment faultVariable("TS_CRASH_FAULT", fault);
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        started = CreateProcessA(program.c_str(), &commandLine[0], NULL, NULL, FALSE, 0, NULL,
+                                 m_folder.c_str(), &startup, &m_process) != FALSE;
+    }
+    if (started) {
+        HANDLE waits[2] = {ready, m_process.hProcess};
+        started = WaitForMultipleObjects(2, waits, FALSE, 30000) == WAIT_OBJECT_0;
+    }
+    CloseHandle(ready);
+    return started;
+}
+
+bool CCrashScenario::StartRemoteThread(ULONG_PTR address, ULONG_PTR parameter)
+{
+    HANDLE thread = CreateRemoteThread(m_process.hProcess, NULL, 0,
+                                       (LPTHREAD_START_ROUTINE)address, (void*)parameter, 0, NULL);
+    if (thread == NULL)
+        return false;
+    CloseHandle(thread);
+    return true;
+}
+
+bool CCrashScenario::LoadFaultLibrary()
+{
+    std::string path = m_folder + "crash_faults.dll";
+    void* remote = VirtualAllocEx(m_process.hProcess, NULL, path.size() + 1,
+                                  MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (remote == NULL ||
+        !WriteProcessMemory(m_process.hProcess, remote, path.c_str(), path.size() + 1, NULL))
+        return false;
+    // Kernel32 sits at the same address in every process of the session.
+    FARPROC loadLibrary = GetProcAddress(GetModuleHandleA("kernel32.dll"), "LoadLibraryA");
+    return StartRemoteThread((ULONG_PTR)loadLibrary, (ULONG_PTR)remote);
+}
+
+bool CCrashScenario::WaitForTrace(const char* text, DWORD limitMs) const
+{
+    DWORD start = GetTickCount();
+    while (Trace().find(text) == std::string::npos) {
+        if (GetTickCount() - start > limitMs)
+            return false;
+        Sleep(100);
+    }
+    return true;
+}
+
+void CCrashScenario::End()
+{
+    WaitForEnd(0);
+}
+
+bool CCrashScenario::WaitForEnd(DWORD limitMs)
+{
+    if (m_process.hProcess == NULL)
+        return false;
+    bool ended = WaitForSingleObject(m_process.hProcess, limitMs) == WAIT_OBJECT_0;
+    if (!ended) {
+        TerminateProcess(m_process.hProcess, 1);
+        WaitForSingleObject(m_process.hProcess, 10000);
+    }
+    GetExitCodeProcess(m_process.hProcess, &m_exitCode);
+    CloseHandle(m_process.hProcess);
+    CloseHandle(m_process.hThread);
+    m_process = PROCESS_INFORMATION();
+    return ended;
+}
+
+std::vector<std::string> CCrashScenario::Files(const char* pattern) const
+{
+    std::vector<std::string> files;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((m_folder + pattern).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return files;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            files.push_back(m_folder + found.cFileName);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return files;
+}
+
+std::string CCrashScenario::Trace() const
+{
+    return ReadFileBytes(m_traceLog);
+}
+
+std::string OnlyFile(const CCrashScenario& scenario, const char* pattern)
+{
+    std::vector<std::string> files = scenario.Files(pattern);
+    EXPECT_EQ(1u, files.size()) << pattern;
+    return files.size() == 1 ? files[0] : std::string();
+}
