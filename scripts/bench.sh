@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the 64-bit target and runs the benchmark programs under wine64; each prints its figures.
+# Not part of the tests: run by hand on a quiet machine (scripts/bench.sh).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+bash scripts/build.sh x86_64
+root=$(realpath "${BUILD_ROOT:-build}")
+bin=$root/x86_64/bin
+export WINEPREFIX=$root/x86_64/wineprefix WINEDEBUG=-all \
+       WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=
+wine=/usr/lib/wine/wine64
+
+# program (relative to bin/) and its arguments
+benchmarks=(
+  "settings_benchmark.exe 5"         # full settings file: load and save on the demo amplifier
+  "simscope/qm417_reader_bench.exe"  # acquisition reader on the simulated scope device
+)
+for entry in "${benchmarks[@]}"; do
+  read -r program args <<<"$entry"
+  echo "== $program $args"
+  # shellcheck disable=SC2086
+  "$wine" "$bin/$program" $args </dev/null
+done
+/usr/lib/wine/wineserver -k || true
