@@ -13,3 +13,12 @@ extern "C" __declspec(dllexport) HRESULT WINAPI DllGetVersion(DLLVERSIONINFO* in
     info->dwPlatformID = DLLVER_PLATFORM_NT;
     return S_OK;
 }
+
+// What programs built on the dialog library import besides: nothing to set up, and the
+// pointer-leave tracking the system itself offers.
+extern "C" __declspec(dllexport) void WINAPI InitCommonControls() {}
+
+extern "C" __declspec(dllexport) BOOL WINAPI _TrackMouseEvent(TRACKMOUSEEVENT* track)
+{
+    return TrackMouseEvent(track);
+}
