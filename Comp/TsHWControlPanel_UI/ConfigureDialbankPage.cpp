@@ -124,9 +124,10 @@ void CConfigureDialbankPage::SelectAssignments(const DialbankAssignments* table)
 
 void CConfigureDialbankPage::OnDestroy()
 {
+    const HWND window = GetWindow();   // the base lets go of it
     TDM_TabbedSubDialog::OnDestroy();
     if (m_table->panel != NULL)
-        TSHWCP_UnRegisterMonitor(m_table->panel, GetWindow(), 0);
+        TSHWCP_UnRegisterMonitor(m_table->panel, window, 0);
 }
 
 void CConfigureDialbankPage::OnApply()

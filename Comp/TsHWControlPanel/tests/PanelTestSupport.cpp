@@ -196,13 +196,16 @@ LRESULT CALLBACK MessageWindows::WindowProc(HWND window, UINT message, WPARAM wP
     std::function<void(const Received&)> handler;
     Received received = {window, "", wParam, lParam, ""};
     {
-        std::lock_guard<std::mutex> hold(g_windows.lock);
+        std::unique_lock<std::mutex> hold(g_windows.lock);
         for (int i = 0; i < 4; ++i) {
             if (message == g_windows.ids[i])
                 received.name = kNames[i];
         }
-        if (received.name.empty())
+        if (received.name.empty()) {
+            // Not under the lock: the default handling may send this window more messages.
+            hold.unlock();
             return DefWindowProcA(window, message, wParam, lParam);
+        }
         if (received.name == "Disconnect" && wParam != 0)
             received.portName = (const char*)wParam;
         g_windows.log.push_back(received);

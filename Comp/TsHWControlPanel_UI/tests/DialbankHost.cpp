@@ -42,7 +42,7 @@ const int kSentinelId = -77;
 // head, and never goes away.
 static DialbankVariable* ListHead()
 {
-    static DialbankVariable* const head = TSHWCP_UI_AddVariable(kSentinelId, 0, 0, "sentinel");
+    static DialbankVariable* const head = TSHWCP_UI_AddVariable(kSentinelId, 0, 9, "sentinel");   // a page no test shows
     return head;
 }
 
