@@ -19,21 +19,22 @@ const int kButton1Indicator = 1018;
 
 std::function<void(HWND)> g_script;
 
+BOOL CALLBACK FindVisibleDialog(HWND window, LPARAM found)
+{
+    char name[32] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (strcmp(name, "#32770") == 0 && IsWindowVisible(window)) {
+        *(HWND*)found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 HWND FindDialog()
 {
-    struct Search {
-        HWND found = NULL;
-    } search;
-    EnumThreadWindows(GetCurrentThreadId(), [](HWND w, LPARAM p) -> BOOL {
-        char name[32] = "";
-        GetClassNameA(w, name, sizeof name);
-        if (strcmp(name, "#32770") == 0 && IsWindowVisible(w)) {
-            ((Search*)p)->found = w;
-            return FALSE;
-        }
-        return TRUE;
-    }, (LPARAM)&search);
-    return search.found;
+    HWND found = NULL;
+    EnumThreadWindows(GetCurrentThreadId(), FindVisibleDialog, (LPARAM)&found);
+    return found;
 }
 
 void CALLBACK RunScript(HWND, UINT, UINT_PTR timer, DWORD)
@@ -81,15 +82,18 @@ std::vector<std::string> TabTitles(HWND dialog)
     return titles;
 }
 
+BOOL CALLBACK CollectFirstKnobLists(HWND window, LPARAM lists)
+{
+    if (GetDlgCtrlID(window) == kKnobLists[0])
+        ((std::vector<HWND>*)lists)->push_back(window);
+    return TRUE;
+}
+
 // The page windows in tab order: the parents of the first knob lists.
 std::vector<HWND> Pages(HWND dialog)
 {
     std::vector<HWND> lists;
-    EnumChildWindows(dialog, [](HWND w, LPARAM p) -> BOOL {
-        if (GetDlgCtrlID(w) == 1001)
-            ((std::vector<HWND>*)p)->push_back(w);
-        return TRUE;
-    }, (LPARAM)&lists);
+    EnumChildWindows(dialog, CollectFirstKnobLists, (LPARAM)&lists);
     std::vector<HWND> pages;
     for (HWND list : lists)
         pages.push_back(GetParent(list));
