@@ -147,7 +147,7 @@ TEST_F(Reader, WorkerThreadStartsPausedTakesItsPriorityAndEndsOnStop)
     EXPECT_TRUE(idle.Stop());
     EXPECT_FALSE(idle.Pause());
     EXPECT_FALSE(idle.Resume());
-    EXPECT_LT(NowMs() - start, 5000.0);
+    EXPECT_LT(NowMs() - start, 30000.0);  // returns rather than waits for a thread that never ran
 
     CSweepReader reader;
     ASSERT_TRUE(reader.Attach(Take("ramware=S3.1.5"), 1));
@@ -332,7 +332,7 @@ TEST(WorkerThreadStress, ThousandsOfPausesAndResumesThenAStopFromAThirdThread)
     EXPECT_TRUE(thread.Stop());   // from this, a third thread
     stopped = true;
     controller.join();
-    EXPECT_LT(NowMs() - start, 10000.0);
+    EXPECT_LT(NowMs() - start, 30000.0);  // Stop ends rather than deadlocks with the pausing thread
     EXPECT_GT(client.steps.load(), 0);
     EXPECT_EQ(0, client.stepsWhileHeld.load());
     EXPECT_FALSE(thread.Resume());

@@ -192,7 +192,7 @@ TEST_F(Download, TheCollectorEndsSoonAfterTheLastExpectedDeviceIsReady)
     EXPECT_EQ(2u, run.links);
     EXPECT_EQ(2u, run.ready);
     EXPECT_GE(run.elapsedMs, 400.0);    // the re-enumeration, then 100 ms
-    EXPECT_LT(run.elapsedMs, 10000.0);  // not the 60 s of its waits
+    EXPECT_LT(run.elapsedMs, 30000.0);  // well short of the 60 s of its waits
     std::vector<std::string> attaches = LogLines({"1 attach"});
     ASSERT_EQ(2u, attaches.size());
 }

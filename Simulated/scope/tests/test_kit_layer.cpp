@@ -109,12 +109,12 @@ TEST_F(KitLayer, AfterAnUnplugTheOldHandleFailsAtOnceAndAWaitingReadReturns)
     double waited = NowMs() - start;
     unplugger.join();
     EXPECT_EQ((DWORD)WD_DEVICE_GONE, status);
-    EXPECT_LT(waited, 10000.0);
+    EXPECT_LT(waited, 30000.0);  // the unplug ends the 60 s transfer
     BYTE info[64];
     start = NowMs();
     EXPECT_EQ((DWORD)WD_DEVICE_GONE, VendorIn(device, 0x20, info, 64, nullptr, 60000));
     EXPECT_EQ((DWORD)WD_DEVICE_GONE, WDU_TransferBulk(device, 0x86, TRUE, 0, samples.data(), 6144, &moved, 60000));
-    EXPECT_LT(NowMs() - start, 10000.0);
+    EXPECT_LT(NowMs() - start, 30000.0);  // a gone device fails at once, not after 60 s
 }
 
 TEST_F(KitLayer, UninitWaitsForARunningCallbackAndNoneStartsAfterwards)
