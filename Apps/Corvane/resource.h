@@ -3,3 +3,88 @@
 
 // The glider's drag cursor: a vertical double arrow with its hot spot at (16, 15).
 #define IDC_GLIDER_CURSOR 330
+
+// The main window (dialog 102) and its controls.
+#define IDD_CORVANE_DIALOG 102
+// Toolbar.
+#define IDC_RESIZE_WINDOW 132
+#define IDC_ALWAYS_ON_TOP 133
+#define IDC_LOAD_CONFIG 134
+#define IDC_SAVE_CONFIG 135
+#define IDC_RESET_DEFAULTS 136
+#define IDC_SELECT_DEVICE 137
+#define IDC_CONFIG_DIALBANK 138
+#define IDC_AUDIO_OPTIONS 139
+#define IDC_OPTIONS 140
+#define IDC_QUICK_SELECT_1 141
+#define IDC_QUICK_SELECT_2 142
+#define IDC_QUICK_SELECT_3 143
+#define IDC_HELP_MANUAL 144
+#define IDC_MONITOR_SCOPE 145
+// Headstage groups.
+#define IDC_HEADSTAGE_LABEL_1 1074
+#define IDC_HEADSTAGE_LABEL_2 1075
+#define IDC_NO_HEADSTAGE 1106
+#define IDC_RO_1 1113
+#define IDC_RO_2 1114
+#define IDC_GROUP_FRAME_1 1120
+#define IDC_GROUP_FRAME_2 1150
+#define IDC_METER_0 1133
+#define IDC_METER_1 1134
+#define IDC_METER_2 1136
+#define IDC_METER_3 1137
+#define IDC_METER_0_LABEL 1135
+#define IDC_METER_1_LABEL 1142
+#define IDC_METER_2_LABEL 1162
+#define IDC_METER_3_LABEL 1172
+#define IDC_METER_0_UNITS 1131
+#define IDC_METER_1_UNITS 1141
+#define IDC_METER_2_UNITS 1161
+#define IDC_METER_3_UNITS 1171
+#define IDC_TOTAL_RESISTANCE_1 1132
+#define IDC_TOTAL_RESISTANCE_2 1163
+#define IDC_SEPARATOR_1A 1204
+#define IDC_SEPARATOR_1B 1202
+#define IDC_SEPARATOR_1C 1205
+#define IDC_SEPARATOR_2A 1206
+#define IDC_SEPARATOR_2B 1203
+#define IDC_SEPARATOR_2C 1207
+// Mode buttons: channel 1 I=0, IC, DCC, dSEVC; channel 2 I=0, IC, HVIC, TEVC.
+#define IDC_MODE_1_IZERO 1181
+#define IDC_MODE_1_ICLAMP 1182
+#define IDC_MODE_1_DCC 1183
+#define IDC_MODE_1_DSEVC 1184
+#define IDC_MODE_2_IZERO 1185
+#define IDC_MODE_2_ICLAMP 1186
+#define IDC_MODE_2_HVIC 1187
+#define IDC_MODE_2_TEVC 1188
+#define IDC_EXTERNAL_MODE_1 2225
+#define IDC_EXTERNAL_MODE_2 2226
+// Layout lines: top of the mode sheet (bottom of the compact window), boundary between the two
+// sheets, bottom-right anchor of the layout.
+#define IDC_LINE_MODE_SHEET 1199
+#define IDC_LINE_OUTPUT_SHEET 2292
+#define IDC_LAYOUT_ANCHOR 1200
+
+// The poll timer of the main window.
+#define IDT_POLL 4552
+
+// Icons of the main window.
+#define IDR_MAINFRAME 128
+#define IDI_MONITOR_SCOPE 129
+#define IDI_NOT_ON_TOP 145
+#define IDI_ON_TOP 146
+#define IDI_AUDIO_OPTIONS 147
+#define IDI_RESET_DEFAULTS 148
+#define IDI_HELP_MANUAL 154
+#define IDI_LOAD_CONFIG 155
+#define IDI_OPTIONS 159
+#define IDI_SIZE_COMPACT_TO_CUSTOM 160
+#define IDI_SIZE_TO_FULL 161
+#define IDI_SIZE_TO_COMPACT 162
+#define IDI_SAVE_CONFIG 165
+#define IDI_SELECT_DEVICE 166
+#define IDI_CONFIG_DIALBANK 167
+
+// Strings of the main window.
+#define IDS_MANUAL_PATH 64

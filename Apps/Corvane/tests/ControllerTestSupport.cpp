@@ -29,8 +29,9 @@ void ControllerTest::TearDown()
     RegDeleteTreeA(HKEY_CURRENT_USER, ("Software\\Tessel\\" + m_appKey).c_str());
 }
 
-void ControllerTest::OpenAmplifier(const SimAmplifierSetup& setup)
+void ControllerTest::OpenAmplifier(const SimAmplifierSetup& setup, CQM417Controller* pController)
 {
+    CQM417Controller& controller = pController ? *pController : m_controller;
     m_serial = Simulated() ? setup.serial : "Demo";
     if (Simulated()) {
         Sim("reset");
@@ -44,9 +45,9 @@ void ControllerTest::OpenAmplifier(const SimAmplifierSetup& setup)
         for (const auto& reply : replies)
             Sim("reply serial=" + setup.serial + ";command=" + reply[0] + ";text=" + reply[1]);
     }
-    ASSERT_TRUE(m_controller.Open(m_serial.c_str(), !Simulated())) << m_controller.GetLastError();
-    ASSERT_TRUE(m_controller.LoadProperties(TSC_CONFIG_DEFAULT, m_appKey.c_str(), FALSE))
-        << m_controller.GetLastError();
+    ASSERT_TRUE(controller.Open(m_serial.c_str(), !Simulated())) << controller.GetLastError();
+    ASSERT_TRUE(controller.LoadProperties(TSC_CONFIG_DEFAULT, m_appKey.c_str(), FALSE))
+        << controller.GetLastError();
     if (Simulated())
         ClearSimLog();
 }

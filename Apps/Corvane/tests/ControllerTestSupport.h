@@ -71,8 +71,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Opens the amplifier of the test's kind (the simulated one as set up).
-    void OpenAmplifier(const SimAmplifierSetup& setup = SimAmplifierSetup());
+    // Opens the amplifier of the test's kind (the simulated one as set up) on the test's
+    // controller, or on the one given.
+    void OpenAmplifier(const SimAmplifierSetup& setup = SimAmplifierSetup(),
+                       CQM417Controller* pController = nullptr);
     bool Simulated() const { return GetParam() == Amplifier::Simulated; }
 
     // A control command of the simulated amplifier; a refused one fails the test.

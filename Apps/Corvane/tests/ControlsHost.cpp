@@ -80,7 +80,7 @@ void CControlsHost::OnTimer(UINT_PTR id)
         m_onTimer();
 }
 
-static void DispatchOne(CControlsHost& host, MSG& msg)
+static void DispatchOne(CWnd& host, MSG& msg)
 {
     if (host.m_hWnd == NULL || !host.PreTranslateMessage(&msg)) {
         TranslateMessage(&msg);
@@ -88,7 +88,7 @@ static void DispatchOne(CControlsHost& host, MSG& msg)
     }
 }
 
-bool PumpUntil(CControlsHost& host, const std::function<bool()>& done, DWORD ms)
+bool PumpUntil(CWnd& host, const std::function<bool()>& done, DWORD ms)
 {
     DWORD start = GetTickCount();
     while (!done()) {
@@ -103,7 +103,7 @@ bool PumpUntil(CControlsHost& host, const std::function<bool()>& done, DWORD ms)
     return true;
 }
 
-void PumpQuiet(CControlsHost& host, DWORD quietMs)
+void PumpQuiet(CWnd& host, DWORD quietMs)
 {
     DWORD last = GetTickCount();
     while (GetTickCount() - last < quietMs) {
@@ -126,7 +126,7 @@ void Send(INPUT& input)
 
 }  // namespace
 
-void MoveMouseTo(CControlsHost& host, POINT screen)
+void MoveMouseTo(CWnd& host, POINT screen)
 {
     INPUT input = {};
     input.type = INPUT_MOUSE;
@@ -137,7 +137,7 @@ void MoveMouseTo(CControlsHost& host, POINT screen)
     PumpQuiet(host);
 }
 
-void MouseButton(CControlsHost& host, DWORD downOrUpFlag)
+void MouseButton(CWnd& host, DWORD downOrUpFlag)
 {
     INPUT input = {};
     input.type = INPUT_MOUSE;
@@ -146,7 +146,7 @@ void MouseButton(CControlsHost& host, DWORD downOrUpFlag)
     PumpQuiet(host);
 }
 
-void KeyStroke(CControlsHost& host, WORD key, bool down, bool up)
+void KeyStroke(CWnd& host, WORD key, bool down, bool up)
 {
     INPUT input = {};
     input.type = INPUT_KEYBOARD;
@@ -160,7 +160,7 @@ void KeyStroke(CControlsHost& host, WORD key, bool down, bool up)
     PumpQuiet(host);
 }
 
-void Wheel(CControlsHost& host, int delta)
+void Wheel(CWnd& host, int delta)
 {
     INPUT input = {};
     input.type = INPUT_MOUSE;

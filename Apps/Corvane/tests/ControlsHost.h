@@ -58,15 +58,15 @@ protected:
 
 // Dispatches this thread's messages (through the host's dialog navigation) until done holds or
 // the time is up; returns done().
-bool PumpUntil(CControlsHost& host, const std::function<bool()>& done, DWORD ms = 5000);
+bool PumpUntil(CWnd& host, const std::function<bool()>& done, DWORD ms = 5000);
 // Dispatches until no message has arrived for quietMs.
-void PumpQuiet(CControlsHost& host, DWORD quietMs = 60);
+void PumpQuiet(CWnd& host, DWORD quietMs = 60);
 
 // Real input. Each call waits until the host has handled it.
-void MoveMouseTo(CControlsHost& host, POINT screen);
-void MouseButton(CControlsHost& host, DWORD downOrUpFlag);
-void KeyStroke(CControlsHost& host, WORD key, bool down, bool up = true);
-void Wheel(CControlsHost& host, int delta);
+void MoveMouseTo(CWnd& host, POINT screen);
+void MouseButton(CWnd& host, DWORD downOrUpFlag);
+void KeyStroke(CWnd& host, WORD key, bool down, bool up = true);
+void Wheel(CWnd& host, int delta);
 // The centre of a control on the screen.
 POINT CentreOf(HWND window);
 
