@@ -88,3 +88,7 @@
 
 // Strings of the main window.
 #define IDS_MANUAL_PATH 64
+
+// Texts of the scaled-output filter gliders' end positions.
+#define IDS_BYPASS 15
+#define IDS_DC 17

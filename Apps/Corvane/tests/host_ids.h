@@ -21,3 +21,6 @@
 #define IDC_CLEAR_MINUS 1041
 #define IDC_VOLUME 1050
 #define IDC_OTHER 1060
+// The parameter gliders' host: 25 glider items, IDC_PARAMETER_GLIDER + 0 to 24.
+#define IDD_PARAMETER_GLIDERS 201
+#define IDC_PARAMETER_GLIDER 1101
