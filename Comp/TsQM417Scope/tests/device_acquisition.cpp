@@ -1,0 +1,189 @@
+// Acquisition through the exports: whole sweeps in order, and failures of the device while it
+// runs, none of which may hang the caller or lose the sweeps already read.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "DeviceTestSupport.h"
+
+namespace {
+
+const double kRequestMs = 1000;
+
+class Acquisition : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Sim("reset");
+        Sim(std::string("add serial=1;ramware=S3.1.5;") + kQuickRenumeration);
+        readersBefore = ReaderThreads();
+        scope.reset(new OpenScope);
+        ASSERT_NE(nullptr, scope->device) << std::hex << scope->error;
+        device = scope->device;
+    }
+    void TearDown() override { scope.reset(); }
+
+    void Begin(double rate = 1000, UINT flags = 0)
+    {
+        QM417S_Protocol p = Protocol(rate, flags, 1024, 3);
+        ASSERT_TRUE(device->SetProtocol(&p)) << std::hex << device->GetLastError();
+        ASSERT_TRUE(device->Start()) << std::hex << device->GetLastError();
+    }
+    // Reads until a call fails with a code; the sweeps read before it, or -1 when none failed
+    // within the limit.
+    int SweepsUntilFailure(int limitMs = 10000)
+    {
+        short sweep[1024];
+        int sweeps = 0;
+        for (double end = NowMs() + limitMs; NowMs() < end; Sleep(1)) {
+            if (device->ReadSweep(sweep, 1024))
+                ++sweeps;
+            else if (device->GetLastError() != 0)
+                return sweeps;
+        }
+        return -1;
+    }
+
+    int readersBefore = 0;
+    std::unique_ptr<OpenScope> scope;
+    QM417S_Device* device = nullptr;
+};
+
+// The block number a sweep came from, or -1 when its samples are not one block's, in order.
+int WholeSweepBlock(const short* sweep)
+{
+    const unsigned block = SimScopeSampleBlock((short)(sweep[0] / 4));
+    for (int i = 0; i < 1024; ++i) {
+        short value = (short)(sweep[i] / 4);
+        if (SimScopeSampleBlock(value) != block || SimScopeSampleIndex(value) != (unsigned)(i & 0xFF))
+            return -1;
+    }
+    return (int)block;
+}
+
+}  // namespace
+
+TEST_F(Acquisition, EverySweepIsWholeAndInOrderAtAnEightMillisecondPace)
+{
+    for (double rate : {100.0, 1000.0}) {
+        Begin(rate);
+        std::vector<int> blocks;
+        short sweep[1024];
+        for (double start = NowMs(); NowMs() - start < 2000; Sleep(8)) {
+            if (device->ReadSweep(sweep, 1024))
+                blocks.push_back(WholeSweepBlock(sweep));
+            else
+                ASSERT_EQ(0, device->GetLastError()) << rate;
+        }
+        ASSERT_TRUE(device->Stop());
+        ASSERT_GE(blocks.size(), 12u) << rate;
+        // Runs of one block: three sweeps each (the last run may be cut by the end), and each
+        // block a later one than the run before.
+        size_t runStart = 0;
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            ASSERT_NE(-1, blocks[i]) << "torn sweep " << i << " at " << rate;
+            if (i + 1 == blocks.size() || blocks[i + 1] != blocks[i]) {
+                if (i + 1 < blocks.size()) {
+                    EXPECT_EQ(3u, i + 1 - runStart) << "sweep " << i << " at " << rate;
+                    int step = (blocks[i + 1] - blocks[i]) & 0x3F;
+                    EXPECT_TRUE(step > 0 && step < 32) << blocks[i] << " then " << blocks[i + 1];
+                }
+                runStart = i + 1;
+            }
+        }
+    }
+}
+
+TEST_F(Acquisition, AnUnplugAfterAWholeBlockKeepsItsSweeps)
+{
+    Sim("unplug serial=1;afterbytes=6144");   // the first block of 3 x 1024 samples
+    Begin();
+    short sweep[1024];
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(NextSweep(device, sweep, 1024)) << i << std::hex << " " << device->GetLastError();
+    EXPECT_EQ(0, SweepsUntilFailure());
+    EXPECT_NE(0, device->GetLastError());
+    EXPECT_TRUE(Eventually([&] { return ReaderThreads() == readersBefore; }));   // the detach ended it
+
+    QM417S_Protocol p = Protocol(1000, 0, 1024, 3);
+    EXPECT_FALSE(device->SetProtocol(&p));
+    EXPECT_NE(0, device->GetLastError());
+    double start = NowMs();
+    scope->Close();
+    EXPECT_LT(NowMs() - start, 5 * kRequestMs);
+}
+
+TEST_F(Acquisition, UnplugsAtRandomMomentsNeverHang)
+{
+    std::mt19937 random(45);
+    for (int round = 0; round < 20; ++round) {
+        QM417S_Protocol p = Protocol(1000, 0, 1024, 3);
+        ASSERT_TRUE(Eventually([&] { return device->SetProtocol(&p); }, 10000)) << round;
+        ASSERT_TRUE(device->Start()) << round;
+        Sim("unplug serial=1;after=" + std::to_string(random() % 60));
+        ASSERT_GE(SweepsUntilFailure(), 0) << round;
+        device->Stop();
+        Sim("plug serial=1");
+    }
+    double start = NowMs();
+    scope->Close();
+    EXPECT_LT(NowMs() - start, 5 * kRequestMs);
+    EXPECT_EQ(readersBefore, ReaderThreads());
+}
+
+TEST_F(Acquisition, AShortTransferEndsTheAcquisitionAfterTheEarlierSweeps)
+{
+    Sim("fault serial=1;request=bulk;kind=short;nth=2");
+    Begin();
+    EXPECT_EQ(3, SweepsUntilFailure());
+    EXPECT_EQ((int)WD_SHORT_TRANSFER, device->GetLastError());
+    EXPECT_FALSE(device->IsRunning());
+}
+
+TEST_F(Acquisition, AFailingStatusRequestIsAFailedRead)
+{
+    for (const char* fault : {"kind=stall;error=7", "kind=fail;count=2"}) {
+        Begin();
+        Sim(std::string("fault serial=1;request=0x42;") + fault);
+        EXPECT_GE(SweepsUntilFailure(), 0) << fault;
+        EXPECT_NE(0, device->GetLastError()) << fault;
+        Sim("clearfaults serial=1");
+    }
+}
+
+TEST_F(Acquisition, ADeviceThatStopsAnsweringFailsTheReadWithoutHanging)
+{
+    Begin();
+    for (const char* request : {"0x42", "0x41", "bulk"})
+        Sim(std::string("fault serial=1;kind=hang;always=1;request=") + request);
+    double start = NowMs();
+    EXPECT_GE(SweepsUntilFailure(60000), 0);
+    // The status request and its retry, then Stop: the reader's transfer and the first request
+    // with its retry.
+    EXPECT_LT(NowMs() - start, 3 * (2 * (2 * kRequestMs + 10) + kRequestMs));
+    EXPECT_NE(0, device->GetLastError());
+    start = NowMs();
+    scope->Close();
+    EXPECT_LT(NowMs() - start, 8 * kRequestMs);
+}
+
+TEST(AcquisitionRounds, LeaveNoThreadBehind)
+{
+    Sim("reset");
+    Sim(std::string("add serial=1;ramware=S3.1.5;") + kQuickRenumeration);
+    const int before = ProcessThreads();
+    for (int round = 0; round < 5; ++round) {
+        OpenScope scope;
+        ASSERT_NE(nullptr, scope.device) << std::hex << scope.error;
+        QM417S_Protocol p = Protocol(1000, 0, 1024, 3);
+        ASSERT_TRUE(scope->SetProtocol(&p));
+        ASSERT_TRUE(scope->Start());
+        short sweep[1024];
+        ASSERT_TRUE(NextSweep(scope.device, sweep, 1024));
+        ASSERT_TRUE(scope->Stop());
+    }
+    EXPECT_TRUE(Eventually([&] { return ProcessThreads() <= before; })) << ProcessThreads() << " > " << before;
+}
