@@ -7,6 +7,7 @@
 // device in its streaming mode (a reader that falls behind loses samples in the device's FIFO),
 // and every sample is checked afterwards. Run 2: the same with the device's pacing off, for the
 // headroom. Run 3: a sweep reader, one block per resume, resumed as soon as a block is marked.
+// Run 4: the driver's exports, as the scope monitor reads (ExportsBench.cpp).
 #include <windows.h>
 
 #include <stdio.h>
@@ -16,6 +17,7 @@
 
 #include "AcquisitionReader.h"
 #include "BufferRing.h"
+#include "ExportsBench.h"
 #include "ScopeProtocol.h"
 #include "SimScopeControl.h"
 #include "Stopwatch.h"
@@ -179,6 +181,7 @@ int main(int argc, char** argv)
 
     printf("sweep reader, one block per resume: %.1f blocks/s at 1000 kHz, %.1f blocks/s at 100 kHz\n",
            SweepBlocksPerSecond(95, 2.0), SweepBlocksPerSecond(959, 2.0));
-    WDU_Uninit(registration);
+    WDU_Uninit(registration);   // the exports' run opens the device itself
+    RunExportsBench(blocks);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DeviceTestSupport.h"
+#include "SweepOrder.h"
 
 namespace {
 
@@ -52,48 +53,24 @@ protected:
     QM417S_Device* device = nullptr;
 };
 
-// The block number a sweep came from, or -1 when its samples are not one block's, in order.
-int WholeSweepBlock(const short* sweep)
-{
-    const unsigned block = SimScopeSampleBlock((short)(sweep[0] / 4));
-    for (int i = 0; i < 1024; ++i) {
-        short value = (short)(sweep[i] / 4);
-        if (SimScopeSampleBlock(value) != block || SimScopeSampleIndex(value) != (unsigned)(i & 0xFF))
-            return -1;
-    }
-    return (int)block;
-}
-
 }  // namespace
 
 TEST_F(Acquisition, EverySweepIsWholeAndInOrderAtAnEightMillisecondPace)
 {
     for (double rate : {100.0, 1000.0}) {
         Begin(rate);
-        std::vector<int> blocks;
+        CSweepOrder order(3);
         short sweep[1024];
         for (double start = NowMs(); NowMs() - start < 2000; Sleep(8)) {
             if (device->ReadSweep(sweep, 1024))
-                blocks.push_back(WholeSweepBlock(sweep));
+                order.Add(sweep, 1024);
             else
                 ASSERT_EQ(0, device->GetLastError()) << rate;
         }
         ASSERT_TRUE(device->Stop());
-        ASSERT_GE(blocks.size(), 12u) << rate;
-        // Runs of one block: three sweeps each (the last run may be cut by the end), and each
-        // block a later one than the run before.
-        size_t runStart = 0;
-        for (size_t i = 0; i < blocks.size(); ++i) {
-            ASSERT_NE(-1, blocks[i]) << "torn sweep " << i << " at " << rate;
-            if (i + 1 == blocks.size() || blocks[i + 1] != blocks[i]) {
-                if (i + 1 < blocks.size()) {
-                    EXPECT_EQ(3u, i + 1 - runStart) << "sweep " << i << " at " << rate;
-                    int step = (blocks[i + 1] - blocks[i]) & 0x3F;
-                    EXPECT_TRUE(step > 0 && step < 32) << blocks[i] << " then " << blocks[i + 1];
-                }
-                runStart = i + 1;
-            }
-        }
+        EXPECT_GE(order.sweeps, 12u) << rate;
+        EXPECT_TRUE(order.AllInOrder()) << rate << " kHz: torn " << order.torn << ", repeated " << order.repeated
+                                        << ", stale " << order.stale << ", incomplete " << order.incomplete;
     }
 }
 
