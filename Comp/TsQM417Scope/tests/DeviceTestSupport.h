@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "KitTestSupport.h"
+#include "TraceTestSupport.h"
 #include "TsQM417Scope.h"
 
 // The device field every test device starts with: a short re-enumeration after a download.
@@ -121,6 +122,22 @@ inline bool NextSweep(QM417S_Device* device, short* buffer, UINT count, int limi
             return false;
     }
     return false;
+}
+
+// The library's trace lines of a run of this program as a child under the debug API. They reach
+// the debugger only while no trace viewer window runs (another test may start one): then the
+// result is false.
+inline bool ChildTraceOutput(const std::string& filter, std::string* output)
+{
+    auto viewer = [] { return FindWindowA("TesselTraceWindow", "TessTrace") != NULL; };
+    if (viewer())
+        return false;
+    DebugRun run = RunChildUnderDebugger("--gtest_filter=" + filter + " --gtest_also_run_disabled_tests");
+    EXPECT_TRUE(run.exited);
+    output->clear();
+    for (const std::string& line : run.output)
+        *output += line;
+    return !viewer();
 }
 
 inline std::string ErrorText(int error)

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "DeviceTestSupport.h"
-#include "TraceTestSupport.h"
 
 namespace {
 
@@ -68,11 +67,9 @@ TEST(ChildRun, DISABLED_Nothing)
 
 TEST(Binding, TheRecordSizesAreTracedAtLoad)
 {
-    DebugRun run = RunChildUnderDebugger("--gtest_filter=ChildRun.* --gtest_also_run_disabled_tests");
-    ASSERT_TRUE(run.exited);
     std::string output;
-    for (const std::string& line : run.output)
-        output += line;
+    if (!ChildTraceOutput("ChildRun.DISABLED_Nothing", &output))
+        GTEST_SKIP() << "a trace viewer took the lines";
     EXPECT_NE(std::string::npos, output.find("sizeof(QM417S_Info) = 84\n")) << output;
     EXPECT_NE(std::string::npos, output.find("sizeof(QM417S_Protocol) = 20\n")) << output;
 }
@@ -114,4 +111,16 @@ TEST(ErrorTexts, SmallBuffersAndNone)
     memset(text, 'x', sizeof(text));
     QM417S_GetErrorText(0, text, sizeof(text));
     EXPECT_EQ('\0', text[0]);
+}
+
+TEST(Binding, TheLibraryCarriesItsRamwareAsAResource)
+{
+    HMODULE library = GetModuleHandleA("TsQM417Scope.dll");
+    ASSERT_NE(nullptr, library);
+    HRSRC resource = FindResourceA(library, MAKEINTRESOURCEA(101), "RAMWARE");
+    ASSERT_NE(nullptr, resource);
+    const char* text = (const char*)LockResource(LoadResource(library, resource));
+    ASSERT_NE(nullptr, text);
+    EXPECT_GT(SizeofResource(library, resource), 1024u);
+    EXPECT_EQ(':', text[0]);   // Intel HEX
 }
