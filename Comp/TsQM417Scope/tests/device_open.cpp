@@ -165,3 +165,15 @@ TEST_F(Devices, ADeviceThatNeverAnswersTimesOut)
     EXPECT_EQ((int)WD_TIME_OUT_EXPIRED, scope.error);
     EXPECT_LT(scope.elapsedMs, 3 * (kOpenWaitMs + 2 * kRequestMs));
 }
+
+TEST_F(Devices, AFailedKitRegistrationGivesTheKitsStatus)
+{
+    Add(1);
+    Sim("kit initerror=0x20000003");
+    EXPECT_EQ(0, QM417S_CountDevices());
+    OpenScope scope;
+    Sim("kit initerror=0");
+    EXPECT_EQ(nullptr, scope.device);
+    EXPECT_EQ((int)WD_INSUFFICIENT_RESOURCES, scope.error);
+    EXPECT_LT(scope.elapsedMs, kOpenWaitMs);   // no wait without a registration
+}
