@@ -177,3 +177,20 @@ TEST_F(Devices, AFailedKitRegistrationGivesTheKitsStatus)
     EXPECT_EQ((int)WD_INSUFFICIENT_RESOURCES, scope.error);
     EXPECT_LT(scope.elapsedMs, kOpenWaitMs);   // no wait without a registration
 }
+
+TEST_F(Devices, ADeviceWithUnusableFirmwareInformationOpensWithTheInitialFields)
+{
+    Add(1, "ramware=S3.1.5;buffer=512");
+    OpenScope scope;
+    ASSERT_NE(nullptr, scope.device) << std::hex << scope.error;
+    QM417S_Info info;
+    ASSERT_TRUE(scope->GetInfo(&info));
+    EXPECT_EQ(0x013B, info.wProductID);
+    EXPECT_STREQ("Corvane 417A Scope", info.szName);
+    EXPECT_EQ(-1, info.nSerialNumber);
+    EXPECT_EQ(0, info.uMaxSamplesPerSweep);
+    EXPECT_EQ(0.0, info.dMaxSampleRate);
+    QM417S_Protocol p = Protocol(1000, 0, 1024, 1);
+    EXPECT_FALSE(scope->SetProtocol(&p));
+    EXPECT_EQ(QM417S_ERROR_READ_FAILED, scope->GetLastError());
+}
