@@ -5,7 +5,12 @@
 
 #include "DepServer.h"
 #include "Framework.h"
+#include "KeyboardFilter.h"
 #include "QM417Controller.h"
+#include "QMCmdLineInfo.h"
+#include "SplashScreen.h"
+
+class CCorvaneDlg;
 
 // Its client part is never attached: it only keeps the default, empty update.
 class CCorvaneApp : public CWinApp, public CDepClient
@@ -26,11 +31,94 @@ public:
     // Also tells the views, which offer more or fewer scaled-output signals.
     void SetAdvancedSignals(BOOL bAdvanced);
 
+    // ---- Start-up, shut-down and the "Settings" section.
+
+    // Opens the amplifier, runs the main window modally, saves and closes; always FALSE, so
+    // the process ends when the main window has closed.
+    BOOL InitInstance() override;
+    // The program's keyboard shortcuts while the main window runs.
+    BOOL ProcessMessageFilter(int nCode, MSG* pMsg) override;
+
+    // The documents application folder, where configuration files go by default.
+    static CString GetDefaultConfigFolder();
+    // The open amplifier's serial number and "\DIALOGFRAME": where the main window keeps its
+    // placement.
+    CString GetPlacementSection();
+    // Opens the amplifier the members name and loads its settings.
+    BOOL OpenAmplifier();
+    // After a failed open: the box for the cause, and a new try per Retry. FALSE on Cancel.
+    BOOL RetryOpen();
+    // Asks for the Ro and Ci of an adapter cable on the channel's main input.
+    BOOL CheckCustomHeadstage(int nChannel);
+    void LoadSettings();
+    void SaveSettings();
+
+    const CQMCmdLineInfo& GetCommandLine() const { return m_cmdInfo; }
+    const char* GetSerialNumber() const { return m_szSerialNumber; }
+    void SetSerialNumber(const char* pszSerial);
+    const char* GetConfigPath() const { return m_szConfigPath; }
+    void SetConfigPath(const char* pszPath);
+    const CString& GetDialbankId() const { return m_strDialbankId; }
+    void SetDialbankId(const char* pszId) { m_strDialbankId = pszId; }
+    BOOL IsDemo() const { return m_bDemo; }
+    void SetDemo(BOOL bDemo) { m_bDemo = bDemo; }
+    BOOL GetAlwaysOnTop() const { return m_bAlwaysOnTop; }
+    void SetAlwaysOnTop(BOOL bOnTop) { m_bAlwaysOnTop = bOnTop; }
+    BOOL GetAutoLaunchMonitor() const { return m_bAutoLaunchMonitor; }
+    void SetAutoLaunchMonitor(BOOL bLaunch) { m_bAutoLaunchMonitor = bLaunch; }
+    BOOL GetOscKillerWarning() const { return m_bOscKillerWarning; }
+    void SetOscKillerWarning(BOOL bWarn) { m_bOscKillerWarning = bWarn; }
+    int GetActiveScaledOutputChannel() const { return m_nActiveScaledOutputChannel; }
+    void SetActiveScaledOutputChannel(int nChannel) { m_nActiveScaledOutputChannel = nChannel; }
+
+    // Quick-select buttons 1 to 3 (index 0 to 2).
+    enum { QUICK_SELECT_COUNT = 3 };
+    enum QuickSelectType { QSB_NONE = 0, QSB_CONFIG_FILE = 1, QSB_PROGRAM = 2 };
+    const CString& GetQuickSelectPath(int nIndex) const { return m_strQuickSelectPath[nIndex]; }
+    int GetQuickSelectType(int nIndex) const { return m_nQuickSelectType[nIndex]; }
+    void SetQuickSelect(int nIndex, const char* pszPath, int nType);
+
+    BOOL IsMainWindowRunning() const { return m_bMainWindowRunning; }
+    const ProgramAccelerators& GetAccelerators() const { return m_accelerators; }
+
 private:
     CQM417Controller m_controller;
     int m_nActiveChannel = -1;
     int m_nActiveMode = -1;
     BOOL m_bAdvancedSignals = FALSE;
+
+    // ---- Start-up and the "Settings" values.
+    void RunMainWindow();
+    void ShutDown();
+    // The device-selection sheet after a failed open; IDOK when the amplifier was tried again.
+    INT_PTR RunDeviceSelection();
+    KeyboardFilterState GetKeyboardFilterState() const;
+    // The amplifier's settings from a configuration file or from its store under the serial.
+    BOOL LoadAmplifierSettings(const char* pszName, BOOL bFile);
+    // The amplifier's settings stored under its serial number.
+    BOOL SaveAmplifierSettings(const char* pszSerial);
+    // The Ro and Ci of an adapter cable, asked of the user; FALSE leaves them as they were.
+    BOOL AskCustomHeadstageValues(int nChannel, double* pdRo, double* pdCi);
+
+    CSplashScreen m_splash;
+    CString m_strDialbankId;
+    char m_szSerialNumber[SERIAL_NUMBER_SIZE] = "";
+    char m_szConfigPath[MAX_PATH] = "";
+    BOOL m_bDemo = FALSE;
+    BOOL m_bAlwaysOnTop = FALSE;
+    BOOL m_bAutoLaunchMonitor = TRUE;
+    BOOL m_bOscKillerWarning = TRUE;
+    CQMCmdLineInfo m_cmdInfo;
+    CString m_strQuickSelectPath[QUICK_SELECT_COUNT];
+    int m_nQuickSelectType[QUICK_SELECT_COUNT] = {QSB_NONE, QSB_NONE, QSB_NONE};
+    int m_nActiveScaledOutputChannel = 0;
+    BOOL m_bMainWindowRunning = FALSE;
+    CCorvaneDlg* m_pMainDlg = NULL;   // while it runs
+    // The command line's demo switch and serial number are applied by the first open only, its
+    // configuration file by the first open that gets as far as loading settings.
+    BOOL m_bCommandLineApplied = FALSE;
+    BOOL m_bConfigFileLoaded = FALSE;
+    ProgramAccelerators m_accelerators;
 };
 
 // The one application object; NULL outside its lifetime.

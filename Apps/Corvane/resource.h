@@ -92,3 +92,25 @@
 // Texts of the scaled-output filter gliders' end positions.
 #define IDS_BYPASS 15
 #define IDS_DC 17
+
+// The start-up splash dialog (it shows the application icon IDR_MAINFRAME).
+#define IDD_SPLASH 129
+#define IDC_SPLASH_GROUP 1000
+#define IDC_SPLASH_ICON 1001
+#define IDC_SPLASH_TITLE 1002
+#define IDC_SPLASH_STATUS 1003
+
+// Accelerator tables: the main window's, the current- and voltage-clamp pages' and the
+// scaled-output page's.
+#define IDR_MAIN_ACCELERATORS 185
+#define IDR_CURRENT_CLAMP_ACCELERATORS 222
+#define IDR_VOLTAGE_CLAMP_ACCELERATORS 223
+#define IDR_SCALED_OUTPUT_ACCELERATORS 226
+
+// The boxes of a failed open, in the order they are tried.
+#define IDS_OPEN_HELD_BY_OTHER 159
+#define IDS_OPEN_UNKNOWN_HEADSTAGE 99
+#define IDS_OPEN_RB4_ON_MAIN_INPUT 101
+#define IDS_OPEN_USB_PORT 106
+#define IDS_OPEN_NO_HEADSTAGE 16
+#define IDS_OPEN_NO_DEVICE 18

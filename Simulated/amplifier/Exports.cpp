@@ -5,9 +5,12 @@
 #include "SimBus.h"
 #include "SimHidObjects.h"
 
+void StartRemoteControl();
+
 TSHID_HIDManager* WINAPI TSHID_OpenManager(int* error)
 {
     std::lock_guard<std::recursive_mutex> hold(CSimBus::Get().Lock());
+    StartRemoteControl();
     int code = CSimBus::Get().ManagerError();
     TSHID_HIDManager* manager = NULL;
     if (code == 0 && (manager = new (std::nothrow) CSimHidManager) == NULL)

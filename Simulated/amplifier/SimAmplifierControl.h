@@ -33,11 +33,19 @@
 // with 3 decimals; events open, close (knob panels only), write, write-fail, read, read-fail; details are the report text
 // (hex:... for binary reports) or the error code.
 // Result: the length of the reply text (cut to size), or -1 with the reason as the reply.
+//
+// From outside the process: the file that TSSIM_AMPLIFIER_SCRIPT names holds commands, one a
+// line ('#' starts a comment), run when the first manager is opened; then a thread serves
+// commands on the message pipe that TSSIM_AMPLIFIER_PIPE names ("\\.\pipe\..."), one per
+// message, answering "OK <reply>" or "ERROR <reason>".
 #include <windows.h>
 
 #include <string.h>
 
 #include <string>
+
+#define TSSIM_SCRIPT_VARIABLE "TSSIM_AMPLIFIER_SCRIPT"
+#define TSSIM_PIPE_VARIABLE "TSSIM_AMPLIFIER_PIPE"
 
 extern "C" typedef int (*TSSIM_AmplifierControlFn)(const char* command, char* reply, int size);
 

@@ -2,32 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
 #include "TraceTestSupport.h"
 
-namespace {
-
-// The variable set for the child's start, the old value back afterwards.
-class CScopedEnvironment {
-public:
-    CScopedEnvironment(const char* name, const char* value) : m_name(name)
-    {
-        char old[1024];
-        DWORD length = GetEnvironmentVariableA(name, old, sizeof old);
-        m_had = length != 0 && length < sizeof old;
-        if (m_had)
-            m_old = old;
-        if (value != NULL)
-            SetEnvironmentVariableA(name, value);
-    }
-    ~CScopedEnvironment() { SetEnvironmentVariableA(m_name, m_had ? m_old.c_str() : NULL); }
-
-private:
-    const char* m_name;
-    bool m_had;
-    std::string m_old;
-};
-
-}  // namespace
 
 CCrashScenario::CCrashScenario()
     : m_folder(m_scratch.Root() + "\\"), m_traceLog(m_scratch.Path("trace.log"))
@@ -64,7 +41,7 @@ bool CCrashScenario::Start(const char* mode, const char* fault)
         "\"" + program + "\" " + mode + " " + eventName + " \"" + m_traceLog + "\"";
     bool started;
     {
-        CScopedEnvironment faultVariable("TS_CRASH_FAULT", fault);
+        CScopedVariable faultVariable("TS_CRASH_FAULT", fault);
         STARTUPINFOA startup = {};
         startup.cb = sizeof startup;
         started = CreateProcessA(program.c_str(), &commandLine[0], NULL, NULL, FALSE, 0, NULL,
@@ -119,18 +96,7 @@ void CCrashScenario::End()
 
 bool CCrashScenario::WaitForEnd(DWORD limitMs)
 {
-    if (m_process.hProcess == NULL)
-        return false;
-    bool ended = WaitForSingleObject(m_process.hProcess, limitMs) == WAIT_OBJECT_0;
-    if (!ended) {
-        TerminateProcess(m_process.hProcess, 1);
-        WaitForSingleObject(m_process.hProcess, 10000);
-    }
-    GetExitCodeProcess(m_process.hProcess, &m_exitCode);
-    CloseHandle(m_process.hProcess);
-    CloseHandle(m_process.hThread);
-    m_process = PROCESS_INFORMATION();
-    return ended;
+    return WaitForChildExit(m_process, limitMs, &m_exitCode);
 }
 
 std::vector<std::string> CCrashScenario::Files(const char* pattern) const

@@ -1,0 +1,141 @@
+// Start-up and shut-down of the program, and its keyboard filter.
+#include "CorvaneApp.h"
+
+#include "CrashReport.h"
+#include "CorvaneDlg.h"
+#include "Trace.h"
+
+namespace {
+
+// The never-visible main window of the start-up: the owner of its boxes. It goes with the object.
+class CStartupWindow : public CWnd
+{
+public:
+    ~CStartupWindow() override
+    {
+        HWND hWnd = Detach();
+        if (hWnd != NULL)
+            ::DestroyWindow(hWnd);
+    }
+
+    BOOL Create()
+    {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = ::DefWindowProcA;
+        windowClass.hInstance = AfxGetInstanceHandle();
+        windowClass.lpszClassName = kClassName;
+        if (!::RegisterClassA(&windowClass) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+            return FALSE;
+        HWND hWnd = ::CreateWindowExA(WS_EX_TOOLWINDOW, kClassName,
+                                      "Invisible Corvane Startup Window", 0, CW_USEDEFAULT,
+                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, NULL, NULL,
+                                      AfxGetInstanceHandle(), NULL);
+        return hWnd != NULL && Attach(hWnd);
+    }
+
+private:
+    static constexpr const char* kClassName = "CorvaneStartup";
+};
+
+// The application's main window for the time an object of this lives.
+class CMainWindowScope
+{
+public:
+    CMainWindowScope(CWinApp& app, CWnd* pWindow) : m_app(app), m_pPrevious(app.m_pMainWnd)
+    {
+        if (pWindow != NULL && pWindow->m_hWnd != NULL)
+            m_app.m_pMainWnd = pWindow;
+    }
+    ~CMainWindowScope() { m_app.m_pMainWnd = m_pPrevious; }
+    CMainWindowScope(const CMainWindowScope&) = delete;
+    CMainWindowScope& operator=(const CMainWindowScope&) = delete;
+
+private:
+    CWinApp& m_app;
+    CWnd* m_pPrevious;
+};
+
+}  // namespace
+
+BOOL CCorvaneApp::InitInstance()
+{
+    InstallCrashHandler();
+    m_accelerators.Load(AfxGetResourceHandle());
+
+    CStartupWindow startupWindow;
+    if (!startupWindow.Create())
+        TSU_Trace("The start-up window could not be created (error %lu)", ::GetLastError());
+    CMainWindowScope startupScope(*this, &startupWindow);
+
+    m_splash.Show();
+    LoadSettings();
+    ParseCommandLine(m_cmdInfo);
+
+    if (!OpenAmplifier()) {
+        m_splash.Close();
+        if (RunDeviceSelection() != IDOK || !RetryOpen()) {
+            m_splash.Close();
+            return FALSE;
+        }
+    }
+
+    RunMainWindow();
+    ShutDown();
+    return FALSE;
+}
+
+void CCorvaneApp::RunMainWindow()
+{
+    CCorvaneDlg mainWindow(this);
+    if (!m_cmdInfo.m_strTitle.IsEmpty())
+        mainWindow.SetTitle(m_cmdInfo.m_strTitle);
+    m_pMainWnd = &mainWindow;
+    m_pMainDlg = &mainWindow;
+    m_bMainWindowRunning = TRUE;
+    m_splash.Close();
+    mainWindow.DoModal();
+    m_bMainWindowRunning = FALSE;
+    m_pMainDlg = NULL;
+    m_pMainWnd = NULL;
+}
+
+void CCorvaneApp::ShutDown()
+{
+    char serial[SERIAL_NUMBER_SIZE] = "";
+    if (m_controller.GetSerialNumber(serial, sizeof serial))
+        SetSerialNumber(serial);
+    else
+        m_controller.ShowError();
+    SaveAmplifierSettings(m_szSerialNumber);
+    m_controller.CloseDevice();
+    SaveSettings();
+}
+
+INT_PTR CCorvaneApp::RunDeviceSelection()
+{
+    // Until the device-selection sheet exists: the amplifier the members name, once more.
+    OpenAmplifier();
+    return IDOK;
+}
+
+KeyboardFilterState CCorvaneApp::GetKeyboardFilterState() const
+{
+    KeyboardFilterState state;
+    if (!m_bMainWindowRunning || m_pMainDlg == NULL || m_pMainDlg->m_hWnd == NULL)
+        return state;
+    auto windowOf = [](const CWnd* pWnd) { return pWnd != NULL ? pWnd->m_hWnd : NULL; };
+    state.hMainWindow = m_pMainDlg->m_hWnd;
+    state.bOptionsSheetOpen = m_pMainDlg->IsOptionsSheetOpen();
+    state.nActiveMode = m_nActiveMode;
+    state.hModePage = windowOf(m_pMainDlg->GetActiveModePage());
+    state.hScaledOutputPage = windowOf(m_pMainDlg->GetActiveScaledOutputPage());
+    return state;
+}
+
+BOOL CCorvaneApp::ProcessMessageFilter(int nCode, MSG* pMsg)
+{
+    if (nCode >= 0 && pMsg != NULL &&
+        FilterProgramKeys(*pMsg, GetKeyboardFilterState(), m_accelerators))
+        return TRUE;
+    return CWinApp::ProcessMessageFilter(nCode, pMsg);
+}

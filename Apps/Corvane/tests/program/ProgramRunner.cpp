@@ -1,0 +1,269 @@
+#include "ProgramRunner.h"
+
+#include <fstream>
+
+#include "ChildProcess.h"
+#include "SimAmplifierControl.h"
+#include "TraceTestSupport.h"
+
+namespace {
+
+const char kAppKey[] = "Corvane 417A Commander";
+
+struct WindowSearch
+{
+    DWORD processId;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectWindow(HWND hWnd, LPARAM search)
+{
+    WindowSearch* s = reinterpret_cast<WindowSearch*>(search);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(hWnd, &owner);
+    if (owner == s->processId && IsWindowVisible(hWnd))
+        s->found.push_back(hWnd);
+    return TRUE;
+}
+
+std::string WindowText(HWND hWnd)
+{
+    char text[4096] = "";
+    GetWindowTextA(hWnd, text, sizeof text);
+    return text;
+}
+
+std::string ClassOf(HWND hWnd)
+{
+    char name[256] = "";
+    GetClassNameA(hWnd, name, sizeof name);
+    return name;
+}
+
+// The pixels of a square of the screen, or of an icon drawn over that square's own pixels.
+std::vector<COLORREF> Capture(const RECT& square, HICON drawn)
+{
+    int size = square.right - square.left;
+    HDC screen = GetDC(NULL);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, size, size);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, size, size, screen, square.left, square.top, SRCCOPY);
+    if (drawn != NULL) {
+        RECT all = {0, 0, size, size};
+        HBRUSH face = CreateSolidBrush(GetPixel(memory, 0, 0));
+        FillRect(memory, &all, face);
+        DeleteObject(face);
+        DrawIconEx(memory, 0, 0, drawn, size, size, 0, NULL, DI_NORMAL);
+    }
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            pixels.push_back(GetPixel(memory, x, y));
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(NULL, screen);
+    return pixels;
+}
+
+// Icon handles do not cross processes under Wine: the icon a box shows is told by its pixels,
+// as the closest of the system's box icons.
+UINT IconKind(HWND iconStatic)
+{
+    RECT rect;
+    GetWindowRect(iconStatic, &rect);
+    int size = GetSystemMetrics(SM_CXICON);
+    RECT square = {rect.left, rect.top, rect.left + size, rect.top + size};
+    std::vector<COLORREF> shown = Capture(square, NULL);
+    const struct {
+        LPCSTR icon;
+        UINT kind;
+    } kinds[] = {{IDI_ERROR, MB_ICONERROR},
+                 {IDI_WARNING, MB_ICONWARNING},
+                 {IDI_INFORMATION, MB_ICONINFORMATION},
+                 {IDI_QUESTION, MB_ICONQUESTION}};
+    UINT best = 0;
+    size_t bestDifferent = shown.size() / 4;   // a quarter of the pixels at most
+    for (const auto& kind : kinds) {
+        std::vector<COLORREF> drawn = Capture(square, LoadIconA(NULL, kind.icon));
+        size_t different = 0;
+        for (size_t i = 0; i < shown.size(); ++i)
+            different += shown[i] != drawn[i];
+        if (different < bestDifferent) {
+            bestDifferent = different;
+            best = kind.kind;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+CProgramRunner::CProgramRunner(Layout layout)
+    : m_layout(layout), m_root(UniqueTestName("CorvaneProgramTest")),
+      m_pipe("\\\\.\\pipe\\" + UniqueTestName("CorvaneSimAmplifier")),
+      m_scriptPath(TempPath(UniqueTestName("CorvaneSimScript") + ".txt"))
+{
+}
+
+CProgramRunner::~CProgramRunner()
+{
+    if (m_process.hProcess != NULL)
+        WaitForExit(0);
+    RegDeleteTreeA(HKEY_CURRENT_USER, ("Software\\" + m_root).c_str());
+    DeleteFileA(m_scriptPath.c_str());
+}
+
+std::string CProgramRunner::ProgramFolder() const
+{
+    return TestBinFolder() + (m_layout == SimulatedLayout ? "simamp\\" : "");
+}
+
+bool CProgramRunner::Start(const std::string& arguments, const std::string& currentFolder)
+{
+    {
+        std::ofstream script(m_scriptPath);
+        for (const std::string& command : m_script)
+            script << command << "\n";
+    }
+    std::string program = ProgramFolder() + "Corvane.exe";
+    std::string commandLine = "\"" + program + "\" " + arguments;
+    CScopedVariable root("TSU_REGISTRY_ROOT", m_root.c_str());
+    CScopedVariable script(TSSIM_SCRIPT_VARIABLE, m_scriptPath.c_str());
+    CScopedVariable pipe(TSSIM_PIPE_VARIABLE, m_pipe.c_str());
+    CScopedVariable noAsserts("TESSDBG_NO_ASSERT_DIALOGS", "1");
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    std::string folder = currentFolder.empty() ? ProgramFolder() : currentFolder;
+    if (!CreateProcessA(program.c_str(), &commandLine[0], NULL, NULL, FALSE, 0, NULL,
+                        folder.c_str(), &startup, &m_process))
+        return false;
+    m_exitCode = STILL_ACTIVE;
+    return true;
+}
+
+std::string CProgramRunner::Sim(const std::string& command)
+{
+    char reply[1 << 16] = "";
+    DWORD read = 0;
+    for (int tries = 0; tries < 100; ++tries) {
+        if (CallNamedPipeA(m_pipe.c_str(), (void*)command.data(), (DWORD)command.size(), reply,
+                           sizeof reply - 1, &read, 5000)) {
+            reply[read] = '\0';
+            return reply;
+        }
+        Sleep(100);
+    }
+    return "ERROR no pipe";
+}
+
+std::vector<HWND> CProgramRunner::Windows() const
+{
+    WindowSearch search = {m_process.dwProcessId, {}};
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND CProgramRunner::WaitForWindow(const char* className, const char* captionPart,
+                                   DWORD limitMs) const
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        for (HWND hWnd : Windows()) {
+            if ((className == NULL || ClassOf(hWnd) == className) &&
+                WindowText(hWnd).find(captionPart) != std::string::npos)
+                return hWnd;
+        }
+        if (GetTickCount() - start > limitMs ||
+            WaitForSingleObject(m_process.hProcess, 0) == WAIT_OBJECT_0)
+            return NULL;
+        Sleep(50);
+    }
+}
+
+bool CProgramRunner::WaitForBox(ProgramBox* box, DWORD limitMs) const
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        for (HWND hWnd : Windows()) {
+            if (ClassOf(hWnd) == "#32770" && GetDlgItem(hWnd, 0xFFFF) != NULL) {
+                *box = ReadBox(hWnd);
+                return true;
+            }
+        }
+        if (GetTickCount() - start > limitMs ||
+            WaitForSingleObject(m_process.hProcess, 0) == WAIT_OBJECT_0)
+            return false;
+        Sleep(50);
+    }
+}
+
+ProgramBox CProgramRunner::ReadBox(HWND hWnd)
+{
+    ProgramBox box;
+    box.hWnd = hWnd;
+    box.caption = WindowText(hWnd);
+    box.text = WindowText(GetDlgItem(hWnd, 0xFFFF));
+    for (HWND child = GetWindow(hWnd, GW_CHILD); child != NULL && box.icon == 0;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+            box.icon = IconKind(child);
+    }
+    for (int id : {IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO}) {
+        HWND hButton = GetDlgItem(hWnd, id);
+        if (hButton != NULL && IsWindowVisible(hButton))
+            box.buttons.push_back(id);
+    }
+    return box;
+}
+
+void CProgramRunner::Press(HWND hDialog, int buttonId)
+{
+    PostMessageA(hDialog, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED),
+                 (LPARAM)GetDlgItem(hDialog, buttonId));
+}
+
+void CProgramRunner::Close(HWND hWnd)
+{
+    PostMessageA(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+bool CProgramRunner::WaitForExit(DWORD limitMs)
+{
+    if (m_process.hProcess == NULL)
+        return true;
+    return WaitForChildExit(m_process, limitMs, &m_exitCode);
+}
+
+std::string CProgramRunner::ProfileKey(const std::string& section) const
+{
+    return "Software\\" + m_root + "\\" + kAppKey + "\\" + section;
+}
+
+std::string CProgramRunner::Setting(const std::string& section, const char* key) const
+{
+    char value[2048] = "";
+    DWORD size = sizeof value;
+    if (RegGetValueA(HKEY_CURRENT_USER, ProfileKey(section).c_str(), key, RRF_RT_REG_SZ, NULL,
+                     value, &size) != ERROR_SUCCESS)
+        return "<missing>";
+    return value;
+}
+
+void CProgramRunner::WriteSetting(const std::string& section, const char* key,
+                                  const std::string& value)
+{
+    RegSetKeyValueA(HKEY_CURRENT_USER, ProfileKey(section).c_str(), key, REG_SZ, value.c_str(),
+                    (DWORD)value.size() + 1);
+}
+
+bool CProgramRunner::SectionExists(const std::string& section) const
+{
+    HKEY key = NULL;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, ProfileKey(section).c_str(), 0, KEY_READ, &key) !=
+        ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}

@@ -1,0 +1,77 @@
+#pragma once
+// Corvane.exe run by a test: started with its own registry root (and, in the simulated layout,
+// a script for the simulated amplifier and a pipe to change it while it runs), its windows found
+// by process id, its boxes read and answered, closed as a user closes it, and its settings read
+// afterwards.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+// A message box or dialog of the program.
+struct ProgramBox
+{
+    HWND hWnd = NULL;
+    std::string caption;
+    std::string text;        // static 0xFFFF of a message box
+    UINT icon = 0;           // MB_ICONERROR, MB_ICONWARNING, ...; 0 for none
+    std::vector<int> buttons;
+};
+
+class CProgramRunner
+{
+public:
+    enum Layout
+    {
+        DemoLayout,       // bin/: the real TsHIDManager.dll
+        SimulatedLayout,  // bin/simamp/: beside the simulated amplifier
+    };
+
+    explicit CProgramRunner(Layout layout = DemoLayout);
+    ~CProgramRunner();
+    CProgramRunner(const CProgramRunner&) = delete;
+    CProgramRunner& operator=(const CProgramRunner&) = delete;
+
+    // Commands for the simulated amplifier, run before the program first opens it.
+    void Script(const std::vector<std::string>& commands) { m_script = commands; }
+    // Starts the program with the arguments (current folder: the given one, else the program's).
+    bool Start(const std::string& arguments, const std::string& currentFolder = "");
+    // A command for the simulated amplifier of the running program; the reply, "ERROR ..." when
+    // refused.
+    std::string Sim(const std::string& command);
+
+    DWORD ProcessId() const { return m_process.dwProcessId; }
+    HANDLE Process() const { return m_process.hProcess; }
+    // The program's visible top-level windows.
+    std::vector<HWND> Windows() const;
+    // Waits for a visible window of the class ("#32770" for boxes and dialogs) whose caption
+    // holds the text; NULL after the limit or when the program has ended.
+    HWND WaitForWindow(const char* className, const char* captionPart, DWORD limitMs = 60000) const;
+    // Waits for a message box (a dialog with static 0xFFFF).
+    bool WaitForBox(ProgramBox* box, DWORD limitMs = 60000) const;
+    static ProgramBox ReadBox(HWND hWnd);
+    static void Press(HWND hDialog, int buttonId);
+    // Closes the window as its close box does.
+    static void Close(HWND hWnd);
+    // Waits for the program to end; false (and it is ended) after the limit.
+    bool WaitForExit(DWORD limitMs = 60000);
+    DWORD ExitCode() const { return m_exitCode; }
+
+    // A value of the program's profile store, "<missing>" when absent.
+    std::string Setting(const std::string& section, const char* key) const;
+    void WriteSetting(const std::string& section, const char* key, const std::string& value);
+    bool SectionExists(const std::string& section) const;
+    const std::string& RegistryRoot() const { return m_root; }
+    std::string ProgramFolder() const;
+
+private:
+    std::string ProfileKey(const std::string& section) const;
+
+    Layout m_layout;
+    std::string m_root;
+    std::string m_pipe;
+    std::string m_scriptPath;
+    std::vector<std::string> m_script;
+    PROCESS_INFORMATION m_process = {};
+    DWORD m_exitCode = STILL_ACTIVE;
+};

@@ -1,0 +1,139 @@
+// A failed open at start-up, on the simulated amplifier: the box for each cause, Cancel, and
+// Retry after the cause is mended.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "ProgramRunner.h"
+
+namespace {
+
+const char kSerial[] = "417A-0001";
+const char kMainCaption[] = "Corvane 417A";
+
+// An amplifier with headstages on both main inputs; a reply can be given another text.
+std::vector<std::string> Amplifier(const std::string& presence = "0F",
+                                   const std::string& type0 = "2")
+{
+    std::string s = std::string("reply serial=") + kSerial + ";command=";
+    return {std::string("add serial=") + kSerial + ";status=0x000F",
+            s + "<DO?>;text=" + presence,
+            s + "<DH0?>;text=" + type0,
+            s + "<DH1?>;text=3",
+            s + "<DH2?>;text=2",
+            s + "<DH3?>;text=4",
+            s + "<I0BK?>;text=10",
+            s + "<I1BK?>;text=10",
+            s + "<S?>;text=417A",
+            s + "<SF?>;text=2026-03",
+            s + "<SR0?>;text=1.00",
+            s + "<SR1?>;text=2.04"};
+}
+
+std::string Mend(const char* command, const char* text)
+{
+    return std::string("reply serial=") + kSerial + ";command=" + command + ";text=" + text;
+}
+
+struct OpenCase
+{
+    const char* name;
+    std::vector<std::string> script;
+    const char* arguments;
+    const char* text;   // the end of the box's text
+    UINT icon;
+    std::string mend;   // run on the amplifier before Retry; empty: Cancel
+};
+
+class RetryOpen : public ::testing::TestWithParam<OpenCase>
+{
+};
+
+TEST_P(RetryOpen, ShowsTheBoxOfTheCauseThenRetriesOrEnds)
+{
+    const OpenCase& c = GetParam();
+    CProgramRunner program(CProgramRunner::SimulatedLayout);
+    program.Script(c.script);
+    // The driver opens an amplifier by its serial number: the one chosen last time.
+    program.WriteSetting("Settings", "QM417 Serial Number", kSerial);
+    ASSERT_TRUE(program.Start(c.arguments));
+    ProgramBox box;
+    ASSERT_TRUE(program.WaitForBox(&box));
+    std::string text = box.text;
+    ASSERT_GE(text.size(), strlen(c.text)) << text;
+    EXPECT_EQ(c.text, text.substr(text.size() - strlen(c.text))) << text;
+    EXPECT_EQ(c.icon, box.icon);
+    EXPECT_EQ((std::vector<int>{IDCANCEL, IDRETRY}), box.buttons);
+
+    if (c.mend.empty()) {
+        CProgramRunner::Press(box.hWnd, IDCANCEL);
+        ASSERT_TRUE(program.WaitForExit());
+        EXPECT_EQ(0u, program.ExitCode());
+        for (const char* key : {"Demo", "Active Mode", "Config Path"})
+            EXPECT_EQ("<missing>", program.Setting("Settings", key)) << key;
+        EXPECT_FALSE(program.SectionExists(kSerial));
+        return;
+    }
+    // A Retry before the mend meets the same box again.
+    CProgramRunner::Press(box.hWnd, IDRETRY);
+    while (IsWindow(box.hWnd))
+        Sleep(20);
+    ProgramBox again;
+    ASSERT_TRUE(program.WaitForBox(&again));
+    EXPECT_EQ(box.text, again.text);
+    EXPECT_EQ(0u, program.Sim(c.mend).find("OK"));
+    CProgramRunner::Press(again.hWnd, IDRETRY);
+    HWND main = program.WaitForWindow(NULL, kMainCaption);
+    ASSERT_NE(nullptr, main);
+    CProgramRunner::Close(main);
+    ASSERT_TRUE(program.WaitForExit());
+    EXPECT_EQ(kSerial, program.Setting("Settings", "QM417 Serial Number"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, RetryOpen,
+    ::testing::Values(
+        OpenCase{"NoAmplifier", {}, "", "Check power and the USB port connection.",
+                 MB_ICONWARNING, ""},
+        OpenCase{"NoHeadstage", Amplifier("00"), "", "input of your Corvane amplifier.",
+                 MB_ICONERROR, Mend("<DO?>", "0F")},
+        OpenCase{"UnknownHeadstage", Amplifier("0F", "9"), "",
+                 "Permitted headstage types are PH-4, RB-4 or a headstage adapter cable.",
+                 MB_ICONERROR, Mend("<DH0?>", "2")},
+        OpenCase{"RB4OnMainInput", Amplifier("0F", "4"), "",
+                 "CHANNEL 1 HEADSTAGE or CHANNEL 2 HEADSTAGE input.", MB_ICONERROR, ""},
+        OpenCase{"SerialNotAttached", Amplifier(), "/SZZ-9",
+                 "check that you have entered the correct Corvane 417A serial number.",
+                 MB_ICONERROR, ""}),
+    [](const ::testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
+
+TEST(RetryOpenHeld, SecondProgramOnTheSameAmplifierIsToldAndRetriesOnceItIsFree)
+{
+    CProgramRunner first(CProgramRunner::SimulatedLayout), second(CProgramRunner::SimulatedLayout);
+    first.Script(Amplifier());
+    second.Script(Amplifier());
+    ASSERT_TRUE(first.Start(std::string("/S") + kSerial));
+    HWND firstMain = first.WaitForWindow(NULL, kMainCaption);
+    ASSERT_NE(nullptr, firstMain);
+
+    ASSERT_TRUE(second.Start(std::string("/S") + kSerial));
+    ProgramBox box;
+    ASSERT_TRUE(second.WaitForBox(&box));
+    EXPECT_EQ("Corvane 417A Commander failed to open Corvane device.\n\nAnother application is "
+              "already connected to this amplifier.",
+              box.text);
+    EXPECT_EQ((UINT)MB_ICONWARNING, box.icon);
+
+    CProgramRunner::Close(firstMain);
+    ASSERT_TRUE(first.WaitForExit());
+    CProgramRunner::Press(box.hWnd, IDRETRY);
+    HWND secondMain = second.WaitForWindow(NULL, kMainCaption);
+    ASSERT_NE(nullptr, secondMain);
+    CProgramRunner::Close(secondMain);
+    ASSERT_TRUE(second.WaitForExit());
+}
+
+}  // namespace
