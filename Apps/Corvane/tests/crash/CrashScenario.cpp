@@ -18,7 +18,11 @@ CCrashScenario::~CCrashScenario()
     End();
     // Wine's debugger, still busy with the ended process, holds its program and libraries
     // open for a moment; the folder goes once they are free.
-    for (const char* name : {"crash_host.exe", "crash_faults.dll", "DbgHelp.dll"}) {
+    if (!m_registryRoot.empty())
+        RegDeleteTreeA(HKEY_CURRENT_USER, ("Software\\" + m_registryRoot).c_str());
+    for (const char* name : {"crash_host.exe", "crash_faults.dll", "DbgHelp.dll", "Corvane.exe",
+                             "CorvaneDriver.dll", "TsHIDManager.dll", "TsHWControlPanel.dll",
+                             "TsHWControlPanel_UI.dll", "TsSerialManager32.dll"}) {
         std::string path = m_folder + name;
         for (int tries = 0; tries < 100 && TestFolder::Exists(path); ++tries) {
             if (!DeleteFileA(path.c_str()))
@@ -53,6 +57,56 @@ bool CCrashScenario::Start(const char* mode, const char* fault)
     }
     CloseHandle(ready);
     return started;
+}
+
+namespace {
+
+struct MainWindowSearch
+{
+    DWORD processId;
+    HWND found;
+};
+
+BOOL CALLBACK FindMainWindow(HWND hWnd, LPARAM param)
+{
+    MainWindowSearch* search = reinterpret_cast<MainWindowSearch*>(param);
+    DWORD owner = 0;
+    char caption[256] = "";
+    GetWindowThreadProcessId(hWnd, &owner);
+    GetWindowTextA(hWnd, caption, sizeof caption);
+    if (owner == search->processId && IsWindowVisible(hWnd) && strstr(caption, "Corvane 417A"))
+        search->found = hWnd;
+    return search->found == NULL;
+}
+
+}  // namespace
+
+bool CCrashScenario::StartCorvane()
+{
+    for (const char* name : {"Corvane.exe", "CorvaneDriver.dll", "TsHIDManager.dll",
+                             "TsHWControlPanel.dll", "TsHWControlPanel_UI.dll",
+                             "TsSerialManager32.dll"}) {
+        if (TestFolder::Exists(TestBinFolder() + name) && !Copy(name, name))
+            return false;
+    }
+    m_registryRoot = UniqueTestName("CorvaneCrashTest");
+    std::string program = m_folder + "Corvane.exe";
+    std::string commandLine = "\"" + program + "\" /D";
+    {
+        CScopedVariable root("TSU_REGISTRY_ROOT", m_registryRoot.c_str());
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        if (!CreateProcessA(program.c_str(), &commandLine[0], NULL, NULL, FALSE, 0, NULL,
+                            m_folder.c_str(), &startup, &m_process))
+            return false;
+    }
+    MainWindowSearch search = {m_process.dwProcessId, NULL};
+    for (int tries = 0; tries < 600 && search.found == NULL; ++tries) {
+        if (WaitForSingleObject(m_process.hProcess, 100) == WAIT_OBJECT_0)
+            return false;
+        EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&search));
+    }
+    return search.found != NULL;
 }
 
 bool CCrashScenario::StartRemoteThread(ULONG_PTR address, ULONG_PTR parameter)

@@ -23,6 +23,9 @@ public:
     // Starts the host in a mode (see CrashHost.cpp) with TS_CRASH_FAULT set for it when given;
     // returns once it has installed the report.
     bool Start(const char* mode, const char* fault = NULL);
+    // Corvane.exe with the libraries it loads, copied into the scratch folder and started on the
+    // demo amplifier with a registry root of its own; returns once its main window shows.
+    bool StartCorvane();
     // A thread of the host started at the address.
     bool StartRemoteThread(ULONG_PTR address, ULONG_PTR parameter = 0);
     // crash_faults.dll loaded into the host by a remote thread.
@@ -43,6 +46,7 @@ private:
     TestFolder m_scratch;
     std::string m_folder;     // with its final backslash
     std::string m_traceLog;
+    std::string m_registryRoot;
     PROCESS_INFORMATION m_process = {};
     DWORD m_exitCode = 0;
 };

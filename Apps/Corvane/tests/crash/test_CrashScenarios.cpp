@@ -69,6 +69,20 @@ CrashFiles RunFault(CCrashScenario& scenario, const char* fault, bool ends = tru
     return ReadReport(scenario);
 }
 
+// A thread started at 0x10: an instruction fetch, which the rule calls a write (any non-zero
+// access kind), in no module, with no code bytes to show; the report is complete.
+void ExpectBadAddressReport(const std::string& program, const std::string& log)
+{
+    EXPECT_EQ(0u, log.find(program + " caused an Access Violation (0xc0000005) "
+                                     "access=write\r\nin module Unknown at "))
+        << log.substr(0, 200);
+    std::string unreadable;
+    for (int i = 0; i < 16; ++i)
+        unreadable += "?? ";
+    EXPECT_TRUE(Contains(log, "\r\nBytes at CS:EIP:\r\n" + unreadable + "\r\n"));
+    EXPECT_EQ("", CheckCompleteReport(log));
+}
+
 TEST(CrashScenario, JumpToABadAddress)
 {
     CCrashScenario scenario;
@@ -89,15 +103,7 @@ TEST(CrashScenario, JumpToABadAddress)
              day, hour, minute, second);
     EXPECT_EQ(rebuilt, name);
 
-    // An instruction fetch: the rule calls any non-zero access kind a write.
-    EXPECT_EQ(0u, files.log.find("crash_host caused an Access Violation (0xc0000005) "
-                                 "access=write\r\nin module Unknown at "))
-        << files.log.substr(0, 200);
-    std::string unreadable;
-    for (int i = 0; i < 16; ++i)
-        unreadable += "?? ";
-    EXPECT_TRUE(Contains(files.log, "\r\nBytes at CS:EIP:\r\n" + unreadable + "\r\n"));
-    EXPECT_EQ("", CheckCompleteReport(files.log));
+    ExpectBadAddressReport("crash_host", files.log);
     EXPECT_TRUE(Contains(files.log, "\\crash_host.exe\r\nImage Base: 0x"));
     EXPECT_EQ("MDMP", files.dump.substr(0, 4));
 
@@ -224,3 +230,84 @@ TEST(CrashScenario, UncaughtThrowOfTheProgram)
 }
 
 }  // namespace
+
+namespace {
+
+// A module's entry in the report's module list: from its path to the blank line after it.
+std::string ModuleEntry(const std::string& report, const std::string& fileName)
+{
+    size_t start = report.find("\\" + fileName + "\r\nImage Base: 0x");
+    if (start == std::string::npos)
+        return std::string();
+    size_t end = report.find("\r\n\r\n", start);
+    return report.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+std::string TraceText(const std::string& recordPath)
+{
+    std::string text;
+    for (const TracePacket& packet : ReadTracePackets(recordPath))
+        text += packet.bytes.c_str();
+    return text;
+}
+
+struct VisibleWindowSearch
+{
+    std::vector<std::string> captions;
+};
+
+BOOL CALLBACK CollectCaption(HWND hWnd, LPARAM param)
+{
+    char caption[256] = "";
+    if (IsWindowVisible(hWnd) && GetWindowTextA(hWnd, caption, sizeof caption) > 0)
+        reinterpret_cast<VisibleWindowSearch*>(param)->captions.push_back(caption);
+    return TRUE;
+}
+
+}  // namespace
+
+TEST(CrashScenario, ControlProgramReportsAJumpToABadAddress)
+{
+    std::string record = TempPath(UniqueTestName("corvane_crash_trace") + ".bin");
+    ViewerProcess viewer;
+    ASSERT_TRUE(viewer.Start("normal", record));
+    CCrashScenario scenario;
+    ASSERT_TRUE(scenario.StartCorvane());
+    ASSERT_TRUE(scenario.StartRemoteThread(0x10));
+    ASSERT_TRUE(scenario.WaitForEnd()) << "the program did not end";
+    CrashFiles files = ReadReport(scenario);
+
+    std::string name = files.logPath.substr(scenario.Folder().size());
+    unsigned year, month, day, hour, minute, second;
+    ASSERT_EQ(6, sscanf(name.c_str(), "StackDump_Corvane_%u-%u-%u_%u-%u-%u", &year, &month, &day,
+                        &hour, &minute, &second))
+        << name;
+    ExpectBadAddressReport("Corvane", files.log);
+
+    // The program's entry carries its version resource; the driver's has the same lines.
+    std::string program = ModuleEntry(files.log, "Corvane.exe");
+    for (const char* line : {"   Company:    Tessel Instruments\r\n",
+                             "   Product:    Corvane 417A Commander\r\n",
+                             "   FileDesc:   Corvane 417A Commander\r\n",
+                             "   FileVer:    1.0.0.1\r\n"})
+        EXPECT_TRUE(Contains(program, line)) << line << program;
+    std::string driver = ModuleEntry(files.log, "CorvaneDriver.dll");
+    for (const char* line : {"Version Information:\r\n", "   Company:    ", "   FileVer:    ",
+                             "   ProdVer:    "})
+        EXPECT_TRUE(Contains(driver, line)) << line << driver;
+    EXPECT_EQ("MDMP", files.dump.substr(0, 4));
+
+    std::string trace = TraceText(record);
+    EXPECT_TRUE(Contains(trace, "*** UNEXPECTED EXCEPTION")) << trace;
+    EXPECT_TRUE(Contains(trace, "Exception information has been written to file '" +
+                                    files.logPath + "'"))
+        << trace;
+
+    // Nothing of the program, and no crash dialog, stays on the screen.
+    VisibleWindowSearch search;
+    EnumWindows(CollectCaption, reinterpret_cast<LPARAM>(&search));
+    for (const std::string& caption : search.captions) {
+        EXPECT_EQ(std::string::npos, caption.find("Corvane")) << caption;
+        EXPECT_EQ(std::string::npos, caption.find("Error")) << caption;
+    }
+}
