@@ -7,8 +7,9 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh x86_64
 root=${BUILD_ROOT:-build}
+[[ $root == /* ]] || root=$PWD/$root
 program=$root/x86_64/bin/Corvane.exe
-export WINEPREFIX=$PWD/$root/x86_64/wineprefix WINEDEBUG=-all
+export WINEPREFIX=$root/x86_64/wineprefix WINEDEBUG=-all
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 # The prefix the tests use (made on first use: settings, fonts, the virtual desktop), with a
