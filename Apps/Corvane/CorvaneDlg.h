@@ -22,6 +22,14 @@
 #include "NumberWnd.h"
 #include "TscApi.h"
 
+// The grey frame of a headstage group: its inside has the button face.
+class CGroupFrame : public CStatic
+{
+protected:
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    DECLARE_MESSAGE_MAP()
+};
+
 class CCorvaneApp;
 class CQM417Controller;
 class CModeSheet;
@@ -63,6 +71,14 @@ public:
     void UpdateDialbankButton();
     void UpdateQuickSelectButtons();
 
+    // The toolbar buttons and Rt check boxes in m_buttons.
+    enum
+    {
+        BUTTON_RT_1 = 14,
+        BUTTON_RT_2 = 15,
+        BUTTON_COUNT = 16
+    };
+
     // The mode buttons' command, also run by the poll cycle when the amplifier switched by
     // itself: sets the mode, selects its page and updates what the other channel allows.
     void RunModeButton(UINT nId);
@@ -72,6 +88,11 @@ protected:
     BOOL OnInitDialog() override;
 
     // Window and headstage groups.
+    void CreateWarningFont();
+    void SetButtonIcon(int nButton, UINT nIcon);
+    void EnableItem(int nId, BOOL bEnable);
+    void ShowItem(int nId, BOOL bShow);
+    void PlaceSheets();
     void UpdateRoDisplay(int nChannel);
     void UpdateTitle();
     void SetAlwaysOnTop(BOOL bOn);
@@ -86,6 +107,8 @@ protected:
     void ScrollToOrigin();
     void ScrollToSavedPosition();
     void SetResizeIcon();
+    void ResizeKeepingTopLeft(int nWidth, int nHeight);
+    void Scroll(int nBar, UINT nCode, UINT nThumb);
     // Bottom of line 1199 in screen coordinates: the compact window's bottom edge.
     int CompactBottom() const;
     BOOL ShowsScrollBar() const;
@@ -95,12 +118,21 @@ protected:
     void UpdateModeRadios();
     void UpdateHeadstageGroups();
     void UpdateExternalModeCaption(int nChannel);
+    void LaunchScopeMonitor();
+    void CloseScopeMonitor();
 
     // The manual beside the program; FALSE when it could not be opened.
     BOOL OpenManual(const char* pszRelativePath);
+    void OpenManualFromStrings();
     // Toolbar and mode commands run only while the window takes input: never from inside a
     // dialog it opened, whoever sent them.
     BOOL AcceptsCommands() const;
+    // AcceptsCommands, and the keyboard focus to the command's button.
+    BOOL BeginCommand(int nButton);
+    void LoadConfigurationFile(const char* pszPath);
+    static BOOL IsDropList(HDROP hDrop);
+    // The string-table ids of a control's tip and shortcut (0: none).
+    void GetToolTip(int nId, UINT* pnText, UINT* pnShortcut);
 
     // Poll cycle.
     void FollowAutoSwitch(int nChannel);
@@ -131,7 +163,6 @@ protected:
     afx_msg void OnDropFiles(HDROP hDrop);
     afx_msg BOOL OnToolTipText(UINT nId, NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
-    afx_msg void OnPaint();
     afx_msg LRESULT OnHelp(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
@@ -175,7 +206,8 @@ protected:
     BOOL m_bInitialised = FALSE;
     CFont m_warningFont;
     // 132-140, 145, 141, 142, 143, 144, then the Rt check boxes 1132 and 1163.
-    CButton m_buttons[16];
+    CButton m_buttons[BUTTON_COUNT];
+    CGroupFrame m_groupFrames[2];
     BOOL m_bExternalMode1 = FALSE;
     BOOL m_bExternalMode2 = FALSE;
     char m_toolTipText[512] = {};
