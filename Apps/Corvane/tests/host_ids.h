@@ -24,3 +24,10 @@
 // The parameter gliders' host: 25 glider items, IDC_PARAMETER_GLIDER + 0 to 24.
 #define IDD_PARAMETER_GLIDERS 201
 #define IDC_PARAMETER_GLIDER 1101
+
+// The keyboard filter's host: a main window with two child pages (mode page and scaled-output
+// page), and a separate dialog that stands for a box or file dialog the main window opened.
+#define IDD_FILTER_MAIN 210
+#define IDD_FILTER_PAGE 211
+#define IDD_FILTER_OTHER 212
+#define IDC_FILTER_EDIT 1070
