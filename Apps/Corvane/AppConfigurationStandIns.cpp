@@ -7,7 +7,7 @@ BOOL CCorvaneApp::LoadAmplifierSettings(const char* pszName, BOOL bFile)
 {
     if (m_controller.LoadProperties(pszName, GetAppKey(), bFile))
         return TRUE;
-    m_controller.ShowError();
+    ShowControllerError();
     return FALSE;
 }
 
@@ -15,7 +15,7 @@ BOOL CCorvaneApp::SaveAmplifierSettings(const char* pszSerial)
 {
     if (m_controller.SaveProperties(pszSerial, GetAppKey(), FALSE))
         return TRUE;
-    m_controller.ShowError();
+    ShowControllerError();
     return FALSE;
 }
 

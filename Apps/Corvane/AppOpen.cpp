@@ -64,7 +64,7 @@ BOOL CCorvaneApp::OpenAmplifier()
     TSU_Trace("\nThe startup time was      %d ms\n\n", (int)stopwatch.ElapsedMs());
 
     if (!bResult)
-        m_controller.ShowError();
+        ShowControllerError();
     return bResult;
 }
 

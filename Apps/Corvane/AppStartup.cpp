@@ -69,6 +69,8 @@ BOOL CCorvaneApp::InitInstance()
 
     m_splash.Show();
     LoadSettings();
+    // No box ever shows with the splash over it.
+    m_cmdInfo.m_beforeBox = [this] { m_splash.Close(); };
     ParseCommandLine(m_cmdInfo);
 
     if (!OpenAmplifier()) {
@@ -109,6 +111,12 @@ void CCorvaneApp::ShutDown()
     SaveAmplifierSettings(m_szSerialNumber);
     m_controller.CloseDevice();
     SaveSettings();
+}
+
+void CCorvaneApp::ShowControllerError()
+{
+    m_splash.Close();
+    m_controller.ShowError();
 }
 
 INT_PTR CCorvaneApp::RunDeviceSelection()

@@ -93,6 +93,8 @@ private:
     // The device-selection sheet after a failed open; IDOK when the amplifier was tried again.
     INT_PTR RunDeviceSelection();
     KeyboardFilterState GetKeyboardFilterState() const;
+    // The controller's error box, with the splash taken down first.
+    void ShowControllerError();
     // The amplifier's settings from a configuration file or from its store under the serial.
     BOOL LoadAmplifierSettings(const char* pszName, BOOL bFile);
     // The amplifier's settings stored under its serial number.

@@ -14,17 +14,24 @@ const char kNoConfigFile[] =
 const char kNoTitle[] =
     "Error in command line argument /T. \n\r\n\rDialog title was not specified.\n";
 
+}  // namespace
+
+void CQMCmdLineInfo::ShowError(const char* pszText) const
+{
+    if (m_beforeBox)
+        m_beforeBox();
+    AfxMessageBox(pszText, MB_OK | MB_ICONERROR);
+}
+
 // Sets the member to the value, or shows the box and leaves it empty.
-void TakeValue(CString& member, const char* pszValue, const char* pszMissing)
+void CQMCmdLineInfo::TakeValue(CString& member, const char* pszValue, const char* pszMissing) const
 {
     if (*pszValue == '\0') {
-        AfxMessageBox(pszMissing, MB_OK | MB_ICONERROR);
+        ShowError(pszMissing);
         return;
     }
     member = pszValue;
 }
-
-}  // namespace
 
 BOOL IsUsableSerialNumber(const char* pszSerial)
 {
@@ -49,7 +56,7 @@ void CQMCmdLineInfo::ParseParam(const char* pszParam, BOOL bFlag, BOOL bLast)
             break;
         case 'S':
             if (*pszValue != '\0' && !IsUsableSerialNumber(pszValue))
-                AfxMessageBox(kBadSerial, MB_OK | MB_ICONERROR);
+                ShowError(kBadSerial);
             else
                 TakeValue(m_strSerialNumber, pszValue, kNoSerial);
             break;

@@ -3,6 +3,8 @@
 // /T<window title>; '-' serves as well as '/', and the letter's case does not matter.
 #include <windows.h>
 
+#include <functional>
+
 #include "Framework.h"
 
 // Serial numbers become part of profile section names and of the driver's mutex name: empty (the
@@ -19,4 +21,10 @@ public:
     CString m_strSerialNumber;
     CString m_strConfigFile;
     CString m_strTitle;
+    // Runs before an error box shows (the start-up takes its splash down).
+    std::function<void()> m_beforeBox;
+
+private:
+    void ShowError(const char* pszText) const;
+    void TakeValue(CString& member, const char* pszValue, const char* pszMissing) const;
 };

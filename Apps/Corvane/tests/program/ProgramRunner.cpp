@@ -199,6 +199,18 @@ bool CProgramRunner::WaitForBox(ProgramBox* box, DWORD limitMs) const
     }
 }
 
+bool CProgramRunner::SplashShown() const
+{
+    for (HWND hWnd : Windows()) {
+        for (HWND child = GetWindow(hWnd, GW_CHILD); child != NULL;
+             child = GetWindow(child, GW_HWNDNEXT)) {
+            if (WindowText(child) == "Connecting to Corvane 417A")
+                return true;
+        }
+    }
+    return false;
+}
+
 ProgramBox CProgramRunner::ReadBox(HWND hWnd)
 {
     ProgramBox box;

@@ -50,6 +50,8 @@ public:
     // Waits for a message box (a dialog with static 0xFFFF).
     bool WaitForBox(ProgramBox* box, DWORD limitMs = 60000) const;
     static ProgramBox ReadBox(HWND hWnd);
+    // The start-up splash is on the screen.
+    bool SplashShown() const;
     static void Press(HWND hDialog, int buttonId);
     // Closes the window as its close box does.
     static void Close(HWND hWnd);

@@ -67,6 +67,7 @@ TEST_P(RetryOpen, ShowsTheBoxOfTheCauseThenRetriesOrEnds)
     EXPECT_EQ(c.text, text.substr(text.size() - strlen(c.text))) << text;
     EXPECT_EQ(c.icon, box.icon);
     EXPECT_EQ((std::vector<int>{IDCANCEL, IDRETRY}), box.buttons);
+    EXPECT_FALSE(program.SplashShown());
 
     if (c.mend.empty()) {
         CProgramRunner::Press(box.hWnd, IDCANCEL);

@@ -3,7 +3,11 @@
 
 #include <windows.h>
 
+#include <stdio.h>
+#include <string.h>
+
 #include "ProgramRunner.h"
+#include "TraceTestSupport.h"
 
 namespace {
 
@@ -74,6 +78,7 @@ TEST(ProgramStartup, CommandLineBoxesAndTitle)
             EXPECT_NE(std::string::npos, box.text.find(c.box)) << box.text;
             EXPECT_EQ((UINT)MB_ICONERROR, box.icon);
             EXPECT_EQ(std::vector<int>{IDOK}, box.buttons);
+            EXPECT_FALSE(program.SplashShown());
             CProgramRunner::Press(box.hWnd, IDOK);
         }
         HWND main = program.WaitForWindow(NULL, c.caption);
@@ -81,6 +86,43 @@ TEST(ProgramStartup, CommandLineBoxesAndTitle)
         CProgramRunner::Close(main);
         ASSERT_TRUE(program.WaitForExit());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The start-up's statistics reach the trace viewer, and their numbers parse.
+TEST(ProgramStartup, StartupStatisticsAreTraced)
+{
+    std::string record = TempPath(UniqueTestName("corvane_startup_trace") + ".bin");
+    ViewerProcess viewer;
+    ASSERT_TRUE(viewer.Start("normal", record));
+    CProgramRunner program;
+    ASSERT_TRUE(program.Start("/D"));
+    HWND main = program.WaitForWindow(NULL, kMainCaption);
+    ASSERT_NE(nullptr, main);
+    CProgramRunner::Close(main);
+    ASSERT_TRUE(program.WaitForExit());
+    viewer.Close();
+
+    std::string trace;
+    for (const TracePacket& packet : ReadTracePackets(record))
+        trace += packet.bytes.c_str();
+    DeleteFileA(record.c_str());
+    auto numberAfter = [&](const char* label, double* value) {
+        size_t at = trace.find(label);
+        return at != std::string::npos &&
+               sscanf(trace.c_str() + at + strlen(label), "%lf", value) == 1;
+    };
+    double count = 0, commandMs = -1, overheadMs = -1, startupMs = -1;
+    ASSERT_TRUE(numberAfter("Number of commands was    ", &count)) << trace;
+    EXPECT_GT(count, 0);
+    EXPECT_TRUE(numberAfter("The mean command time was ", &commandMs)) << trace;
+    EXPECT_GE(commandMs, 0);
+    EXPECT_TRUE(numberAfter("The mean app overhead was ", &overheadMs)) << trace;
+    EXPECT_TRUE(numberAfter("The startup time was      ", &startupMs)) << trace;
+    EXPECT_GE(startupMs, 0);
 }
 
 }  // namespace
