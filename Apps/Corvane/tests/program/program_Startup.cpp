@@ -63,6 +63,7 @@ TEST(ProgramStartup, CommandLineBoxesAndTitle)
         const char* box;       // the text of the one box expected, NULL for none
         const char* caption;   // of the main window
     } cases[] = {
+        {"/D \"/TRig 2\"", NULL, "Rig 2"},
         {"-d /X", NULL, kMainCaption},
         {"/D /T", "Dialog title was not specified.", kMainCaption},
         {"/S /D", "Serial number was not specified.", kMainCaption},
