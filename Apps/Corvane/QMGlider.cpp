@@ -183,15 +183,31 @@ void CQMGlider::BridgeDisplayFormat(UINT* puDecimals, SIPrefix* pPrefix)
 void CQMGlider::MarkUsable(BOOL bUsable)
 {
     m_bUsable = bUsable;
-    if (m_hWnd != NULL)
-        EnableWindow(m_bUsable && m_bEnabledByPage);
+    m_bRangeTried = TRUE;
+    ApplyEnable();
 }
 
-void CQMGlider::Enable(BOOL bEnable)
+void CQMGlider::ApplyEnable()
 {
-    m_bEnabledByPage = bEnable;
-    if (m_hWnd != NULL)
-        EnableWindow(m_bUsable && m_bEnabledByPage);
+    if (m_hWnd == NULL)
+        return;
+    m_bApplyingEnable = TRUE;
+    EnableWindow(m_bUsable && m_bEnabledByPage);
+    m_bApplyingEnable = FALSE;
+}
+
+// Pages enable their controls wholesale. Their choice is kept for when the glider has a range;
+// until then it stays disabled.
+LRESULT CQMGlider::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_ENABLE && !m_bApplyingEnable) {
+        m_bEnabledByPage = wParam != FALSE;
+        if (m_bEnabledByPage && m_bRangeTried && !m_bUsable) {
+            ApplyEnable();
+            return 0;
+        }
+    }
+    return CGlider::WindowProc(message, wParam, lParam);
 }
 
 void CQMGlider::SetChannel(int nChannel, BOOL bRefresh)

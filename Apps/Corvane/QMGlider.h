@@ -80,12 +80,13 @@ public:
     int GetControlId() const { return m_nControlId; }
     GliderKind GetKind() const { return m_kind; }
     const std::vector<double>& GetTable() const { return m_table; }
-    // FALSE while the range or table is missing: the glider then shows "NA" and never writes.
+    // FALSE while the range or table is missing: the glider then shows "NA", never writes, and
+    // stays disabled whatever its page enables.
     BOOL IsUsable() const { return m_bUsable; }
-    // The page's enabling, which a glider without a usable range overrides.
-    void Enable(BOOL bEnable);
 
 protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
     CQM417Controller* Controller() const { return m_pController; }
     // The value table; empty for a linear glider.
     void SetTable(std::vector<double> table) { m_table = std::move(table); }
@@ -121,6 +122,8 @@ private:
     static const int kKeyLength = 1024;
 
     void MarkUsable(BOOL bUsable);
+    // Enabled when usable and the page wants it so.
+    void ApplyEnable();
     void SensitivityKey(char* section, char* key) const;
 
     CQM417Controller* m_pController;
@@ -128,7 +131,9 @@ private:
     int m_nControlId = 0;
     std::vector<double> m_table;
     BOOL m_bUsable = FALSE;
-    BOOL m_bEnabledByPage = TRUE;
+    BOOL m_bEnabledByPage = TRUE;   // as the page last enabled the window
+    BOOL m_bRangeTried = FALSE;     // SetupRange has run
+    BOOL m_bApplyingEnable = FALSE; // the glider's own enabling, not the page's
     BOOL m_bRecovering = FALSE;  // re-reading after a failed write: nothing is sent
 };
 

@@ -106,7 +106,8 @@ TEST_P(GliderFaults, RefusedRangeReadDisablesUntilARangeIsHad)
     EXPECT_DOUBLE_EQ(level, glider.PosToValue(1000));
 }
 
-// The page's enabling and the glider's own: a glider without a range stays disabled.
+// Pages enable their controls wholesale: a glider without a range stays disabled, and takes the
+// page's choice once it has one.
 TEST_P(GliderFaults, PageCannotEnableAGliderWithoutRange)
 {
     OpenAmplifier();
@@ -119,14 +120,18 @@ TEST_P(GliderFaults, PageCannotEnableAGliderWithoutRange)
     }
     ASSERT_TRUE(sound.SetupRange());
     for (BOOL enable : {FALSE, TRUE}) {
-        broken.Enable(enable);
-        sound.Enable(enable);
+        ::EnableWindow(broken.m_hWnd, enable);
+        ::EnableWindow(sound.m_hWnd, enable);
         EXPECT_FALSE(broken.IsWindowEnabled());
         EXPECT_EQ(sound.IsWindowEnabled(), enable);
     }
-    sound.Enable(FALSE);
+    ::EnableWindow(sound.m_hWnd, FALSE);
     ASSERT_TRUE(sound.SetupRange());
     EXPECT_FALSE(sound.IsWindowEnabled()) << "a new range keeps the page's choice";
+
+    broken.SetChannel(0, FALSE);
+    ASSERT_TRUE(broken.SetupRange());
+    EXPECT_TRUE(broken.IsWindowEnabled()) << "the page last enabled it";
 }
 
 // dSEVC shows gain / Rf: without an Rf above 0 the table would be infinite.
