@@ -2,7 +2,10 @@
 // the window's life with the controller.
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
+
 #include <set>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -36,6 +39,9 @@ protected:
     void Open(const SimAmplifierSetup& setup = SimAmplifierSetup())
     {
         OpenAmplifier(setup);
+        // No panel: an empty id would scan the COM ports for one.
+        GetCorvaneApp()->SetDialbankId("(None)");
+        GetCorvaneApp()->SetAlwaysOnTop(FALSE);
         m_dlg.reset(new CCorvaneDlg(GetCorvaneApp()));
         ASSERT_TRUE(m_dlg->Create(IDD_CORVANE_DIALOG));
         PumpQuiet(*m_dlg);
@@ -488,8 +494,49 @@ TEST_P(MainWindow, CommandsWaitWhileTheWindowIsDisabled)
     for (int id : {IDC_MODE_1_DSEVC, IDC_EXTERNAL_MODE_1, IDC_TOTAL_RESISTANCE_1, IDC_ALWAYS_ON_TOP})
         Command(id);
     EXPECT_EQ(SimWrites(), std::vector<std::string>());
-    EXPECT_FALSE(m_dlg->GetExStyle() & WS_EX_TOPMOST);
+    EXPECT_FALSE(GetCorvaneApp()->GetAlwaysOnTop());
     m_dlg->EnableWindow(TRUE);
+}
+
+// Always On Top switches the window's icon and the setting together. (This Wine does not show
+// the topmost state in the extended style, so the z-order itself is not read back here.)
+TEST_P(MainWindow, AlwaysOnTopTogglesTopmostAndItsIcon)
+{
+    if (Simulated())
+        GTEST_SKIP() << "the z-order does not depend on the amplifier";
+    Open();
+    EXPECT_EQ(ButtonIcon(IDC_ALWAYS_ON_TOP), Icon(IDI_NOT_ON_TOP));
+    for (bool on : {true, false}) {
+        Command(IDC_ALWAYS_ON_TOP);
+        EXPECT_EQ(ButtonIcon(IDC_ALWAYS_ON_TOP), Icon(on ? IDI_ON_TOP : IDI_NOT_ON_TOP));
+        EXPECT_EQ(GetCorvaneApp()->GetAlwaysOnTop() != FALSE, on);
+    }
+}
+
+// The group frames are filled with the button face without painting over the meters on them.
+TEST_P(MainWindow, GroupFramesKeepTheMetersVisible)
+{
+    if (Simulated())
+        GTEST_SKIP() << "the drawing does not depend on the amplifier";
+    Open();
+    m_dlg->SetForegroundWindow();
+    m_dlg->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpQuiet(*m_dlg, 100);
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    for (int meter : {IDC_METER_0, IDC_METER_2}) {
+        const size_t pixels = ClientPixels(Item(meter)).size();
+        ASSERT_GT(pixels - CountPixels(Item(meter), face), 0u) << "the meter shows its value";
+    }
+    for (int frame : {IDC_GROUP_FRAME_1, IDC_GROUP_FRAME_2}) {
+        // Only the frame is erased and painted again.
+        ::RedrawWindow(Item(frame), NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        PumpQuiet(*m_dlg, 60);
+        EXPECT_GT(CountPixels(Item(frame), face), 0) << frame;
+    }
+    for (int meter : {IDC_METER_0, IDC_METER_2}) {
+        const size_t pixels = ClientPixels(Item(meter)).size();
+        EXPECT_GT(pixels - CountPixels(Item(meter), face), 0u) << meter << " painted over";
+    }
 }
 
 // Not a test: shows the window for a while, for a look at it.
