@@ -10,6 +10,7 @@ bin=$root/x86_64/bin
 export WINEPREFIX=$root/x86_64/wineprefix WINEDEBUG=-all \
        WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=
 wine=/usr/lib/wine/wine64
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"   # the figures depend on it
 
 # program (relative to bin/) and its arguments
 benchmarks=(

@@ -3,8 +3,10 @@
 // A block: arm flushes the buffer, and a start (free-running) or a trigger begins a fresh block
 // that fills the buffer at the sample rate until it is full or stopped; reads take its samples
 // in order, waiting (blocked, never spinning) until they are due. Streaming: a FIFO of the
-// buffer's size filled without a break from the start; when the reader falls behind, the
-// samples that do not fit are lost and counted.
+// buffer's size filled without a break from the start. A posted read takes its samples out of
+// the FIFO as they come, as a host controller does, so only the time with no read posted fills
+// the FIFO: when the reader falls behind, the samples that do not fit are lost and counted when
+// it posts its next read.
 #include <limits.h>
 #include <math.h>
 
@@ -34,6 +36,17 @@ LONGLONG DueAt(const SimScopeDevice& device, unsigned long long needed, LONGLONG
 
 }  // namespace
 
+void CSimScopeBus::DropOverflow(SimScopeDevice& device, LONGLONG now)
+{
+    bool begun = device.filling || device.fillEnd > device.fillStart;
+    unsigned long long produced = begun ? Produced(device, now, m_frequency) : 0;
+    unsigned long long capacity = device.bufferBytes / 2;
+    if (!begun || produced == ULLONG_MAX || produced - device.readPosition <= capacity)
+        return;
+    device.lost += produced - device.readPosition - capacity;
+    device.readPosition = produced - capacity;
+}
+
 DWORD CSimScopeBus::ReadSamples(Lock& lock, SimScopeDevice& device, UINT_PTR instance, BYTE* data, DWORD size,
                                 DWORD timeoutMs, std::string* note)
 {
@@ -42,6 +55,8 @@ DWORD CSimScopeBus::ReadSamples(Lock& lock, SimScopeDevice& device, UINT_PTR ins
     const unsigned long long count = size / 2;
     const unsigned long long capacity = device.bufferBytes / 2;
     const LONGLONG deadline = timeoutMs == 0 ? LLONG_MAX : SimNow() + (LONGLONG)timeoutMs * m_frequency / 1000;
+    if (device.streaming)
+        DropOverflow(device, SimNow());
     for (;;) {
         if (device.instance != instance)
             return WD_DEVICE_GONE;
@@ -50,11 +65,6 @@ DWORD CSimScopeBus::ReadSamples(Lock& lock, SimScopeDevice& device, UINT_PTR ins
         unsigned long long produced = begun ? Produced(device, now, m_frequency) : 0;
         unsigned long long needed = device.readPosition + count;
         if (device.streaming) {
-            if (begun && produced != ULLONG_MAX && produced - device.readPosition > capacity) {
-                device.lost += produced - device.readPosition - capacity;
-                device.readPosition = produced - capacity;
-                needed = device.readPosition + count;
-            }
             if (begun && produced >= needed)
                 break;
         } else if (begun && needed <= capacity && produced >= needed) {

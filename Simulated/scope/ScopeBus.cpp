@@ -10,6 +10,7 @@
 namespace {
 
 const size_t kLogLines = 200000;   // the oldest lines go first beyond this
+const LONGLONG kShortWaitUs = 20000;
 
 const char* ResultName(DWORD status)
 {
@@ -166,7 +167,16 @@ bool CSimScopeBus::WaitUntil(Lock& lock, const SimScopeDevice& device, UINT_PTR 
     if (deadline > now) {
         // At most a second at a time: the counter is the clock, not the wait.
         LONGLONG us = std::min<LONGLONG>((deadline - now) * 1000000 / m_frequency + 1, 1000000);
-        m_changed.wait_for(lock, std::chrono::microseconds(us));
+        if (us <= kShortWaitUs) {
+            // A timed wait on the condition wakes a millisecond or more late under Wine, far
+            // more on a loaded machine, and a paced read pays that on every block; a plain
+            // sleep wakes sooner. A poke (unplug, trigger) is seen when it ends.
+            lock.unlock();
+            Sleep((DWORD)((us + 999) / 1000));
+            lock.lock();
+        } else {
+            m_changed.wait_for(lock, std::chrono::microseconds(us - kShortWaitUs / 2));
+        }
     }
     return device.instance == instance;
 }

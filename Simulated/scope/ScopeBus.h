@@ -65,6 +65,8 @@ private:
     void AcquisitionControl(SimScopeDevice& device, WORD action, std::string* note);
     void BeginBlock(SimScopeDevice& device);
     // Bulk IN (ScopeBulk.cpp).
+    // Streaming: drops and counts what no longer fits the FIFO when a read is posted.
+    void DropOverflow(SimScopeDevice& device, LONGLONG now);
     DWORD ReadSamples(Lock& lock, SimScopeDevice& device, UINT_PTR instance, BYTE* data, DWORD size,
                       DWORD timeoutMs, std::string* note);
 

@@ -1,7 +1,9 @@
 // The simulated scope acquisition device through raw kit calls, with its log as evidence.
+#include <stdlib.h>
 #include <string.h>
 
 #include <memory>
+#include <thread>
 
 #include "KitTestSupport.h"
 
@@ -230,15 +232,38 @@ TEST_F(ScopeDevice, TriggeredBlocksBeginAtTheTriggerAndABlockEndsWithTheBuffer)
     EXPECT_EQ(1u, LogLines({"req=0x41", "trigger block="}).size());
 }
 
-TEST_F(ScopeDevice, StreamingLosesAndCountsWhatOverflowsItsFifo)
+TEST_F(ScopeDevice, StreamingLosesAndCountsWhatOverflowsItsFifoWhileNoReadIsPosted)
 {
     WDU_DEVICE_HANDLE device = Open("ramware=S3.1.5;streaming=1;buffer=8192");
     StartAcquisition(device, 95);   // 1000 kHz: the 4096-sample FIFO overflows within 5 ms
-    Sleep(50);
     std::vector<short> samples(1024);
     ASSERT_EQ((DWORD)WD_STATUS_SUCCESS, ReadSamples(device, samples));
+    Sleep(50);   // the host stops reading: at least 50000 samples come, 4096 fit
+    ASSERT_EQ((DWORD)WD_STATUS_SUCCESS, ReadSamples(device, samples));
     std::string info = Sim("info serial=417001");
-    EXPECT_EQ(std::string::npos, info.find("lost=0 ")) << info;
+    size_t at = info.find("lost=");
+    ASSERT_NE(std::string::npos, at) << info;
+    EXPECT_GE(strtoull(info.c_str() + at + 5, nullptr, 10), 50000ull - 4096 - 1024) << info;
+}
+
+TEST_F(ScopeDevice, AStreamingReadWaitingForItsSamplesTakesThemAsTheyComeAndLosesNone)
+{
+    // A host controller empties the FIFO into a posted read, so a read eight FIFOs long, posted
+    // before the samples come, gets all of them however late its thread wakes.
+    WDU_DEVICE_HANDLE device = Open("ramware=S3.1.5;streaming=1;buffer=8192");
+    const WORD settings[3] = {95, 1, 1};   // 1000 kHz: the 4096-sample FIFO fills in 4 ms
+    ASSERT_EQ((DWORD)WD_STATUS_SUCCESS, VendorOut(device, 0x40, 0, 0, settings, 6));
+    ASSERT_EQ((DWORD)WD_STATUS_SUCCESS, VendorOut(device, 0x41, 0, 2));
+    std::vector<short> samples(8 * 4096);
+    DWORD status = 0;
+    std::thread reader([&] { status = ReadSamples(device, samples); });
+    Sleep(100);   // the read is waiting before the acquisition starts
+    ASSERT_EQ((DWORD)WD_STATUS_SUCCESS, VendorOut(device, 0x41, 0, 0));
+    reader.join();
+    ASSERT_EQ((DWORD)WD_STATUS_SUCCESS, status);
+    EXPECT_GE(BlockOf(samples), 0);
+    std::string info = Sim("info serial=417001");
+    EXPECT_NE(std::string::npos, info.find("lost=0 ")) << info;
 }
 
 TEST_F(ScopeDevice, FpgaBlocksSetTheLoadedFlagUnlessToldToFail)
