@@ -175,6 +175,8 @@ std::string Run(const std::string& command)
     } else if (verb == "counts") {
         return "overlapping=" + std::to_string(bus.overlappingReads) +
                " closed=" + std::to_string(bus.closedDeviceCalls);
+    } else if (verb == "managers") {
+        return std::to_string(bus.managersOpened);
     } else if (verb == "log") {
         return bus.LogText();
     } else if (verb == "clearlog") {

@@ -11,6 +11,7 @@ TSHID_HIDManager* WINAPI TSHID_OpenManager(int* error)
 {
     std::lock_guard<std::recursive_mutex> hold(CSimBus::Get().Lock());
     StartRemoteControl();
+    ++CSimBus::Get().managersOpened;
     int code = CSimBus::Get().ManagerError();
     TSHID_HIDManager* manager = NULL;
     if (code == 0 && (manager = new (std::nothrow) CSimHidManager) == NULL)

@@ -18,6 +18,7 @@
 //                                            how long Read takes, in ms)
 //   counts                                   "overlapping=N closed=M": reads started while one
 //                                            was pending, calls on closed devices
+//   managers                                 how many managers were opened since the reset
 //   log                                      the log, one line per event
 //   clearlog
 // Interface fields: vid, pid, serial, noserial=1, product, manufacturer, in, out, present,

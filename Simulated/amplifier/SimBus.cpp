@@ -71,6 +71,7 @@ void CSimBus::Reset()
     m_managerError = 0;
     overlappingReads = 0;
     closedDeviceCalls = 0;
+    managersOpened = 0;
     m_log.clear();
 }
 

@@ -80,6 +80,7 @@ public:
     // What a driver must never do: start a read while one is pending, call a closed device.
     int overlappingReads = 0;
     int closedDeviceCalls = 0;
+    int managersOpened = 0;   // calls of TSHID_OpenManager since the reset
 
     void Log(const char* event, const SimInterface& iface, const std::string& detail);
     const std::string& LogText() const { return m_log; }

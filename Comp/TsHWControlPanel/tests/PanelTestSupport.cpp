@@ -34,6 +34,7 @@ struct WindowState {
     std::mutex lock;
     std::vector<Received> log;
     std::function<void(const Received&)> handler;
+    std::function<bool(WPARAM)> isOwnNotice;   // empty: every notice is the driver's own
     UINT ids[4] = {};
 } g_windows;
 
@@ -132,6 +133,7 @@ MessageWindows::MessageWindows()
             (std::string("TSHWCP_") + kNames[i]).c_str());
     g_windows.log.clear();
     g_windows.handler = nullptr;
+    g_windows.isOwnNotice = nullptr;
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = WindowProc;
     windowClass.hInstance = GetModuleHandleA(NULL);
@@ -143,6 +145,7 @@ MessageWindows::~MessageWindows()
 {
     std::lock_guard<std::mutex> hold(g_windows.lock);
     g_windows.handler = nullptr;
+    g_windows.isOwnNotice = nullptr;
 }
 
 HWND MessageWindows::Create()
@@ -157,6 +160,12 @@ void MessageWindows::SetHandler(std::function<void(const Received&)> handler)
 {
     std::lock_guard<std::mutex> hold(g_windows.lock);
     g_windows.handler = std::move(handler);
+}
+
+void MessageWindows::SetNoticeCheck(std::function<bool(WPARAM)> isOwn)
+{
+    std::lock_guard<std::mutex> hold(g_windows.lock);
+    g_windows.isOwnNotice = std::move(isOwn);
 }
 
 std::vector<Received> MessageWindows::Log()
@@ -206,7 +215,7 @@ LRESULT CALLBACK MessageWindows::WindowProc(HWND window, UINT message, WPARAM wP
             hold.unlock();
             return DefWindowProcA(window, message, wParam, lParam);
         }
-        if (received.name == "Disconnect" && wParam != 0)
+        if (received.name == "Disconnect" && wParam != 0 && (!g_windows.isOwnNotice || g_windows.isOwnNotice(wParam)))
             received.portName = (const char*)wParam;
         g_windows.log.push_back(received);
         handler = g_windows.handler;

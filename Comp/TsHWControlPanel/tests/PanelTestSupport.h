@@ -58,6 +58,9 @@ public:
     HWND Create();
     // What every window does with a driver message after logging it.
     void SetHandler(std::function<void(const Received&)> handler);
+    // Disconnect notices are read through (the port name) only when this says they are the
+    // driver's own; without it every notice is.
+    void SetNoticeCheck(std::function<bool(WPARAM)> isOwn);
     std::vector<Received> Log();
     std::vector<Received> Log(const std::string& name);
     // The knob and button messages.

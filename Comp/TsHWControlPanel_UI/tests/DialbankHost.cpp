@@ -61,6 +61,7 @@ void DialbankTest::SetUp()
     ASSERT_TRUE(ListHead() != NULL);
     ASSERT_TRUE(ListedVariables().empty()) << "a host of an earlier test left variables";
     window = windows.Create();
+    windows.SetNoticeCheck([this](WPARAM wParam) { return host.IsOwnDisconnect(wParam) != FALSE; });
     host.SetClientWindow(window);
     host.DeclareVariables();
 }

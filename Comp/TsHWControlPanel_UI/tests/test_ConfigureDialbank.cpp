@@ -130,10 +130,10 @@ void Choose(HWND page, int id, int line)
     SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), (LPARAM)list);
 }
 
-// The button's notice to the dialog, as a click sends it.
+// A click on the button: it sends its own notice to the dialog.
 void Press(HWND dialog, int id)
 {
-    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(dialog, id));
+    SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
 }
 
 // Check states set on indicators, recorded as they are sent, with their times.

@@ -16,6 +16,28 @@ std::string Port(const CDialbankInterface& client)
     return name;
 }
 
+// Runs the foreign sender with the window and wParam, handling this thread's messages meanwhile;
+// its exit code, or -1 when it could not be run.
+int SendFromAnotherProgram(HWND window, WPARAM wParam)
+{
+    char path[MAX_PATH];
+    DWORD length = GetModuleFileNameA(NULL, path, sizeof path);
+    while (length > 0 && path[length - 1] != '\\')
+        --length;
+    std::string commandLine = "\"" + std::string(path, length) + "dialbank_foreign_sender.exe\" " +
+                              std::to_string((UINT_PTR)window) + " " + std::to_string(wParam);
+    STARTUPINFOA startup = {sizeof startup};
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(NULL, &commandLine[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
+        return -1;
+    CloseHandle(process.hThread);
+    PumpUntil([&] { return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; }, 30000);
+    DWORD code = (DWORD)-1;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hProcess);
+    return (int)code;
+}
+
 }  // namespace
 
 using DialbankInterface = DialbankTest;
@@ -89,6 +111,18 @@ TEST_F(DialbankInterface, OnlyTheDriversOwnNoticeCountsAsOwn)
     EXPECT_FALSE(host.IsOwnDisconnect(1));
     EXPECT_FALSE(host.IsOwnDisconnect((WPARAM)foreign));
     EXPECT_FALSE(host.IsOwnDisconnect(0));
+}
+
+TEST_F(DialbankInterface, ANoticeFromAnotherProgramIsNotTheDriversOwn)
+{
+    OpenHost();
+    ASSERT_EQ(0, SendFromAnotherProgram(window, 1));
+    const std::vector<Received> notices = windows.Log("Disconnect");
+    ASSERT_EQ(1u, notices.size());
+    EXPECT_EQ(1u, notices[0].wParam);
+    EXPECT_FALSE(host.IsOwnDisconnect(notices[0].wParam));
+    EXPECT_EQ("", notices[0].portName) << "read through a foreign wParam";
+    EXPECT_TRUE(host.IsActive());
 }
 
 TEST_F(DialbankInterface, MessageIdsAreTheRegisteredOnes)
