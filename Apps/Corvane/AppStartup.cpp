@@ -103,6 +103,7 @@ void CCorvaneApp::RunMainWindow()
 
 void CCorvaneApp::ShutDown()
 {
+    CloseScopeMonitor();
     char serial[SERIAL_NUMBER_SIZE] = "";
     if (m_controller.GetSerialNumber(serial, sizeof serial))
         SetSerialNumber(serial);

@@ -11,6 +11,7 @@
 #include "SplashScreen.h"
 
 class CCorvaneDlg;
+#include "ScopeLink.h"
 
 // Its client part is never attached: it only keeps the default, empty update.
 class CCorvaneApp : public CWinApp, public CDepClient
@@ -81,8 +82,20 @@ public:
     BOOL IsMainWindowRunning() const { return m_bMainWindowRunning; }
     const ProgramAccelerators& GetAccelerators() const { return m_accelerators; }
 
+    // The scope monitor program, handed the main window when it starts.
+    CScopeLink& GetScopeLink() { return m_scopeLink; }
+    BOOL LaunchScopeMonitor(BOOL bScaledOutput)
+    {
+        CWnd* main = AfxGetMainWnd();
+        return m_scopeLink.Launch(main ? main->GetSafeHwnd() : NULL, bScaledOutput);
+    }
+    BOOL CloseScopeMonitor() { return m_scopeLink.Close(); }
+    DWORD GetScopeThread() const { return m_scopeLink.GetThread(); }
+    void SetScopeThread(DWORD dwThread) { m_scopeLink.SetThread(dwThread); }
+
 private:
     CQM417Controller m_controller;
+    CScopeLink m_scopeLink{m_controller};
     int m_nActiveChannel = -1;
     int m_nActiveMode = -1;
     BOOL m_bAdvancedSignals = FALSE;

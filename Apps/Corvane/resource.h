@@ -181,3 +181,11 @@
 #define IDS_MULTIPLE_FILES 20181
 #define IDS_CANNOT_OPEN 20182
 #define IDS_DIALBANK_OPEN_FAILED 20183
+// The scope program's title switches, by the signal routed to the amplifier's scope output.
+#define IDS_SCOPE_TITLE_ELECTRODE 13
+#define IDS_SCOPE_TITLE_SCALED 14
+
+// Headstages the poll cycle refuses: two "%d" each, both the input's number.
+#define IDS_RB4_ON_CHANNEL_INPUT 90
+#define IDS_UNKNOWN_ON_CHANNEL_INPUT 93
+#define IDS_UNKNOWN_ON_AUX_INPUT 94

@@ -1,0 +1,80 @@
+// A stand-in for the scope monitor program, for the scope-link tests: copied as QM417Scope.exe
+// into a scratch folder, it logs what it was started with and the link messages it receives, to
+// scope-log.txt beside itself.
+//
+// Environment (inherited from the test):
+//   SCOPE_STUB_SLEEP_MS   sleep this long after the message queue exists, before its message
+//                         loop (logged as "running" when it begins)
+//   SCOPE_STUB_HANDLE     a handle value of the parent: logs whether it is valid here
+// Thread messages:
+//   "Corvane417ScopeClientHwnd"    logged as "client <wParam in hex>"
+//   "Corvane417ScopeCloseRequest"  logged as "close-request"; the stub ends
+//   WM_APP                         the user closed the window: posts "Corvane417ScopeClose" to
+//                                  the client window, logs "closed" and ends
+#include <windows.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+
+namespace {
+
+char g_log[MAX_PATH];
+
+void Log(const char* format, ...)
+{
+    FILE* file = fopen(g_log, "a");
+    if (file == NULL)
+        return;
+    va_list args;
+    va_start(args, format);
+    vfprintf(file, format, args);
+    va_end(args);
+    fputc('\n', file);
+    fclose(file);
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+{
+    GetModuleFileNameA(NULL, g_log, sizeof g_log);
+    char* slash = strrchr(g_log, '\\');
+    lstrcpyA(slash ? slash + 1 : g_log, "scope-log.txt");
+
+    Log("cmdline %s", GetCommandLineA());
+    Log("argc %d", __argc);
+    for (int i = 0; i < __argc; ++i)
+        Log("argv[%d] %s", i, __argv[i]);
+    if (const char* handle = getenv("SCOPE_STUB_HANDLE")) {
+        DWORD flags = 0;
+        HANDLE value = (HANDLE)(ULONG_PTR)_strtoui64(handle, NULL, 16);
+        Log("handle %s", GetHandleInformation(value, &flags) ? "valid" : "invalid");
+    }
+    // A window gives the thread its message queue, as the scope's dialog does, without
+    // waiting for input: the program is not idle until its message loop runs.
+    HWND window = CreateWindowA("STATIC", "scope stub", 0, 0, 0, 0, 0, NULL, NULL, NULL, NULL);
+    if (const char* sleep = getenv("SCOPE_STUB_SLEEP_MS"))
+        Sleep((DWORD)atoi(sleep));
+
+    const UINT clientHwnd = RegisterWindowMessageA("Corvane417ScopeClientHwnd");
+    const UINT closeRequest = RegisterWindowMessageA("Corvane417ScopeCloseRequest");
+    const UINT closed = RegisterWindowMessageA("Corvane417ScopeClose");
+    HWND client = NULL;
+    MSG msg;
+    Log("running");
+    while (GetMessageA(&msg, NULL, 0, 0) > 0) {
+        if (msg.message == clientHwnd) {
+            client = (HWND)msg.wParam;
+            Log("client %llx", (unsigned long long)msg.wParam);
+        } else if (msg.message == closeRequest) {
+            Log("close-request");
+            break;
+        } else if (msg.message == WM_APP) {
+            PostMessageA(client, closed, 0, 0);
+            Log("closed");
+            break;
+        }
+    }
+    DestroyWindow(window);
+    return 0;
+}

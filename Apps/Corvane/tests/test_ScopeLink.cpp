@@ -1,0 +1,337 @@
+// The scope link on the simulated amplifier, with a stand-in scope program copied as
+// QM417Scope.exe into a folder whose name has a blank and looks like a scope switch.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ControllerTestSupport.h"
+#include "MessageBoxWatcher.h"
+#include "ScopeLink.h"
+#include "ScratchFolder.h"
+
+namespace {
+
+const DWORD kDeadline = 20000;  // generous: process starts under Wine are slow on a busy machine
+
+std::string OwnFolder()
+{
+    char path[MAX_PATH];
+    GetModuleFileNameA(NULL, path, sizeof path);
+    *strrchr(path, '\\') = 0;
+    return path;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+class ScopeLinkTest : public ControllerTest
+{
+protected:
+    void SetUp() override
+    {
+        ControllerTest::SetUp();
+        OpenAmplifier();
+        // Parameterised test names hold a slash: the folder takes a name of its own.
+        m_root = "C:\\corvane_scope_" + std::to_string(GetCurrentProcessId());
+        ScratchFolder::RemoveTree(m_root);
+        CreateDirectoryA(m_root.c_str(), NULL);
+        m_folder = m_root + "\\Corvane Test";
+        CreateDirectoryA(m_folder.c_str(), NULL);
+        m_folder += "\\-s1";
+        ASSERT_TRUE(CreateDirectoryA(m_folder.c_str(), NULL));
+        m_program = m_folder + "\\QM417Scope.exe";
+        ASSERT_TRUE(m_link.SetProgramPath(m_program.c_str()));
+        m_client = CreateWindowA("STATIC", "client", 0, 0, 0, 0, 0, NULL, NULL, NULL, NULL);
+        ASSERT_NE(m_client, (HWND)NULL);
+    }
+
+    void TearDown() override
+    {
+        // Leave no stub running into the next test.
+        if (m_link.GetThread() != 0 &&
+            PostThreadMessageA(m_link.GetThread(), ScopeCloseRequestMessage(), 0, 0))
+            WaitForLine("close-request");
+        DestroyWindow(m_client);
+        ScratchFolder::RemoveTree(m_root);
+        ControllerTest::TearDown();
+    }
+
+    void InstallStub()
+    {
+        ASSERT_TRUE(CopyFileA((OwnFolder() + "\\corvane_scope_stub.exe").c_str(),
+                              m_program.c_str(), FALSE));
+    }
+
+    std::vector<std::string> Log() const
+    {
+        std::string path = m_folder + "\\scope-log.txt";
+        return ScratchFolder::Exists(path) ? Lines(ScratchFolder::ReadText(path))
+                                           : std::vector<std::string>();
+    }
+
+    int CountStarts() const
+    {
+        auto log = Log();
+        return (int)std::count_if(log.begin(), log.end(), [](const std::string& line) {
+            return line.rfind("cmdline ", 0) == 0;
+        });
+    }
+
+    // Waits for the stub to log the line (a number of times); true when it did.
+    bool WaitForLine(const std::string& line, DWORD deadline = kDeadline, int times = 1)
+    {
+        DWORD start = GetTickCount();
+        for (;;) {
+            auto log = Log();
+            if (std::count(log.begin(), log.end(), line) >= times)
+                return true;
+            if (GetTickCount() - start >= deadline) {
+                std::string all;
+                for (const auto& l : log)
+                    all += l + "|";
+                ADD_FAILURE() << "no line \"" << line << "\" in the scope's log: " << all;
+                return false;
+            }
+            Sleep(20);
+        }
+    }
+
+    // Takes the client window's messages until the scope's closing notice came.
+    bool WaitForCloseNotice()
+    {
+        DWORD start = GetTickCount();
+        while (GetTickCount() - start < kDeadline) {
+            MSG msg;
+            while (PeekMessageA(&msg, m_client, 0, 0, PM_REMOVE))
+                if (m_link.OnClientMessage(msg.message))
+                    return true;
+            Sleep(20);
+        }
+        return false;
+    }
+
+    std::string ClientLine() const
+    {
+        char line[64];
+        snprintf(line, sizeof line, "client %llx", (unsigned long long)(ULONG_PTR)m_client);
+        return line;
+    }
+
+    std::string m_root;
+    std::string m_folder;
+    std::string m_program;
+    CScopeLink m_link{m_controller};
+    HWND m_client = NULL;
+};
+
+struct LaunchCase
+{
+    BOOL scaledOutput;
+    const char* command;  // the scope-mode command the amplifier receives
+    const char* title;
+};
+
+TEST_P(ScopeLinkTest, LaunchRoutesTheSignalStartsTheScopeWithItsTitleAndHandsItTheWindow)
+{
+    InstallStub();
+    // Scaled output first: the driver sends a scope mode only when it differs from its cache.
+    const LaunchCase cases[] = {
+        {TRUE, "<M0S1>", "Channel 1 Scaled Output"},
+        {FALSE, "<M0S0>", "Electrode Voltage Monitor"},
+    };
+    for (const LaunchCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        DeleteFileA((m_folder + "\\scope-log.txt").c_str());
+        ClearSimLog();
+        ASSERT_TRUE(m_link.Launch(m_client, c.scaledOutput));
+        EXPECT_NE(m_link.GetThread(), 0u);
+        EXPECT_EQ(SimWrites(), std::vector<std::string>({c.command}));
+
+        ASSERT_TRUE(WaitForLine(ClientLine()));
+        auto log = Log();
+        // The path is quoted whole: the blank does not split it and "-s1" is no switch.
+        EXPECT_TRUE(Contains(log, "cmdline \"" + m_program + "\" /t\"" + c.title + "\""));
+        EXPECT_TRUE(Contains(log, "argc 2"));
+        EXPECT_TRUE(Contains(log, "argv[0] " + m_program));
+        EXPECT_TRUE(Contains(log, std::string("argv[1] /t") + c.title));
+
+        EXPECT_TRUE(m_link.Close());
+        EXPECT_EQ(m_link.GetThread(), 0u);
+        EXPECT_TRUE(WaitForLine("close-request"));
+    }
+}
+
+TEST_P(ScopeLinkTest, WhileAScopeRunsLaunchChangesNothing)
+{
+    InstallStub();
+    ASSERT_TRUE(m_link.Launch(m_client, FALSE));
+    DWORD thread = m_link.GetThread();
+    ASSERT_TRUE(WaitForLine(ClientLine()));
+    ClearSimLog();
+
+    EXPECT_FALSE(m_link.Launch(m_client, TRUE));
+    EXPECT_FALSE(m_link.Launch(m_client, FALSE));
+    EXPECT_EQ(m_link.GetThread(), thread);
+    EXPECT_TRUE(SimWrites().empty());
+    EXPECT_EQ(CountStarts(), 1);
+}
+
+TEST_P(ScopeLinkTest, TheScopesClosingNoticeLetsTheNextLaunchStartANewOne)
+{
+    InstallStub();
+    ASSERT_TRUE(m_link.Launch(m_client, FALSE));
+    ASSERT_TRUE(WaitForLine(ClientLine()));
+
+    // Any other message leaves the link as it is.
+    EXPECT_FALSE(m_link.OnClientMessage(ScopeCloseRequestMessage()));
+    EXPECT_NE(m_link.GetThread(), 0u);
+
+    // The user closes the scope window.
+    ASSERT_TRUE(PostThreadMessageA(m_link.GetThread(), WM_APP, 0, 0));
+    ASSERT_TRUE(WaitForCloseNotice());
+    EXPECT_EQ(m_link.GetThread(), 0u);
+    EXPECT_FALSE(m_link.Close());  // nothing left to ask
+
+    ASSERT_TRUE(m_link.Launch(m_client, FALSE));
+    EXPECT_TRUE(WaitForLine(ClientLine(), kDeadline, 2));
+    EXPECT_EQ(CountStarts(), 2);
+}
+
+TEST_P(ScopeLinkTest, AMissingProgramFailsSilentlyAndTheNextTriggerTriesAgain)
+{
+    {
+        CMessageBoxWatcher watcher;
+        EXPECT_FALSE(m_link.Launch(m_client, FALSE));
+        EXPECT_TRUE(watcher.Seen().empty());
+    }
+    EXPECT_EQ(m_link.GetThread(), 0u);
+
+    InstallStub();
+    EXPECT_TRUE(m_link.Launch(m_client, FALSE));
+    EXPECT_TRUE(WaitForLine(ClientLine()));
+}
+
+TEST_P(ScopeLinkTest, ARefusedScopeModeShowsTheDriverErrorAndStartsNothing)
+{
+    InstallStub();
+    RejectNext(1);
+    {
+        CMessageBoxWatcher watcher;
+        EXPECT_FALSE(m_link.Launch(m_client, TRUE));
+        auto boxes = watcher.Seen();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].icon, LoadIcon(NULL, IDI_WARNING));
+    }
+    EXPECT_EQ(m_link.GetThread(), 0u);
+    EXPECT_EQ(CountStarts(), 0);
+}
+
+TEST_P(ScopeLinkTest, AHeldLinkNeitherStartsNorClosesNorRoutes)
+{
+    InstallStub();
+    {
+        CScopeLink::CHold hold(m_link);
+        EXPECT_FALSE(m_link.Launch(m_client, TRUE));
+    }
+    EXPECT_TRUE(SimWrites().empty());
+    EXPECT_EQ(CountStarts(), 0);
+
+    ASSERT_TRUE(m_link.Launch(m_client, TRUE));
+    DWORD thread = m_link.GetThread();
+    {
+        CScopeLink::CHold hold(m_link);
+        EXPECT_FALSE(m_link.Close());
+        EXPECT_EQ(m_link.GetThread(), thread);
+    }
+    EXPECT_TRUE(m_link.Close());
+}
+
+TEST_P(ScopeLinkTest, TheScopeInheritsNoHandles)
+{
+    InstallStub();
+    SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, NULL, TRUE};
+    HANDLE event = CreateEventA(&inheritable, TRUE, FALSE, NULL);
+    char value[32];
+    snprintf(value, sizeof value, "%llx", (unsigned long long)(ULONG_PTR)event);
+    SetEnvironmentVariableA("SCOPE_STUB_HANDLE", value);
+    BOOL launched = m_link.Launch(m_client, FALSE);
+    SetEnvironmentVariableA("SCOPE_STUB_HANDLE", NULL);
+    CloseHandle(event);
+    ASSERT_TRUE(launched);
+    ASSERT_TRUE(WaitForLine(ClientLine()));
+    EXPECT_TRUE(Contains(Log(), "handle invalid"));
+}
+
+TEST_P(ScopeLinkTest, AScopeThatHangsInItsStartUpGetsTheWindowOnceItRuns)
+{
+    InstallStub();
+    m_link.SetIdleTimeout(500);
+    SetEnvironmentVariableA("SCOPE_STUB_SLEEP_MS", "8000");
+    DWORD start = GetTickCount();
+    BOOL launched = m_link.Launch(m_client, FALSE);
+    DWORD waited = GetTickCount() - start;
+    SetEnvironmentVariableA("SCOPE_STUB_SLEEP_MS", NULL);
+
+    ASSERT_TRUE(launched);
+    EXPECT_GE(waited, 450u);  // it did wait for the start-up, up to the time-out
+    // The launch came back while the scope was still starting.
+    EXPECT_FALSE(Contains(Log(), "running"));
+    EXPECT_NE(m_link.GetThread(), 0u);
+    EXPECT_TRUE(WaitForLine(ClientLine(), 8000 + kDeadline));
+}
+
+// A scope that ends without its notice (killed) leaves the thread id set: later launches do
+// nothing until the control program restarts.
+TEST_P(ScopeLinkTest, AKilledScopeLeavesLaterLaunchesInert)
+{
+    InstallStub();
+    ASSERT_TRUE(m_link.Launch(m_client, FALSE));
+    ASSERT_TRUE(WaitForLine(ClientLine()));
+    DWORD thread = m_link.GetThread();
+    HANDLE threadHandle = OpenThread(SYNCHRONIZE | THREAD_QUERY_INFORMATION, FALSE, thread);
+    ASSERT_NE(threadHandle, (HANDLE)NULL);
+    DWORD process = GetProcessIdOfThread(threadHandle);
+    HANDLE processHandle = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, process);
+    ASSERT_NE(processHandle, (HANDLE)NULL);
+    ASSERT_TRUE(TerminateProcess(processHandle, 1));
+    WaitForSingleObject(processHandle, kDeadline);
+    CloseHandle(processHandle);
+    CloseHandle(threadHandle);
+
+    EXPECT_FALSE(m_link.Launch(m_client, FALSE));
+    EXPECT_EQ(m_link.GetThread(), thread);
+    EXPECT_EQ(CountStarts(), 1);
+    m_link.SetThread(0);
+}
+
+TEST(ScopeLinkPath, TheScopeProgramIsExpectedBesideThisProgram)
+{
+    CQM417Controller controller;
+    CScopeLink link(controller);
+    EXPECT_EQ(std::string(link.GetProgramPath()), OwnFolder() + "\\QM417Scope.exe");
+    EXPECT_EQ(link.GetThread(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Amplifier, ScopeLinkTest, ::testing::Values(Amplifier::Simulated),
+                         AmplifierName);
+
+}  // namespace
