@@ -16,11 +16,14 @@ echo "load: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"   # the figures 
 benchmarks=(
   "settings_benchmark.exe 5"         # full settings file: load and save on the demo amplifier
   "simscope/qm417_reader_bench.exe"  # acquisition reader on the simulated scope device
+  "corvane_poll_bench.exe 5"         # control program's CPU time per poll period
+  "corvane_soak_bench.exe 5"         # control program's memory, handles and objects (60: long run)
 )
 for entry in "${benchmarks[@]}"; do
   read -r program args <<<"$entry"
   echo "== $program $args"
+  # The control program's benchmarks run it with its window: a display is needed.
   # shellcheck disable=SC2086
-  "$wine" "$bin/$program" $args </dev/null
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$wine" "$bin/$program" $args </dev/null
 done
 /usr/lib/wine/wineserver -k || true

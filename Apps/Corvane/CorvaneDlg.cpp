@@ -12,8 +12,6 @@
 
 namespace {
 
-const UINT kPollPeriodMs = 600;
-
 // The toolbar's icons that never change; 132 and 133 follow the size state and Always On Top.
 const struct
 {
@@ -93,6 +91,7 @@ BEGIN_MESSAGE_MAP(CCorvaneDlg, CDialog)
     ON_NOTIFY_EX(TTN_NEEDTEXTA, 0, OnToolTipText)
     ON_WM_CTLCOLOR()
     ON_MESSAGE(WM_HELP, OnHelp)
+    ON_REGISTERED_MESSAGE(g_uScopeCloseMessage, OnScopeClosed)
 END_MESSAGE_MAP()
 
 CCorvaneDlg::CCorvaneDlg(CCorvaneApp* pApp, CWnd* pParent)
@@ -108,7 +107,8 @@ CCorvaneDlg::CCorvaneDlg(CCorvaneApp* pApp, CWnd* pParent)
       m_meter1(m_pController, 1),
       m_meter2(m_pController, 2),
       m_meter3(m_pController, 3),
-      m_meters{&m_meter0, &m_meter1, &m_meter2, &m_meter3}
+      m_meters{&m_meter0, &m_meter1, &m_meter2, &m_meter3},
+      m_poll(*m_pController, *this, &pApp->GetScopeLink())
 {
     m_pController->Attach(this);
 }
@@ -226,15 +226,14 @@ BOOL CCorvaneDlg::RebuildWindow(BOOL bReconnectTelegraph, BOOL bRestoreLayout)
     Invalidate();
     PlaceSheets();
 
-    SetTimer(IDT_POLL, kPollPeriodMs);
+    m_poll.Start();
     UpdateRoDisplay(0);
     UpdateRoDisplay(1);
     UpdateTitle();
     UpdateDialbankButton();
     UpdateQuickSelectButtons();
     UpdateHeadstageGroups();
-    m_lastMeterData = TSC_MeterData();
-    m_bMeterDataValid = FALSE;
+    m_poll.Reset();
     UpdateModeRadios();
     UpdateExternalModeCaption(0);
     UpdateExternalModeCaption(1);

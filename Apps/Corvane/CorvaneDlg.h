@@ -10,7 +10,8 @@
 //   CorvaneDlgCommands.cpp the toolbar commands, the manual and dropped files
 //   CorvaneDlgToolTips.cpp tool-tip texts
 //   CorvaneDlgModes.cpp    mode buttons, External Mode, Total Resistance, change hints
-//   CorvaneDlgPoll.cpp     the poll cycle (timer IDT_POLL)
+//   CorvaneDlgPoll.cpp     what the poll cycle (PollCycle.h) asks of the window, and the scope
+//                          program: its command, the mode buttons' part, its closing notice
 #include <windows.h>
 
 #include <memory>
@@ -20,6 +21,7 @@
 #include "MeterUnitsWnd.h"
 #include "MeterWnd.h"
 #include "NumberWnd.h"
+#include "PollCycle.h"
 #include "TscApi.h"
 
 // The grey frame of a headstage group: its inside has the button face.
@@ -37,7 +39,7 @@ class CScldOutputSheet;
 class COptionsSheet;
 class CSelectDeviceSheet;
 
-class CCorvaneDlg : public CDialog, public CDepClient
+class CCorvaneDlg : public CDialog, public CDepClient, public CPollView
 {
 public:
     CCorvaneDlg(CCorvaneApp* pApp, CWnd* pParent = NULL);
@@ -118,6 +120,7 @@ protected:
     void UpdateModeRadios();
     void UpdateHeadstageGroups();
     void UpdateExternalModeCaption(int nChannel);
+    // The scope monitor program for the mode buttons (electrode voltage), and its close.
     void LaunchScopeMonitor();
     void CloseScopeMonitor();
 
@@ -134,10 +137,15 @@ protected:
     // The string-table ids of a control's tip and shortcut (0: none).
     void GetToolTip(int nId, UINT* pnText, UINT* pnShortcut);
 
-    // Poll cycle.
-    void FollowAutoSwitch(int nChannel);
-    void CheckHeadstageChanges();
-    void PlayHeadstageSound(BOOL bPlugged);
+    // What the poll cycle asks of the window.
+    HWND GetPollWindow() override { return m_hWnd; }
+    void EnableModeButtons(int nChannel, BOOL bEnable) override;
+    int GetSelectedModeButton(int nChannel) override;
+    void SelectModeButton(int nId) override;
+    BOOL CheckCustomHeadstage(int nChannel) override;
+    void RebuildForHeadstages() override;
+    void ShowNoHeadstage(BOOL bShow) override;
+    void ShowMeters() override;
 
     afx_msg void OnResizeWindow();
     afx_msg void OnAlwaysOnTop();
@@ -160,6 +168,7 @@ protected:
     afx_msg void OnHScroll(UINT nCode, UINT nPos, CWnd* pBar);
     afx_msg void OnVScroll(UINT nCode, UINT nPos, CWnd* pBar);
     afx_msg void OnTimer(UINT_PTR nId);
+    afx_msg LRESULT OnScopeClosed(WPARAM wParam, LPARAM lParam);
     afx_msg void OnDropFiles(HDROP hDrop);
     afx_msg BOOL OnToolTipText(UINT nId, NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
@@ -189,10 +198,7 @@ protected:
     BOOL m_bHVICAllowed = TRUE;
     BOOL m_bTEVCAllowed = TRUE;
 
-    // Poll cycle.
-    TSC_MeterData m_lastMeterData = {};
-    BOOL m_bMeterDataValid = FALSE;
-    int m_nMissedPolls = 0;
+    CPollCycle m_poll;
 
     CStatic m_noHeadstage;
     int m_nClientHeight = 0;

@@ -31,7 +31,6 @@ void CCorvaneDlg::OnSelectDevice() {}
 void CCorvaneDlg::OnConfigDialbank() {}
 void CCorvaneDlg::OnAudioOptions() {}
 void CCorvaneDlg::OnOptions() {}
-void CCorvaneDlg::OnMonitorScope() {}
 void CCorvaneDlg::OnQuickSelect(UINT) {}
 void CCorvaneDlg::OnHelpManual() {}
 void CCorvaneDlg::OnDropFiles(HDROP hDrop)

@@ -309,5 +309,3 @@ void CCorvaneDlg::OnUpdate(int nHint, int nChannel, int)
     }
 }
 
-void CCorvaneDlg::LaunchScopeMonitor() {}
-void CCorvaneDlg::CloseScopeMonitor() {}

@@ -17,8 +17,8 @@ struct SwitchButtons
     int nVoltageClamp;
     int nCurrentClamp;
 };
-const SwitchButtons kSwitchButtons[2] = {{1184, 1182},   // dSEVC, IC of channel 1
-                                         {1188, 1186}};  // TEVC, IC of channel 2
+const SwitchButtons kSwitchButtons[2] = {{IDC_MODE_1_DSEVC, IDC_MODE_1_ICLAMP},
+                                         {IDC_MODE_2_TEVC, IDC_MODE_2_ICLAMP}};
 
 // The four headstage inputs in the order they are examined, with their presence flags.
 struct HeadstageInput

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "TscApi.h"
+#include "resource.h"
 
 class CQM417Controller;
 class CScopeLink;
@@ -40,8 +41,8 @@ class CPollCycle
 public:
     enum
     {
-        kTimerId = 4552,
-        kPeriod = 600  // ms
+        kTimerId = IDT_POLL,  // of the window
+        kPeriod = 600     // ms
     };
 
     // The scope link may be NULL: mode changes that follow the amplifier then have no scope

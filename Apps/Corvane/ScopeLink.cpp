@@ -45,6 +45,8 @@ UINT ScopeCloseMessage()
     return id;
 }
 
+extern const UINT g_uScopeCloseMessage = ScopeCloseMessage();
+
 CScopeLink::CScopeLink(CQM417Controller& controller) : m_controller(controller)
 {
     CPathName program;

@@ -11,6 +11,8 @@ class CQM417Controller;
 UINT ScopeClientHwndMessage();    // to the scope: wParam the control program's main window
 UINT ScopeCloseRequestMessage();  // to the scope: end now
 UINT ScopeCloseMessage();         // from the scope: its window has closed
+// The closing notice's id for message tables, which read it when a message arrives.
+extern const UINT g_uScopeCloseMessage;
 
 class CScopeLink
 {

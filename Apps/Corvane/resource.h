@@ -181,6 +181,7 @@
 #define IDS_MULTIPLE_FILES 20181
 #define IDS_CANNOT_OPEN 20182
 #define IDS_DIALBANK_OPEN_FAILED 20183
+
 // The scope program's title switches, by the signal routed to the amplifier's scope output.
 #define IDS_SCOPE_TITLE_ELECTRODE 13
 #define IDS_SCOPE_TITLE_SCALED 14

@@ -11,37 +11,11 @@
 #include "ControllerTestSupport.h"
 #include "MessageBoxWatcher.h"
 #include "ScopeLink.h"
-#include "ScratchFolder.h"
+#include "ScopeStubFolder.h"
 
 namespace {
 
-const DWORD kDeadline = 20000;  // generous: process starts under Wine are slow on a busy machine
-
-std::string OwnFolder()
-{
-    char path[MAX_PATH];
-    GetModuleFileNameA(NULL, path, sizeof path);
-    *strrchr(path, '\\') = 0;
-    return path;
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-bool Contains(const std::vector<std::string>& lines, const std::string& line)
-{
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
+const DWORD kDeadline = CScopeStubFolder::kDeadline;
 
 class ScopeLinkTest : public ControllerTest
 {
@@ -50,70 +24,29 @@ protected:
     {
         ControllerTest::SetUp();
         OpenAmplifier();
-        // Parameterised test names hold a slash: the folder takes a name of its own.
-        m_root = "C:\\corvane_scope_" + std::to_string(GetCurrentProcessId());
-        ScratchFolder::RemoveTree(m_root);
-        CreateDirectoryA(m_root.c_str(), NULL);
-        m_folder = m_root + "\\Corvane Test";
-        CreateDirectoryA(m_folder.c_str(), NULL);
-        m_folder += "\\-s1";
-        ASSERT_TRUE(CreateDirectoryA(m_folder.c_str(), NULL));
-        m_program = m_folder + "\\QM417Scope.exe";
-        ASSERT_TRUE(m_link.SetProgramPath(m_program.c_str()));
+        ASSERT_TRUE(m_link.SetProgramPath(m_stub.Program().c_str()));
         m_client = CreateWindowA("STATIC", "client", 0, 0, 0, 0, 0, NULL, NULL, NULL, NULL);
         ASSERT_NE(m_client, (HWND)NULL);
     }
 
     void TearDown() override
     {
-        // Leave no stub running into the next test.
+        // Leave no stand-in running into the next test.
         if (m_link.GetThread() != 0 &&
             PostThreadMessageA(m_link.GetThread(), ScopeCloseRequestMessage(), 0, 0))
-            WaitForLine("close-request");
+            m_stub.WaitForLine("close-request");
         DestroyWindow(m_client);
-        ScratchFolder::RemoveTree(m_root);
         ControllerTest::TearDown();
     }
 
-    void InstallStub()
-    {
-        ASSERT_TRUE(CopyFileA((OwnFolder() + "\\corvane_scope_stub.exe").c_str(),
-                              m_program.c_str(), FALSE));
-    }
-
-    std::vector<std::string> Log() const
-    {
-        std::string path = m_folder + "\\scope-log.txt";
-        return ScratchFolder::Exists(path) ? Lines(ScratchFolder::ReadText(path))
-                                           : std::vector<std::string>();
-    }
-
-    int CountStarts() const
-    {
-        auto log = Log();
-        return (int)std::count_if(log.begin(), log.end(), [](const std::string& line) {
-            return line.rfind("cmdline ", 0) == 0;
-        });
-    }
-
-    // Waits for the stub to log the line (a number of times); true when it did.
+    void InstallStub() { ASSERT_TRUE(m_stub.Install()); }
+    std::vector<std::string> Log() const { return m_stub.Log(); }
+    int CountStarts() const { return m_stub.CountStarts(); }
     bool WaitForLine(const std::string& line, DWORD deadline = kDeadline, int times = 1)
     {
-        DWORD start = GetTickCount();
-        for (;;) {
-            auto log = Log();
-            if (std::count(log.begin(), log.end(), line) >= times)
-                return true;
-            if (GetTickCount() - start >= deadline) {
-                std::string all;
-                for (const auto& l : log)
-                    all += l + "|";
-                ADD_FAILURE() << "no line \"" << line << "\" in the scope's log: " << all;
-                return false;
-            }
-            Sleep(20);
-        }
+        return m_stub.WaitForLine(line, deadline, times);
     }
+    std::string ClientLine() const { return CScopeStubFolder::ClientLine(m_client); }
 
     // Takes the client window's messages until the scope's closing notice came.
     bool WaitForCloseNotice()
@@ -129,16 +62,7 @@ protected:
         return false;
     }
 
-    std::string ClientLine() const
-    {
-        char line[64];
-        snprintf(line, sizeof line, "client %llx", (unsigned long long)(ULONG_PTR)m_client);
-        return line;
-    }
-
-    std::string m_root;
-    std::string m_folder;
-    std::string m_program;
+    CScopeStubFolder m_stub;
     CScopeLink m_link{m_controller};
     HWND m_client = NULL;
 };
@@ -160,19 +84,19 @@ TEST_P(ScopeLinkTest, LaunchRoutesTheSignalStartsTheScopeWithItsTitleAndHandsItT
     };
     for (const LaunchCase& c : cases) {
         SCOPED_TRACE(c.title);
-        DeleteFileA((m_folder + "\\scope-log.txt").c_str());
+        m_stub.ClearLog();
         ClearSimLog();
         ASSERT_TRUE(m_link.Launch(m_client, c.scaledOutput));
         EXPECT_NE(m_link.GetThread(), 0u);
         EXPECT_EQ(SimWrites(), std::vector<std::string>({c.command}));
 
         ASSERT_TRUE(WaitForLine(ClientLine()));
-        auto log = Log();
         // The path is quoted whole: the blank does not split it and "-s1" is no switch.
-        EXPECT_TRUE(Contains(log, "cmdline \"" + m_program + "\" /t\"" + c.title + "\""));
-        EXPECT_TRUE(Contains(log, "argc 2"));
-        EXPECT_TRUE(Contains(log, "argv[0] " + m_program));
-        EXPECT_TRUE(Contains(log, std::string("argv[1] /t") + c.title));
+        const std::string& program = m_stub.Program();
+        EXPECT_TRUE(m_stub.Logged("cmdline \"" + program + "\" /t\"" + c.title + "\""));
+        EXPECT_TRUE(m_stub.Logged("argc 2"));
+        EXPECT_TRUE(m_stub.Logged("argv[0] " + program));
+        EXPECT_TRUE(m_stub.Logged(std::string("argv[1] /t") + c.title));
 
         EXPECT_TRUE(m_link.Close());
         EXPECT_EQ(m_link.GetThread(), 0u);
@@ -278,7 +202,7 @@ TEST_P(ScopeLinkTest, TheScopeInheritsNoHandles)
     CloseHandle(event);
     ASSERT_TRUE(launched);
     ASSERT_TRUE(WaitForLine(ClientLine()));
-    EXPECT_TRUE(Contains(Log(), "handle invalid"));
+    EXPECT_TRUE(m_stub.Logged("handle invalid"));
 }
 
 TEST_P(ScopeLinkTest, AScopeThatHangsInItsStartUpGetsTheWindowOnceItRuns)
@@ -294,7 +218,7 @@ TEST_P(ScopeLinkTest, AScopeThatHangsInItsStartUpGetsTheWindowOnceItRuns)
     ASSERT_TRUE(launched);
     EXPECT_GE(waited, 450u);  // it did wait for the start-up, up to the time-out
     // The launch came back while the scope was still starting.
-    EXPECT_FALSE(Contains(Log(), "running"));
+    EXPECT_FALSE(m_stub.Logged("running"));
     EXPECT_NE(m_link.GetThread(), 0u);
     EXPECT_TRUE(WaitForLine(ClientLine(), 8000 + kDeadline));
 }
@@ -327,7 +251,10 @@ TEST(ScopeLinkPath, TheScopeProgramIsExpectedBesideThisProgram)
 {
     CQM417Controller controller;
     CScopeLink link(controller);
-    EXPECT_EQ(std::string(link.GetProgramPath()), OwnFolder() + "\\QM417Scope.exe");
+    char own[MAX_PATH];
+    GetModuleFileNameA(NULL, own, sizeof own);
+    *strrchr(own, '\\') = 0;
+    EXPECT_EQ(std::string(link.GetProgramPath()), std::string(own) + "\\QM417Scope.exe");
     EXPECT_EQ(link.GetThread(), 0u);
 }
 

@@ -1,0 +1,203 @@
+#include "ProgramProbe.h"
+
+#include <psapi.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+const char* kAppKey = "Corvane 417A Commander";
+
+std::string OwnFolder()
+{
+    char path[MAX_PATH];
+    GetModuleFileNameA(NULL, path, sizeof path);
+    char* slash = strrchr(path, '\\');
+    if (slash != NULL)
+        *slash = 0;
+    return path;
+}
+
+std::string ReadSmallFile(const std::string& path)
+{
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              NULL, OPEN_EXISTING, 0, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return "";
+    char buffer[4096];
+    DWORD read = 0;
+    ReadFile(file, buffer, sizeof buffer, &read, NULL);
+    CloseHandle(file);
+    return std::string(buffer, read);
+}
+
+struct WindowSearch
+{
+    DWORD processId;
+    HWND found;
+};
+
+BOOL CALLBACK FindVisibleWindow(HWND window, LPARAM param)
+{
+    auto* search = (WindowSearch*)param;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid == search->processId && IsWindowVisible(window)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND VisibleWindowOf(DWORD processId)
+{
+    WindowSearch search = {processId, NULL};
+    EnumWindows(FindVisibleWindow, (LPARAM)&search);
+    return search.found;
+}
+
+}  // namespace
+
+void SleepUntil(ULONGLONG tick)
+{
+    for (ULONGLONG now = GetTickCount64(); now < tick; now = GetTickCount64())
+        Sleep((DWORD)std::min(tick - now, (ULONGLONG)200));
+}
+
+CProgramProbe::CProgramProbe()
+    : m_registryRoot("CorvaneBench" + std::to_string(GetCurrentProcessId())),
+      m_program(OwnFolder() + "\\Corvane.exe")
+{
+}
+
+CProgramProbe::~CProgramProbe()
+{
+    Close();
+    RegDeleteTreeA(HKEY_CURRENT_USER, ("Software\\" + m_registryRoot).c_str());
+}
+
+bool CProgramProbe::Start(std::string* error)
+{
+    if (GetFileAttributesA(m_program.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        *error = m_program + " is not built";
+        return false;
+    }
+    // No knob panel search on the COM ports, and no scope program started by a mode.
+    HKEY settings;
+    std::string key = "Software\\" + m_registryRoot + "\\" + kAppKey + "\\Settings";
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, NULL, 0, KEY_WRITE, NULL, &settings,
+                        NULL) == ERROR_SUCCESS) {
+        RegSetValueExA(settings, "Dialbank ID", 0, REG_SZ, (const BYTE*)"(None)", 7);
+        RegSetValueExA(settings, "Auto Launch Monitor", 0, REG_SZ, (const BYTE*)"FALSE", 6);
+        RegCloseKey(settings);
+    }
+    SetEnvironmentVariableA("TSU_REGISTRY_ROOT", m_registryRoot.c_str());
+    std::string commandLine = "\"" + m_program + "\" /D";
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back(0);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    BOOL started = CreateProcessA(m_program.c_str(), line.data(), NULL, NULL, FALSE, 0, NULL,
+                                  OwnFolder().c_str(), &startup, &m_process);
+    SetEnvironmentVariableA("TSU_REGISTRY_ROOT", NULL);
+    if (!started) {
+        *error = "cannot start " + m_program + " (error " + std::to_string(GetLastError()) + ")";
+        return false;
+    }
+    ULONGLONG deadline = GetTickCount64() + 60000;
+    while (VisibleWindowOf(m_process.dwProcessId) == NULL) {
+        if (GetTickCount64() > deadline ||
+            WaitForSingleObject(m_process.hProcess, 200) == WAIT_OBJECT_0) {
+            *error = "the control program showed no window";
+            Close();
+            return false;
+        }
+    }
+    FindHostProcess();
+    return true;
+}
+
+// Wine may report no times for another process; its host process's /proc entry has them.
+bool CProgramProbe::FindHostProcess()
+{
+    WIN32_FIND_DATAA entry;
+    HANDLE find = FindFirstFileA("Z:\\proc\\*", &entry);
+    if (find == INVALID_HANDLE_VALUE)
+        return false;
+    std::string name = m_program.substr(m_program.rfind('\\') + 1);
+    do {
+        if (!isdigit((unsigned char)entry.cFileName[0]))
+            continue;
+        std::string folder = std::string("Z:\\proc\\") + entry.cFileName;
+        std::string cmdline = ReadSmallFile(folder + "\\cmdline");
+        if (cmdline.find(name) != std::string::npos && cmdline.find("/D") != std::string::npos &&
+            !ReadSmallFile(folder + "\\stat").empty()) {
+            m_hostStat = folder + "\\stat";
+            break;
+        }
+    } while (FindNextFileA(find, &entry));
+    FindClose(find);
+    return !m_hostStat.empty();
+}
+
+bool CProgramProbe::ReadHostCpu(double* seconds) const
+{
+    if (m_hostStat.empty())
+        return false;
+    std::string stat = ReadSmallFile(m_hostStat);
+    size_t paren = stat.rfind(')');
+    if (paren == std::string::npos)
+        return false;
+    // After the name: state, then fields 4 to 13; utime and stime are fields 14 and 15.
+    const char* p = stat.c_str() + paren + 2;
+    for (int field = 3; field < 14 && p != NULL; ++field) {
+        p = strchr(p, ' ');
+        if (p != NULL)
+            ++p;
+    }
+    if (p == NULL)
+        return false;
+    char* end;
+    unsigned long long user = strtoull(p, &end, 10);
+    unsigned long long system = strtoull(end, NULL, 10);
+    *seconds = (double)(user + system) / 100.0;  // the host's clock ticks
+    return true;
+}
+
+ProgramFigures CProgramProbe::Sample()
+{
+    ProgramFigures figures;
+    FILETIME created, exited, kernel, user;
+    if (GetProcessTimes(m_process.hProcess, &created, &exited, &kernel, &user)) {
+        ULARGE_INTEGER k = {{kernel.dwLowDateTime, kernel.dwHighDateTime}};
+        ULARGE_INTEGER u = {{user.dwLowDateTime, user.dwHighDateTime}};
+        figures.cpuSeconds = (double)(k.QuadPart + u.QuadPart) / 1e7;
+        figures.cpuKnown = figures.cpuSeconds > 0.0;
+    }
+    if (!figures.cpuKnown)
+        figures.cpuKnown = ReadHostCpu(&figures.cpuSeconds);
+    PROCESS_MEMORY_COUNTERS_EX memory = {};
+    memory.cb = sizeof memory;
+    if (GetProcessMemoryInfo(m_process.hProcess, (PROCESS_MEMORY_COUNTERS*)&memory, sizeof memory))
+        figures.privateBytes = memory.PrivateUsage;
+    GetProcessHandleCount(m_process.hProcess, &figures.handles);
+    figures.gdiObjects = GetGuiResources(m_process.hProcess, GR_GDIOBJECTS);
+    figures.userObjects = GetGuiResources(m_process.hProcess, GR_USEROBJECTS);
+    return figures;
+}
+
+void CProgramProbe::Close()
+{
+    if (m_process.hProcess == NULL)
+        return;
+    if (HWND window = VisibleWindowOf(m_process.dwProcessId))
+        PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    if (WaitForSingleObject(m_process.hProcess, 30000) != WAIT_OBJECT_0)
+        TerminateProcess(m_process.hProcess, 1);
+    CloseHandle(m_process.hProcess);
+    CloseHandle(m_process.hThread);
+    m_process = PROCESS_INFORMATION();
+}
