@@ -68,10 +68,9 @@ void CCorvaneDlg::SelectModeButton(int nId)
     RunModeButton((UINT)nId);
 }
 
-BOOL CCorvaneDlg::CheckCustomHeadstage(int)
+BOOL CCorvaneDlg::CheckCustomHeadstage(int nChannel)
 {
-    // The adapter-cable question belongs to the application's start-up code, not yet here.
-    return TRUE;
+    return m_pApp->CheckCustomHeadstage(nChannel);
 }
 
 void CCorvaneDlg::RebuildForHeadstages()

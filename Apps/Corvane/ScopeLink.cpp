@@ -7,6 +7,7 @@
 
 #include "PathName.h"
 #include "QM417Controller.h"
+#include "RegisteredMessages.h"
 #include "ResourceString.h"
 #include "Trace.h"
 #include "resource.h"
@@ -27,25 +28,7 @@ using CHandleOwner = std::unique_ptr<void, HandleCloser>;
 
 }  // namespace
 
-UINT ScopeClientHwndMessage()
-{
-    static const UINT id = RegisterWindowMessageA("Corvane417ScopeClientHwnd");
-    return id;
-}
-
-UINT ScopeCloseRequestMessage()
-{
-    static const UINT id = RegisterWindowMessageA("Corvane417ScopeCloseRequest");
-    return id;
-}
-
-UINT ScopeCloseMessage()
-{
-    static const UINT id = RegisterWindowMessageA("Corvane417ScopeClose");
-    return id;
-}
-
-extern const UINT g_uScopeCloseMessage = ScopeCloseMessage();
+extern const UINT g_uScopeCloseMessage = CorvaneMessage::ScopeClose();
 
 CScopeLink::CScopeLink(CQM417Controller& controller) : m_controller(controller)
 {
@@ -98,7 +81,7 @@ BOOL CScopeLink::Start(char* commandLine, HWND client)
     if (WaitForInputIdle(process.hProcess, m_dwIdleTimeout) != 0)
         TSU_Trace("Scope program %lu not idle after %lu ms; handing over the window anyway\n",
                   process.dwProcessId, m_dwIdleTimeout);
-    if (!PostThreadMessageA(process.dwThreadId, ScopeClientHwndMessage(), (WPARAM)client, 0))
+    if (!PostThreadMessageA(process.dwThreadId, CorvaneMessage::ScopeClientHwnd(), (WPARAM)client, 0))
         TSU_Trace("Scope program %lu did not take the window handle (error %lu)\n",
                   process.dwProcessId, GetLastError());
     m_dwThread = process.dwThreadId;
@@ -109,14 +92,14 @@ BOOL CScopeLink::Close()
 {
     if (m_dwThread == 0 || IsHeld())
         return FALSE;
-    PostThreadMessageA(m_dwThread, ScopeCloseRequestMessage(), 0, 0);
+    PostThreadMessageA(m_dwThread, CorvaneMessage::ScopeCloseRequest(), 0, 0);
     m_dwThread = 0;
     return TRUE;
 }
 
 BOOL CScopeLink::OnClientMessage(UINT message)
 {
-    if (message != ScopeCloseMessage())
+    if (message != CorvaneMessage::ScopeClose())
         return FALSE;
     m_dwThread = 0;
     return TRUE;

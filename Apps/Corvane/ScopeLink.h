@@ -7,11 +7,8 @@
 
 class CQM417Controller;
 
-// The registered messages both programs use.
-UINT ScopeClientHwndMessage();    // to the scope: wParam the control program's main window
-UINT ScopeCloseRequestMessage();  // to the scope: end now
-UINT ScopeCloseMessage();         // from the scope: its window has closed
-// The closing notice's id for message tables, which read it when a message arrives.
+// The scope's closing notice ("Corvane417ScopeClose", RegisteredMessages.h) for message tables,
+// which read it when a message arrives.
 extern const UINT g_uScopeCloseMessage;
 
 class CScopeLink

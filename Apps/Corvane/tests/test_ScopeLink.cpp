@@ -10,6 +10,7 @@
 
 #include "ControllerTestSupport.h"
 #include "MessageBoxWatcher.h"
+#include "RegisteredMessages.h"
 #include "ScopeLink.h"
 #include "ScopeStubFolder.h"
 
@@ -33,7 +34,7 @@ protected:
     {
         // Leave no stand-in running into the next test.
         if (m_link.GetThread() != 0 &&
-            PostThreadMessageA(m_link.GetThread(), ScopeCloseRequestMessage(), 0, 0))
+            PostThreadMessageA(m_link.GetThread(), CorvaneMessage::ScopeCloseRequest(), 0, 0))
             m_stub.WaitForLine("close-request");
         DestroyWindow(m_client);
         ControllerTest::TearDown();
@@ -126,7 +127,7 @@ TEST_P(ScopeLinkTest, TheScopesClosingNoticeLetsTheNextLaunchStartANewOne)
     ASSERT_TRUE(WaitForLine(ClientLine()));
 
     // Any other message leaves the link as it is.
-    EXPECT_FALSE(m_link.OnClientMessage(ScopeCloseRequestMessage()));
+    EXPECT_FALSE(m_link.OnClientMessage(CorvaneMessage::ScopeCloseRequest()));
     EXPECT_NE(m_link.GetThread(), 0u);
 
     // The user closes the scope window.

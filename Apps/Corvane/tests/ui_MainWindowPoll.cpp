@@ -11,6 +11,7 @@
 #include "CorvaneApp.h"
 #include "CorvaneDlg.h"
 #include "MessageBoxWatcher.h"
+#include "RegisteredMessages.h"
 #include "ScopeLink.h"
 #include "ScopeStubFolder.h"
 #include "resource.h"
@@ -109,7 +110,7 @@ TEST_P(MainWindowPoll, TheScopesClosingNoticeOnlyClearsItsThread)
 {
     Open();
     Scope().SetThread(0x7777);
-    ::PostMessageA(m_dlg->m_hWnd, ScopeCloseMessage(), 0, 0);
+    ::PostMessageA(m_dlg->m_hWnd, CorvaneMessage::ScopeClose(), 0, 0);
     EXPECT_TRUE(PumpUntil(*m_dlg, [&] { return Scope().GetThread() == 0; }));
     EXPECT_TRUE(::IsWindowVisible(m_dlg->m_hWnd));
 }
