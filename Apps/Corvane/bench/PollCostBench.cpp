@@ -23,33 +23,47 @@ int main(int argc, char** argv)
         return 1;
     }
     Sleep(5000);  // start-up work is not the poll's
+    // Two readings of the CPU time: the system's and the host process's.
+    const char* kSources[2] = {"GetProcessTimes", "host /proc"};
+    auto read = [](const ProgramFigures& f, int source) {
+        return source == 0 ? f.cpuSeconds : f.hostCpuSeconds;
+    };
     ProgramFigures last = probe.Sample();
-    if (!last.cpuKnown) {
-        printf("poll cost: the program's CPU time is not reported on this system\n");
-        return 1;
-    }
     ULONGLONG lastTick = GetTickCount64();
-    std::vector<double> shares;
+    std::vector<double> shares[2];
     for (int minute = 1; minute <= minutes; ++minute) {
         SleepUntil(lastTick + 60000);
         ProgramFigures now = probe.Sample();
         ULONGLONG tick = GetTickCount64();
-        double share = (now.cpuSeconds - last.cpuSeconds) / ((tick - lastTick) / 1000.0);
-        shares.push_back(share);
-        printf("minute %d: %.2f ms CPU per %.0f ms period (%.3f %%)\n", minute,
-               share * kPeriod * 1000.0, kPeriod * 1000.0, share * 100.0);
+        printf("minute %d:", minute);
+        for (int source = 0; source < 2; ++source) {
+            if (read(last, source) < 0.0 || read(now, source) < 0.0) {
+                printf("  %s: not reported", kSources[source]);
+                continue;
+            }
+            double share = (read(now, source) - read(last, source)) / ((tick - lastTick) / 1000.0);
+            shares[source].push_back(share);
+            printf("  %s: %.2f ms per %.0f ms period (%.3f %%)", kSources[source],
+                   share * kPeriod * 1000.0, kPeriod * 1000.0, share * 100.0);
+        }
+        printf("\n");
         fflush(stdout);
         last = now;
         lastTick = tick;
     }
-    std::vector<double> sorted = shares;
-    std::sort(sorted.begin(), sorted.end());
-    double median = sorted[sorted.size() / 2];
-    if (sorted.size() % 2 == 0)
-        median = (sorted[sorted.size() / 2 - 1] + median) / 2.0;
-    printf("median: %.3f %% of the period (%.2f ms per tick)\n", median * 100.0,
-           median * kPeriod * 1000.0);
-    printf("worst minute: %.3f %% of the period (%.2f ms per tick)\n", sorted.back() * 100.0,
-           sorted.back() * kPeriod * 1000.0);
+    for (int source = 0; source < 2; ++source) {
+        std::vector<double>& sorted = shares[source];
+        if (sorted.empty()) {
+            printf("%s: the program's CPU time is not reported on this system\n", kSources[source]);
+            continue;
+        }
+        std::sort(sorted.begin(), sorted.end());
+        double median = sorted[sorted.size() / 2];
+        if (sorted.size() % 2 == 0)
+            median = (sorted[sorted.size() / 2 - 1] + median) / 2.0;
+        printf("%s: median %.3f %% of the period (%.2f ms per tick), worst minute %.3f %% (%.2f ms)\n",
+               kSources[source], median * 100.0, median * kPeriod * 1000.0, sorted.back() * 100.0,
+               sorted.back() * kPeriod * 1000.0);
+    }
     return 0;
 }

@@ -94,6 +94,7 @@ bool CProgramProbe::Start(std::string* error)
         RegSetValueExA(settings, "Auto Launch Monitor", 0, REG_SZ, (const BYTE*)"FALSE", 6);
         RegCloseKey(settings);
     }
+    const std::vector<std::string> before = HostProcesses();
     SetEnvironmentVariableA("TSU_REGISTRY_ROOT", m_registryRoot.c_str());
     std::string commandLine = "\"" + m_program + "\" /D";
     std::vector<char> line(commandLine.begin(), commandLine.end());
@@ -116,38 +117,40 @@ bool CProgramProbe::Start(std::string* error)
             return false;
         }
     }
-    FindHostProcess();
+    for (int attempt = 0; attempt < 50 && m_host.empty(); ++attempt, Sleep(100))
+        for (const std::string& host : HostProcesses())
+            if (std::find(before.begin(), before.end(), host) == before.end())
+                m_host = host;
     return true;
 }
 
-// Wine may report no times for another process; its host process's /proc entry has them.
-bool CProgramProbe::FindHostProcess()
+// Wine may report no times or memory for another process; its host process's /proc entry has
+// them. Other copies of the program may run (other builds, tests): the full path tells them
+// apart, and the one that was not there before the start is this one.
+std::vector<std::string> CProgramProbe::HostProcesses() const
 {
+    std::vector<std::string> found;
     WIN32_FIND_DATAA entry;
     HANDLE find = FindFirstFileA("Z:\\proc\\*", &entry);
     if (find == INVALID_HANDLE_VALUE)
-        return false;
-    std::string name = m_program.substr(m_program.rfind('\\') + 1);
+        return found;
     do {
         if (!isdigit((unsigned char)entry.cFileName[0]))
             continue;
         std::string folder = std::string("Z:\\proc\\") + entry.cFileName;
         std::string cmdline = ReadSmallFile(folder + "\\cmdline");
-        if (cmdline.find(name) != std::string::npos && cmdline.find("/D") != std::string::npos &&
-            !ReadSmallFile(folder + "\\stat").empty()) {
-            m_hostStat = folder + "\\stat";
-            break;
-        }
+        if (cmdline.find(m_program) != std::string::npos)
+            found.push_back(folder);
     } while (FindNextFileA(find, &entry));
     FindClose(find);
-    return !m_hostStat.empty();
+    return found;
 }
 
 bool CProgramProbe::ReadHostCpu(double* seconds) const
 {
-    if (m_hostStat.empty())
+    if (m_host.empty())
         return false;
-    std::string stat = ReadSmallFile(m_hostStat);
+    std::string stat = ReadSmallFile(m_host + "\\stat");
     size_t paren = stat.rfind(')');
     if (paren == std::string::npos)
         return false;
@@ -167,6 +170,18 @@ bool CProgramProbe::ReadHostCpu(double* seconds) const
     return true;
 }
 
+bool CProgramProbe::ReadHostMemory(SIZE_T* bytes) const
+{
+    if (m_host.empty())
+        return false;
+    std::string status = ReadSmallFile(m_host + "\\status");
+    size_t at = status.find("RssAnon:");
+    if (at == std::string::npos)
+        return false;
+    *bytes = (SIZE_T)strtoull(status.c_str() + at + 8, NULL, 10) * 1024;
+    return true;
+}
+
 ProgramFigures CProgramProbe::Sample()
 {
     ProgramFigures figures;
@@ -175,14 +190,17 @@ ProgramFigures CProgramProbe::Sample()
         ULARGE_INTEGER k = {{kernel.dwLowDateTime, kernel.dwHighDateTime}};
         ULARGE_INTEGER u = {{user.dwLowDateTime, user.dwHighDateTime}};
         figures.cpuSeconds = (double)(k.QuadPart + u.QuadPart) / 1e7;
-        figures.cpuKnown = figures.cpuSeconds > 0.0;
     }
-    if (!figures.cpuKnown)
-        figures.cpuKnown = ReadHostCpu(&figures.cpuSeconds);
+    double host = 0.0;
+    if (ReadHostCpu(&host))
+        figures.hostCpuSeconds = host;
     PROCESS_MEMORY_COUNTERS_EX memory = {};
     memory.cb = sizeof memory;
     if (GetProcessMemoryInfo(m_process.hProcess, (PROCESS_MEMORY_COUNTERS*)&memory, sizeof memory))
         figures.privateBytes = memory.PrivateUsage;
+    figures.memorySource = "private bytes";
+    if (figures.privateBytes == 0 && ReadHostMemory(&figures.privateBytes))
+        figures.memorySource = "the host process's anonymous resident memory";
     GetProcessHandleCount(m_process.hProcess, &figures.handles);
     figures.gdiObjects = GetGuiResources(m_process.hProcess, GR_GDIOBJECTS);
     figures.userObjects = GetGuiResources(m_process.hProcess, GR_USEROBJECTS);

@@ -5,12 +5,16 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 struct ProgramFigures
 {
-    double cpuSeconds = 0.0;  // user and kernel time
-    bool cpuKnown = false;    // the system reported it (directly, or from the host's /proc)
-    SIZE_T privateBytes = 0;
+    // User and kernel time as the system reports it, and as the host process's /proc entry
+    // does (10 ms steps; under Wine the system's figure for another process can fall short).
+    double cpuSeconds = -1.0;      // -1: not reported
+    double hostCpuSeconds = -1.0;
+    SIZE_T privateBytes = 0;  // from the system, else the host process's anonymous memory
+    const char* memorySource = "";
     DWORD handles = 0;
     DWORD gdiObjects = 0;
     DWORD userObjects = 0;
@@ -30,13 +34,15 @@ public:
     void Close();
 
 private:
-    bool FindHostProcess();
+    // Host processes (Z:\proc) whose command line names the program.
+    std::vector<std::string> HostProcesses() const;
     bool ReadHostCpu(double* seconds) const;
+    bool ReadHostMemory(SIZE_T* bytes) const;
 
     std::string m_registryRoot;
     std::string m_program;
     PROCESS_INFORMATION m_process = {};
-    std::string m_hostStat;  // Z:\proc\<pid>\stat of the program's host process, when found
+    std::string m_host;  // Z:\proc\<pid> of the program's host process, when found
 };
 
 // Sleeps in short steps until the given tick count; returns at once when it has passed.

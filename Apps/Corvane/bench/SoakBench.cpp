@@ -43,6 +43,8 @@ int main(int argc, char** argv)
         SleepUntil(start + 60000ULL * minute);
         ProgramFigures f = probe.Sample();
         samples.push_back(f);
+        if (minute == 1)
+            printf("memory read as %s\n", f.memorySource);
         printf("minute %d: private bytes %llu, kernel handles %lu, GDI objects %lu, USER objects %lu\n",
                minute, (unsigned long long)f.privateBytes, f.handles, f.gdiObjects, f.userObjects);
         fflush(stdout);
