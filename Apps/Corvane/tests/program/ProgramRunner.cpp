@@ -98,6 +98,15 @@ UINT IconKind(HWND iconStatic)
     return best;
 }
 
+bool HasIcon(HWND hBox)
+{
+    for (HWND child = GetWindow(hBox, GW_CHILD); child != NULL; child = GetWindow(child, GW_HWNDNEXT)) {
+        if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON && IsWindowVisible(child))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 CProgramRunner::CProgramRunner(Layout layout)
@@ -189,6 +198,13 @@ bool CProgramRunner::WaitForBox(ProgramBox* box, DWORD limitMs) const
         for (HWND hWnd : Windows()) {
             if (ClassOf(hWnd) == "#32770" && GetDlgItem(hWnd, 0xFFFF) != NULL) {
                 *box = ReadBox(hWnd);
+                // A box found at once may not have painted its icon yet: read it again until
+                // the icon shows, for a while, before taking "no icon" for an answer.
+                for (int tries = 0; tries < 40 && box->icon == 0 && HasIcon(hWnd); ++tries) {
+                    Sleep(50);
+                    RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                    *box = ReadBox(hWnd);
+                }
                 return true;
             }
         }
