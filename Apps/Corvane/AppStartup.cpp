@@ -81,6 +81,7 @@ BOOL CCorvaneApp::InitInstance()
         }
     }
 
+    m_dialbank.DeclareVariables();
     RunMainWindow();
     ShutDown();
     return FALSE;
@@ -110,6 +111,7 @@ void CCorvaneApp::ShutDown()
     else
         m_controller.ShowError();
     SaveAmplifierSettings(m_szSerialNumber);
+    m_dialbank.Close(NULL);
     m_controller.CloseDevice();
     SaveSettings();
 }

@@ -8,6 +8,7 @@
 #include "KeyboardFilter.h"
 #include "QM417Controller.h"
 #include "QMCmdLineInfo.h"
+#include "QMDialbank.h"
 #include "SplashScreen.h"
 
 class CCorvaneDlg;
@@ -23,6 +24,7 @@ public:
     static const char* GetAppKey() { return "Corvane 417A Commander"; }
 
     CQM417Controller& GetController() { return m_controller; }
+    CQMDialbank& GetDialbank() { return m_dialbank; }
 
     int GetActiveChannel() const { return m_nActiveChannel; }
     void SetActiveChannel(int nChannel) { m_nActiveChannel = nChannel; }
@@ -93,9 +95,31 @@ public:
     DWORD GetScopeThread() const { return m_scopeLink.GetThread(); }
     void SetScopeThread(DWORD dwThread) { m_scopeLink.SetThread(dwThread); }
 
+    // ---- Configuration files and the quick-select launcher.
+
+    // Configuration files and the per-amplifier store (ConfigurationFiles.cpp). The name is a
+    // file path when bFile is TRUE (made full from the current folder), else a serial number
+    // or TSC_CONFIG_DEFAULT. Failures are shown to the user.
+    BOOL LoadConfiguration(const char* pszName, BOOL bFile);
+    // Saving over an existing file asks first; No saves nothing and counts as success. The
+    // file is replaced only once everything has been written.
+    BOOL SaveConfiguration(const char* pszName, BOOL bFile);
+    // BROWSE_CHOSEN with the path (which also becomes the configuration path), else
+    // BROWSE_CANCELLED.
+    enum { BROWSE_CHOSEN = 1, BROWSE_CANCELLED = 2 };
+    int BrowseLoadConfiguration(CWnd* pParent, CString& path);
+    int BrowseSaveConfiguration(CWnd* pParent, CString& path);
+    // Starts a quick-select program by its path.
+    BOOL RunProgram(const char* pszPath);
+
 private:
+    int BrowseConfiguration(CWnd* pParent, CString& path, BOOL bLoad);
+    // A configuration file's box: a string with the file's display name.
+    int ShowFileBox(UINT uTextId, const char* pszPath, UINT uType);
+
     CQM417Controller m_controller;
     CScopeLink m_scopeLink{m_controller};
+    CQMDialbank m_dialbank;
     int m_nActiveChannel = -1;
     int m_nActiveMode = -1;
     BOOL m_bAdvancedSignals = FALSE;

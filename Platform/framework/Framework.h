@@ -4,6 +4,7 @@
 #include "Controls.h"
 #include "DataExchange.h"
 #include "Dialog.h"
+#include "FileDialog.h"
 #include "Gdi.h"
 #include "Geometry.h"
 #include "MessageMap.h"

@@ -31,3 +31,8 @@
 #define IDD_FILTER_PAGE 211
 #define IDD_FILTER_OTHER 212
 #define IDC_FILTER_EDIT 1070
+
+// The link test's dialog.
+#define IDD_LINK_HOST 202
+#define IDC_TEST_LINK 1072
+#define IDC_TEST_ICON_LINK 1073
