@@ -178,6 +178,15 @@ BOOL CCorvaneDlg::OnInitDialog()
     for (const auto& icon : kToolbarIcons)
         SetButtonIcon(icon.nButton, icon.nIcon);
 
+    // The Dialbank panel reports to this window; its error shows as a disabled button.
+    CQMDialbank& dialbank = m_pApp->GetDialbank();
+    dialbank.SetClientWindow(m_hWnd);
+    int nError = 0;
+    dialbank.Open(&nError, m_pApp->GetDialbankId());
+    char szPort[64] = {};
+    dialbank.GetPort(szPort, CDialbankInterface::GetPortNameLength() + 1);
+    m_pApp->SetDialbankId(szPort);
+
     RebuildWindow(TRUE, TRUE);
 
     // HVIC is set again through its button, so that the whole window follows it.

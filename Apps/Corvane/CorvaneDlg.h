@@ -133,7 +133,7 @@ protected:
     // AcceptsCommands, and the keyboard focus to the command's button.
     BOOL BeginCommand(int nButton);
     void LoadConfigurationFile(const char* pszPath);
-    static BOOL IsDropList(HDROP hDrop);
+    static int CountDropNames(HDROP hDrop);
     // The string-table ids of a control's tip and shortcut (0: none).
     void GetToolTip(int nId, UINT* pnText, UINT* pnShortcut);
 

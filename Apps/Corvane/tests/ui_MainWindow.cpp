@@ -498,6 +498,110 @@ TEST_P(MainWindow, CommandsWaitWhileTheWindowIsDisabled)
     m_dlg->EnableWindow(TRUE);
 }
 
+// A drop list as the shell makes it, of ANSI names.
+HDROP MakeDrop(const std::vector<std::string>& names)
+{
+    std::string list;
+    for (const std::string& name : names)
+        list += name + '\0';
+    list += '\0';
+    HGLOBAL memory = ::GlobalAlloc(GHND, sizeof(DROPFILES) + list.size());
+    DROPFILES* header = static_cast<DROPFILES*>(::GlobalLock(memory));
+    header->pFiles = sizeof(DROPFILES);
+    memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), list.data(), list.size());
+    ::GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+// Reset asks first; Yes resets and loads the defaults, and a refusal is shown.
+TEST_P(MainWindow, ResetAsksThenResetsAndShowsARefusal)
+{
+    if (!Simulated())
+        GTEST_SKIP() << "needs the amplifier's commands";
+    Open();
+    auto resets = [this] {
+        int count = 0;
+        for (const std::string& write : SimWrites())
+            count += write == "<L>";
+        return count;
+    };
+    {
+        ClearSimLog();
+        CMessageBoxWatcher watcher(IDNO);
+        Command(IDC_RESET_DEFAULTS);
+        auto seen = watcher.Seen();
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].text, "WARNING: Reset to Program Defaults will generate transients potentially "
+                                "harmful to cells.\r\n\r\nDo you wish to continue?");
+        EXPECT_EQ(seen[0].icon, ::LoadIcon(NULL, IDI_WARNING));
+        EXPECT_EQ(SimWrites(), std::vector<std::string>());
+    }
+    {
+        ClearSimLog();
+        CMessageBoxWatcher watcher(IDYES);
+        Command(IDC_RESET_DEFAULTS);
+        EXPECT_EQ(watcher.Seen().size(), 1u);
+        EXPECT_EQ(resets(), 1);
+    }
+    {
+        ClearSimLog();
+        CMessageBoxWatcher watcher(IDYES);
+        RejectNext(1);
+        Command(IDC_RESET_DEFAULTS);
+        auto seen = watcher.Seen();
+        ASSERT_EQ(seen.size(), 2u) << "the question, then the refusal";
+        EXPECT_EQ(seen[1].icon, ::LoadIcon(NULL, IDI_WARNING));
+        EXPECT_TRUE(::IsWindow(Item(IDC_MODE_1_IZERO)));
+    }
+}
+
+// One dropped file is loaded; several are refused; a list with no file, or a handle that is no
+// list, does nothing.
+TEST_P(MainWindow, DroppedFilesLoadOnlyOne)
+{
+    if (!Simulated())
+        GTEST_SKIP() << "needs the amplifier's commands";
+    Open();
+    char folder[MAX_PATH];
+    ::GetTempPathA(MAX_PATH, folder);
+    const std::string file = std::string(folder) + "mainwnd-drop-" + std::to_string(GetCurrentProcessId()) + ".ccf";
+    {
+        CMessageBoxWatcher watcher(IDYES);
+        ASSERT_TRUE(GetCorvaneApp()->SaveConfiguration(file.c_str(), TRUE));
+    }
+    const struct
+    {
+        std::vector<std::string> names;
+        bool loads;
+        const char* box;
+    } cases[] = {
+        {{file}, true, nullptr},
+        {{file, file}, false,
+         "Multiple configuration files cannot be opened simultaneously.\r\n\r\nPlease try again with a "
+         "single file."},
+        {{}, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        ClearSimLog();
+        CMessageBoxWatcher watcher;
+        m_dlg->PostMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(c.names)));
+        PumpQuiet(*m_dlg, 100);
+        EXPECT_EQ(!SimWrites().empty(), c.loads) << c.names.size();
+        auto seen = watcher.Seen();
+        EXPECT_EQ(seen.size(), c.box ? 1u : 0u) << c.names.size() << (seen.empty() ? "" : seen[0].text);
+        if (c.box && !seen.empty())
+            EXPECT_EQ(seen[0].text, c.box);
+    }
+    // Another program's made-up handle.
+    ClearSimLog();
+    CMessageBoxWatcher watcher;
+    m_dlg->PostMessage(WM_DROPFILES, 0x12345678);
+    PumpQuiet(*m_dlg, 100);
+    EXPECT_TRUE(SimWrites().empty());
+    EXPECT_TRUE(watcher.Seen().empty());
+    ::DeleteFileA(file.c_str());
+}
+
 // Always On Top switches the window's icon and the setting together. (This Wine does not show
 // the topmost state in the extended style, so the z-order itself is not read back here.)
 TEST_P(MainWindow, AlwaysOnTopTogglesTopmostAndItsIcon)
@@ -510,6 +614,45 @@ TEST_P(MainWindow, AlwaysOnTopTogglesTopmostAndItsIcon)
         Command(IDC_ALWAYS_ON_TOP);
         EXPECT_EQ(ButtonIcon(IDC_ALWAYS_ON_TOP), Icon(on ? IDI_ON_TOP : IDI_NOT_ON_TOP));
         EXPECT_EQ(GetCorvaneApp()->GetAlwaysOnTop() != FALSE, on);
+    }
+}
+
+// Buttons whose command has nothing to work on are disabled.
+TEST_P(MainWindow, QuickSelectAndDialbankButtonsNeedTheirTarget)
+{
+    if (Simulated())
+        GTEST_SKIP() << "the buttons do not depend on the amplifier";
+    GetCorvaneApp()->SetQuickSelect(2, "C:\\cfg\\fast.ccf", CCorvaneApp::QSB_CONFIG_FILE);
+    Open();
+    EXPECT_FALSE(Enabled(IDC_QUICK_SELECT_1));
+    EXPECT_FALSE(Enabled(IDC_QUICK_SELECT_2));
+    EXPECT_TRUE(Enabled(IDC_QUICK_SELECT_3));
+    EXPECT_FALSE(Enabled(IDC_CONFIG_DIALBANK)) << "no panel";
+    GetCorvaneApp()->SetQuickSelect(2, "", CCorvaneApp::QSB_NONE);
+}
+
+// Without the manual beside the program: the box names where it was looked for.
+TEST_P(MainWindow, HelpNamesTheMissingManual)
+{
+    if (Simulated())
+        GTEST_SKIP() << "the manual does not depend on the amplifier";
+    Open();
+    char module[MAX_PATH];
+    ::GetModuleFileNameA(NULL, module, MAX_PATH);
+    std::string folder(module);
+    folder.erase(folder.rfind('\\') + 1);
+    for (bool viaKey : {false, true}) {
+        CMessageBoxWatcher watcher;
+        if (viaKey) {
+            HELPINFO info = {sizeof info};
+            ::SendMessageA(m_dlg->m_hWnd, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+        } else {
+            Command(IDC_HELP_MANUAL);
+        }
+        auto seen = watcher.Seen();
+        ASSERT_EQ(seen.size(), 1u) << viaKey;
+        EXPECT_EQ(seen[0].text, "Cannot open " + folder + "Help\\Corvane 417A Manual.pdf");
+        EXPECT_EQ(seen[0].icon, static_cast<HICON>(NULL));
     }
 }
 
