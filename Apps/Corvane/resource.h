@@ -231,3 +231,5 @@
 #define IDC_HEADSTAGE_CI_LABEL 1156
 #define IDC_HEADSTAGE_PF 1157
 #define IDC_HEADSTAGE_MODELS 1158
+
+#include "ModePageIds.h"

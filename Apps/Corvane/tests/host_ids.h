@@ -36,3 +36,6 @@
 #define IDD_LINK_HOST 202
 #define IDC_TEST_LINK 1072
 #define IDC_TEST_ICON_LINK 1073
+
+// The dialog that holds a mode sheet.
+#define IDD_SHEET_HOST 210
