@@ -355,7 +355,7 @@ void CModePage::ShowOscillationWarning(const CString& text)
     CWnd* main = GetTopLevelParent();
     if (!main || ::GetLastActivePopup(main->m_hWnd) != main->m_hWnd)
         return;
-    OscKillerWarningRecord record = {};
+    OscKillerWarningInfo record = {};
     record.nHeadstage = m_nChannel;
     record.bDontTellAgain = FALSE;
     lstrcpynA(record.szText, text, sizeof record.szText);
