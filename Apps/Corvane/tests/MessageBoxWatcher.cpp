@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-CMessageBoxWatcher::CMessageBoxWatcher(int button, DWORD threadId, BoxProbe probe)
-    : m_button(button), m_threadId(threadId), m_probe(std::move(probe))
+CMessageBoxWatcher::CMessageBoxWatcher(int button, DWORD threadId, BoxProbe probe, int textId)
+    : m_button(button), m_threadId(threadId), m_textId(textId), m_probe(std::move(probe))
 {
     m_stop = CreateEventA(NULL, TRUE, FALSE, NULL);
     m_thread = CreateThread(NULL, 0, Run, this, 0, NULL);
@@ -35,9 +35,10 @@ BOOL CALLBACK CMessageBoxWatcher::FindBox(HWND hWnd, LPARAM self)
 {
     char className[16] = "";
     GetClassNameA(hWnd, className, sizeof className);
+    auto* watcher = reinterpret_cast<CMessageBoxWatcher*>(self);
     if (strcmp(className, "#32770") == 0 && IsWindowVisible(hWnd) &&
-        GetDlgItem(hWnd, 0xFFFF) != NULL)
-        reinterpret_cast<CMessageBoxWatcher*>(self)->Answer(hWnd);
+        GetDlgItem(hWnd, watcher->m_textId) != NULL)
+        watcher->Answer(hWnd);
     return TRUE;
 }
 
@@ -49,7 +50,7 @@ void CMessageBoxWatcher::Answer(HWND box)
         return;
     SeenBox seen;
     char text[1024] = "";
-    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+    GetDlgItemTextA(box, m_textId, text, sizeof text);
     seen.text = text;
     GetWindowTextA(box, text, sizeof text);
     seen.caption = text;

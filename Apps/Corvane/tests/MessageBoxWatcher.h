@@ -22,9 +22,10 @@ public:
     using BoxProbe = std::function<void(HWND box)>;
 
     // Watches the boxes of the given thread (the calling one by default) and answers each with
-    // the button of that id.
+    // the button of that id. A dialog of the program that shows its message in another static
+    // than a message box's names it.
     explicit CMessageBoxWatcher(int button = IDOK, DWORD threadId = GetCurrentThreadId(),
-                                BoxProbe probe = BoxProbe());
+                                BoxProbe probe = BoxProbe(), int textId = 0xFFFF);
     ~CMessageBoxWatcher();
     CMessageBoxWatcher(const CMessageBoxWatcher&) = delete;
     CMessageBoxWatcher& operator=(const CMessageBoxWatcher&) = delete;
@@ -39,6 +40,7 @@ private:
 
     int m_button;
     DWORD m_threadId;
+    int m_textId;
     BoxProbe m_probe;
     HANDLE m_stop;
     HANDLE m_thread;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdarg>
 #include <functional>
 #include <string>
 #include <vector>
@@ -351,6 +352,30 @@ class OscillationAlarm : public ModePages
 {
 protected:
     bool AlarmShown(CModePage* page) { return IsWindowVisible(GetDlgItem(page->m_hWnd, IDC_ALARM_ANIMATION)) != FALSE; }
+    static std::string Text(UINT id, ...)
+    {
+        CString format;
+        format.LoadString(id);
+        va_list args;
+        va_start(args, id);
+        CString text;
+        text.FormatV(format, args);
+        va_end(args);
+        return std::string(text);
+    }
+    // The warnings shown while the hint is told, each answered with OK (the "Don't tell me
+    // again" box checked first when asked).
+    std::vector<SeenBox> WarningsOf(int hint, int channel, int mode, bool dontTellAgain = false)
+    {
+        auto check = [dontTellAgain](HWND box) {
+            if (dontTellAgain)
+                SendMessageA(GetDlgItem(box, 1147), BM_SETCHECK, BST_CHECKED, 0);
+        };
+        CMessageBoxWatcher watcher(IDOK, GetCurrentThreadId(), check, 1148);
+        Controller().Notify(hint, channel, mode);
+        Pump(100);
+        return watcher.Seen();
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(Amplifiers, OscillationAlarm, ::testing::Values(Amplifier::Simulated), AmplifierName);
@@ -397,6 +422,85 @@ TEST_P(OscillationAlarm, EndsAGliderDrag)
     SendInput(1, &press, sizeof press);
     Pump(60);
     EXPECT_TRUE(cursor.flags & CURSOR_SHOWING);
+}
+
+// What the killer did, in the words of the page and its method.
+TEST_P(OscillationAlarm, WarningTellsWhatTheKillerDid)
+{
+    Open();
+    ASSERT_TRUE(m_host->CreateSheet());
+    const UINT ic = TSC_MODE_ICLAMP;
+
+    CModePage* page = ShowPage(0, ic);
+    ASSERT_TRUE(Controller().SetOscKillerMethod(0, 0, ic));
+    std::vector<SeenBox> seen = WarningsOf(HINT_CAPNEUT_KILLED, 0, ic);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, Text(IDS_OSC_IC_DISABLED, 1));
+    EXPECT_TRUE(AlarmShown(page));
+
+    // The neutralisation reduced behind the page's back, as the killer does.
+    ASSERT_TRUE(Controller().SetOscKillerMethod(1, 0, ic));
+    CGlider* capNeut = Control<CGlider>(page, IDC_IC_CAPNEUT);
+    ASSERT_TRUE(Controller().SetCapNeutLevel(6e-12, 0, ic));
+    double before = capNeut->GetDisplayValue();
+    Controller().EnableNotify(false);
+    ASSERT_TRUE(Controller().SetCapNeutLevel(5e-12, 0, ic));
+    Controller().EnableNotify(true);
+    seen = WarningsOf(HINT_CAPNEUT_LEVEL_REREAD, 0, ic);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, Text(IDS_OSC_IC_REDUCED, 1, before, capNeut->GetDisplayValue(), before));
+    EXPECT_NE(before, capNeut->GetDisplayValue());
+
+    struct Case
+    {
+        int channel, mode;
+        UINT method;
+        UINT text;
+    };
+    const Case cases[] = {
+        {0, TSC_MODE_DSEVC, 0, IDS_OSC_VC_MINIMUM},
+        {0, TSC_MODE_DSEVC, 1, IDS_OSC_DSEVC_HALVED},
+        {1, TSC_MODE_TEVC, 1, IDS_OSC_TEVC_HALVED},
+    };
+    for (const Case& c : cases) {
+        page = ShowPage(c.channel, c.mode);
+        ASSERT_TRUE(Controller().SetMode(c.channel, c.mode));
+        ASSERT_TRUE(Controller().SetOscKillerMethod(c.method, c.channel, c.mode));
+        CGlider* gain = Control<CGlider>(page, IDC_VC_GAIN);
+        double gainBefore = gain->GetDisplayValue();
+        seen = WarningsOf(HINT_LOOP_GAIN_REREAD, c.channel, c.mode);
+        ASSERT_EQ(seen.size(), 1u) << c.text;
+        std::string expected = c.method == 0 ? Text(c.text, c.channel + 1)
+                                             : Text(c.text, c.channel + 1, gainBefore, gain->GetDisplayValue(), gainBefore);
+        EXPECT_EQ(seen[0].text, expected);
+    }
+}
+
+TEST_P(OscillationAlarm, DontTellMeAgainSilencesLaterWarnings)
+{
+    CModePage* page = OpenOn(0, TSC_MODE_ICLAMP);
+    ASSERT_TRUE(Controller().SetOscKillerMethod(0, 0, TSC_MODE_ICLAMP));
+    EXPECT_EQ(WarningsOf(HINT_CAPNEUT_KILLED, 0, TSC_MODE_ICLAMP, true).size(), 1u);
+    EXPECT_FALSE(App().GetOscKillerWarning());
+    EXPECT_TRUE(WarningsOf(HINT_CAPNEUT_KILLED, 0, TSC_MODE_ICLAMP).empty());
+    EXPECT_TRUE(AlarmShown(page));
+}
+
+// A warning would land behind a dialog the user has open: the alarm plays without it.
+TEST_P(OscillationAlarm, NoWarningWhileAnotherDialogIsOpen)
+{
+    CModePage* page = OpenOn(0, TSC_MODE_ICLAMP);
+    ASSERT_TRUE(Controller().SetOscKillerMethod(0, 0, TSC_MODE_ICLAMP));
+    HWND other = CreateWindowExA(0, "#32770", "Other", WS_POPUP | WS_VISIBLE | WS_CAPTION, 50, 50, 200, 100,
+                                 m_host->m_hWnd, NULL, NULL, NULL);
+    ASSERT_TRUE(other);
+    SetActiveWindow(other);
+    Pump(50);
+    ASSERT_EQ(GetLastActivePopup(m_host->m_hWnd), other);
+    EXPECT_TRUE(WarningsOf(HINT_CAPNEUT_KILLED, 0, TSC_MODE_ICLAMP).empty());
+    EXPECT_TRUE(AlarmShown(page));
+    EXPECT_TRUE(App().GetOscKillerWarning());
+    DestroyWindow(other);
 }
 
 }  // namespace
