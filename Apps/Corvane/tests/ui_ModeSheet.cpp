@@ -27,11 +27,16 @@ std::vector<std::string> TabTexts(CTabCtrl& tabs)
     return texts;
 }
 
+BOOL CALLBACK CountOne(HWND, LPARAM counter)
+{
+    ++*reinterpret_cast<int*>(counter);
+    return TRUE;
+}
+
 int CountChildren(HWND window)
 {
     int count = 0;
-    EnumChildWindows(window, [](HWND, LPARAM counter) { return ++*reinterpret_cast<int*>(counter), TRUE; },
-                     reinterpret_cast<LPARAM>(&count));
+    EnumChildWindows(window, CountOne, reinterpret_cast<LPARAM>(&count));
     return count;
 }
 
