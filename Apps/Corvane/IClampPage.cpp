@@ -1,8 +1,8 @@
 #include "IClampPage.h"
 
 #include "CorvaneApp.h"
-#include "ModePageIds.h"
 #include "QM417Controller.h"
+#include "resource.h"
 #include "WaitCursor.h"
 
 namespace {

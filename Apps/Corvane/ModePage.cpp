@@ -3,10 +3,10 @@
 #include <mmsystem.h>
 
 #include "CorvaneApp.h"
-#include "ModePageIds.h"
 #include "ModeSheet.h"
 #include "OscKillerWarning.h"
 #include "QM417Controller.h"
+#include "resource.h"
 #include "WaitCursor.h"
 
 namespace {
@@ -62,7 +62,7 @@ void CModePage::DoDataExchange(CDataExchange* dx)
     DDX_Control(dx, m_ids.pulse, m_pulseButton);
     DDX_Control(dx, m_ids.rateLabel, m_rateLabel);
     DDX_Control(dx, m_ids.oscCheck, m_oscCheck);
-    DDX_Control(dx, IDC_ALARM_ANIMATION, m_animation);
+    DDX_Control(dx, IDC_OSC_ANIMATION, m_animation);
     DDX_Control(dx, m_ids.frequency, m_frequencyGlider);
     DDX_Control(dx, m_ids.rate, m_rateGlider);
     DDX_Control(dx, m_ids.pulseDuration, m_pulseDurationGlider);
@@ -170,7 +170,7 @@ BOOL CModePage::OnInitDialog()
 void CModePage::OpenAlarmClip()
 {
     m_animation.ShowWindow(SW_HIDE);
-    m_animation.Open(IDR_ALARM_AVI);
+    m_animation.Open(IDR_OSC_ANIMATION);
 }
 
 BOOL CModePage::OnSetActive()
@@ -199,7 +199,7 @@ BOOL CModePage::OnSetActive()
 BOOL CModePage::IsSwallowed(UINT uId, UINT uCode)
 {
     HWND control = ::GetDlgItem(m_hWnd, static_cast<int>(uId));
-    if (!control || uId == IDC_ALARM_ANIMATION)
+    if (!control || uId == IDC_OSC_ANIMATION)
         return FALSE;
     if (::IsWindowVisible(control) && ::IsWindowEnabled(control))
         return FALSE;

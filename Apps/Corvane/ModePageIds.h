@@ -15,12 +15,6 @@
 #define IDI_LOCKED 156
 #define IDI_UNLOCKED 168
 
-// The oscillation alarm's clip, shown by the pages and by the oscillation warning.
-#define IDR_ALARM_AVI 516
-
-// Controls both pages have under the same id.
-#define IDC_ALARM_ANIMATION 516
-
 // The current-clamp page.
 #define IDC_IC_HOLDING_CHECK 1003
 #define IDC_IC_HOLDING 1301

@@ -2,8 +2,8 @@
 
 #include "CorvaneApp.h"
 #include "IClampPage.h"
-#include "ModePageIds.h"
 #include "QM417Controller.h"
+#include "resource.h"
 #include "VClampPage.h"
 
 namespace {

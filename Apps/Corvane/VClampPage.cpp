@@ -1,8 +1,8 @@
 #include "VClampPage.h"
 
 #include "CorvaneApp.h"
-#include "ModePageIds.h"
 #include "QM417Controller.h"
+#include "resource.h"
 
 namespace {
 

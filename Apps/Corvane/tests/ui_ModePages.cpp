@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "MessageBoxWatcher.h"
-#include "ModePageIds.h"
+#include "resource.h"
 #include "ModeSheetHost.h"
 
 namespace {
@@ -351,7 +351,7 @@ TEST_P(DialbankAtThePage, UnmappedOrDisabledTargetsChangeNothing)
 class OscillationAlarm : public ModePages
 {
 protected:
-    bool AlarmShown(CModePage* page) { return IsWindowVisible(GetDlgItem(page->m_hWnd, IDC_ALARM_ANIMATION)) != FALSE; }
+    bool AlarmShown(CModePage* page) { return IsWindowVisible(GetDlgItem(page->m_hWnd, IDC_OSC_ANIMATION)) != FALSE; }
     static std::string Text(UINT id, ...)
     {
         CString format;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ModePageIds.h"
+#include "resource.h"
 #include "ModeSheetHost.h"
 
 namespace {
