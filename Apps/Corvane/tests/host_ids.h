@@ -38,4 +38,4 @@
 #define IDC_TEST_ICON_LINK 1073
 
 // The dialog that holds a mode sheet.
-#define IDD_SHEET_HOST 210
+#define IDD_SHEET_HOST 240
