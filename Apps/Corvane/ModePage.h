@@ -114,7 +114,7 @@ protected:
     // A failed controller call is shown, and the call's result passed on.
     BOOL Report(BOOL bResult);
     void EnableControl(int nId, BOOL bEnable);
-    void EnableGlider(CQMGlider& glider, BOOL bEnable) { glider.Enable(bEnable); }
+    void EnableGlider(CQMGlider& glider, BOOL bEnable) { glider.EnableWindow(bEnable); }
     void ReadCheck(int nId, BOOL bChecked) { CheckDlgButton(nId, bChecked ? BST_CHECKED : BST_UNCHECKED); }
     BOOL IsChecked(int nId) const { return IsDlgButtonChecked(nId) == BST_CHECKED; }
     void OpenAlarmClip();
