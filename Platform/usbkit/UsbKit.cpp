@@ -171,8 +171,14 @@ void CUsbKit::PowerChanged(UINT_PTR instance, DWORD powerState)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     auto found = m_devices.find(instance);
-    if (found != m_devices.end() && found->second.taker != nullptr)
-        found->second.taker->Post(KitEvent{KitEvent::POWER_CHANGE, found->second.handle, powerState});
+    if (found == m_devices.end())
+        return;
+    // While the attach callback still runs, the device's registration is the one it is offered to;
+    // the event is queued behind that callback rather than lost.
+    Device& device = found->second;
+    CKitRegistration* holder = device.taker != nullptr ? device.taker : device.offeredTo;
+    if (holder != nullptr)
+        holder->Post(KitEvent{KitEvent::POWER_CHANGE, device.handle, powerState});
 }
 
 DWORD CUsbKit::Resolve(UINT_PTR handle, UINT_PTR* instance, Device** device)

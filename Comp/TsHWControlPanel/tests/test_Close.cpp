@@ -113,7 +113,8 @@ TEST_F(Close, AButtonHandlersMessageBoxReopensThePanel)
     windows.ClearLog();
     PanelUnderTest::Queue({ButtonState(2, 1), KnobTurn(1, 5)});
     PanelUnderTest::Queue({ButtonState(2, 0)});
-    ASSERT_TRUE(PumpUntil([&] { return Count("Buttons", 2, 0) > 0; }, 3000));
+    // Wide slack: the heap-checking run is slow on a loaded machine; a lost reply never arrives.
+    ASSERT_TRUE(PumpUntil([&] { return Count("Buttons", 2, 0) > 0; }, 30000));
     PumpFor(400);
     EXPECT_EQ(1u, Count("Buttons", 2, 1));
     EXPECT_EQ(1u, Count("Knobs", 1, 5));
