@@ -57,17 +57,17 @@ const struct
 
 }  // namespace
 
-std::vector<GliderSpec> AllParameterGliders()
+std::vector<GliderItem> AllParameterGliders()
 {
-    std::vector<GliderSpec> specs;
+    std::vector<GliderItem> items;
     for (const auto& c : kClasses)
-        specs.push_back({c.kind, c.channel, c.mode});
-    return specs;
+        items.push_back({c.kind, c.channel, c.mode});
+    return items;
 }
 
-std::unique_ptr<CQMGlider> MakeParameterGlider(CQM417Controller* pController, const GliderSpec& spec)
+std::unique_ptr<CQMGlider> MakeParameterGlider(CQM417Controller* pController, const GliderItem& item)
 {
-    return std::unique_ptr<CQMGlider>(kClasses[(int)spec.kind].make(pController, spec.channel, spec.mode));
+    return std::unique_ptr<CQMGlider>(kClasses[(int)item.kind].make(pController, item.channel, item.mode));
 }
 
 std::string GliderName(GliderKind kind)
@@ -76,11 +76,11 @@ std::string GliderName(GliderKind kind)
 }
 
 CParameterGliderHost::CParameterGliderHost(CQM417Controller* pController,
-                                           const std::vector<GliderSpec>& specs)
+                                           const std::vector<GliderItem>& items)
     : CDialog(IDD_PARAMETER_GLIDERS)
 {
-    for (const GliderSpec& spec : specs)
-        m_gliders.push_back(MakeParameterGlider(pController, spec));
+    for (const GliderItem& item : items)
+        m_gliders.push_back(MakeParameterGlider(pController, item));
 }
 
 CParameterGliderHost::~CParameterGliderHost()

@@ -12,7 +12,7 @@
 #include "ParameterGliders.h"
 #include "host_ids.h"
 
-struct GliderSpec
+struct GliderItem
 {
     GliderKind kind;
     int channel;
@@ -20,16 +20,16 @@ struct GliderSpec
 };
 
 // Every parameter glider class once, on the channel and mode a page constructs it with.
-std::vector<GliderSpec> AllParameterGliders();
+std::vector<GliderItem> AllParameterGliders();
 // A new glider of the class of that kind.
-std::unique_ptr<CQMGlider> MakeParameterGlider(CQM417Controller* pController, const GliderSpec& spec);
+std::unique_ptr<CQMGlider> MakeParameterGlider(CQM417Controller* pController, const GliderItem& item);
 // The class name, for messages.
 std::string GliderName(GliderKind kind);
 
 class CParameterGliderHost : public CDialog
 {
 public:
-    CParameterGliderHost(CQM417Controller* pController, const std::vector<GliderSpec>& specs);
+    CParameterGliderHost(CQM417Controller* pController, const std::vector<GliderItem>& items);
     ~CParameterGliderHost() override;
 
     // Creates the dialog (hidden); FALSE when it could not be.

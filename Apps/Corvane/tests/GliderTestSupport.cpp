@@ -18,9 +18,9 @@ void GliderTest::TearDown()
     TSU_SetDefaultRegistryRoot();
 }
 
-CParameterGliderHost& GliderTest::OpenHost(const std::vector<GliderSpec>& specs)
+CParameterGliderHost& GliderTest::OpenHost(const std::vector<GliderItem>& items)
 {
-    m_host.reset(new CParameterGliderHost(&m_controller, specs));
+    m_host.reset(new CParameterGliderHost(&m_controller, items));
     EXPECT_TRUE(m_host->Open());
     return *m_host;
 }

@@ -15,7 +15,7 @@ protected:
     void TearDown() override;
 
     // A host with those gliders (every class by default), created; ranges not yet set up.
-    CParameterGliderHost& OpenHost(const std::vector<GliderSpec>& specs = AllParameterGliders());
+    CParameterGliderHost& OpenHost(const std::vector<GliderItem>& items = AllParameterGliders());
     void CloseHost() { m_host.reset(); }
     // The host's glider of that kind, its range set up.
     CQMGlider& SetUpGlider(GliderKind kind);

@@ -115,8 +115,8 @@ TEST_P(GliderTexts, NoHeadstageGivesUsableFormats)
 TEST_P(GliderTexts, SensitivityIsKeptPerChannelAndControl)
 {
     OpenAmplifier();
-    std::vector<GliderSpec> specs = {{K::VCHolding, 1, TSC_MODE_TEVC}};
-    CQMGlider& glider = OpenHost(specs).Glider(0);
+    std::vector<GliderItem> items = {{K::VCHolding, 1, TSC_MODE_TEVC}};
+    CQMGlider& glider = OpenHost(items).Glider(0);
     ASSERT_TRUE(glider.SetupRange());
     EXPECT_EQ(glider.GetSensitivity(), 0);
     ASSERT_TRUE(glider.BuildSensitivityMenu());
@@ -132,14 +132,14 @@ TEST_P(GliderTexts, SensitivityIsKeptPerChannelAndControl)
               ERROR_SUCCESS);
     EXPECT_STREQ(stored, "2");
 
-    CQMGlider& again = OpenHost(specs).Glider(0);
+    CQMGlider& again = OpenHost(items).Glider(0);
     ASSERT_TRUE(again.SetupRange());
     EXPECT_EQ(again.GetSensitivity(), 2);
     CloseHost();
 
     // A value no menu offers steps as x1.
     ASSERT_TRUE(TSU_WriteProfileInt("GldrSensitivity\\Channel2", "CtrlID_1101", 7, "Corvane 417A Commander"));
-    CQMGlider& odd = OpenHost(specs).Glider(0);
+    CQMGlider& odd = OpenHost(items).Glider(0);
     ASSERT_TRUE(odd.SetupRange());
     EXPECT_EQ(odd.GetSensitivity(), 7);
     EXPECT_EQ(odd.GetSensitivityFactor(), 1);
