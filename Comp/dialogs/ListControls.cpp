@@ -81,9 +81,9 @@ LRESULT TDM_ListControl::SelectString(int start, const char* text)
     return Send(m_messages.selectString, start, (LPARAM)text);
 }
 
-LRESULT TDM_ListControl::Dir(UINT attributes, const char* fileSpec)
+LRESULT TDM_ListControl::Dir(UINT attributes, const char* pattern)
 {
-    return Send(m_messages.dir, attributes, (LPARAM)fileSpec);
+    return Send(m_messages.dir, attributes, (LPARAM)pattern);
 }
 
 LRESULT TDM_ListControl::GetItemHeight(int index) { return Send(m_messages.getItemHeight, index); }

@@ -38,7 +38,7 @@ public:
     LRESULT FindString(int start, const char* text);
     LRESULT FindStringExact(int start, const char* text);
     LRESULT SelectString(int start, const char* text);
-    LRESULT Dir(UINT attributes, const char* fileSpec);
+    LRESULT Dir(UINT attributes, const char* pattern);
     LRESULT GetItemHeight(int index);
     LRESULT SetItemHeight(int index, int height);
     LRESULT GetTextLen(int index);

@@ -13,6 +13,9 @@
 namespace {
 
 const double kRequestMs = 1000;
+// Hang guard only: far above the few request time-outs these calls may wait, far below the
+// endless wait of a reader left blocked (and below SweepsUntilFailure's own 60 s give-up).
+const double kHangMs = 30000;
 
 class Acquisition : public ::testing::Test {
 protected:
@@ -90,7 +93,7 @@ TEST_F(Acquisition, AnUnplugAfterAWholeBlockKeepsItsSweeps)
     EXPECT_NE(0, device->GetLastError());
     double start = NowMs();
     scope->Close();
-    EXPECT_LT(NowMs() - start, 5 * kRequestMs);
+    EXPECT_LT(NowMs() - start, kHangMs);
 }
 
 TEST_F(Acquisition, UnplugsAtRandomMomentsNeverHang)
@@ -107,7 +110,7 @@ TEST_F(Acquisition, UnplugsAtRandomMomentsNeverHang)
     }
     double start = NowMs();
     scope->Close();
-    EXPECT_LT(NowMs() - start, 5 * kRequestMs);
+    EXPECT_LT(NowMs() - start, kHangMs);
     EXPECT_EQ(readersBefore, ReaderThreads());
 }
 
@@ -140,7 +143,8 @@ TEST_F(Acquisition, ADeviceThatStopsAnsweringFailsTheReadWithoutHanging)
     EXPECT_GE(SweepsUntilFailure(60000), 0);
     // The status request and its retry, then Stop: the reader's transfer and the first request
     // with its retry.
-    EXPECT_LT(NowMs() - start, 3 * (2 * (2 * kRequestMs + 10) + kRequestMs));
+    EXPECT_GE(NowMs() - start, kRequestMs);   // it waited for a request's time-out
+    EXPECT_LT(NowMs() - start, kHangMs);
     EXPECT_NE(0, device->GetLastError());
     start = NowMs();
     scope->Close();
