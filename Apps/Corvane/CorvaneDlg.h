@@ -12,6 +12,7 @@
 //   CorvaneDlgModes.cpp    mode buttons, External Mode, Total Resistance, change hints
 //   CorvaneDlgPoll.cpp     what the poll cycle (PollCycle.h) asks of the window, and the scope
 //                          program: its command, the mode buttons' part, its closing notice
+//   CorvaneDlgRouting.cpp  messages from other programs: the telegraph requests
 #include <windows.h>
 
 #include <memory>
@@ -88,6 +89,7 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // Window and headstage groups.
     void CreateWarningFont();

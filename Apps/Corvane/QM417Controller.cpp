@@ -64,8 +64,6 @@ void CQM417Controller::Changed(int nHint, int nHintChannel, int nHintMode, int n
         TelegraphChanged(nTelegraphChannel);
 }
 
-void CQM417Controller::TelegraphChanged(int) {}
-
 /* ---- The forwarded driver functions ----------------------------------------------------------- */
 
 #define CONTROLLER_CALL(name, ...)                                                              \

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "DepServer.h"
+#include "Telegraph.h"
 #include "TscApi.h"
 #include "ValueText.h"
 
@@ -117,8 +118,28 @@ public:
     BOOL GetCurrentDisplayFormat(int* pnDigits, int* pnDecimals, SIPrefix* pPrefix, UINT uChannel);
     void NotifyAdvancedSignals() { Notify(HINT_ADVANCED_SIGNALS, HINT_CHANNEL_BOTH, HINT_MODE_ALL); }
 
-    // Sends the channel's telegraph packet to its subscribers; nothing subscribes yet.
+    // The telegraph server. Every operation needs the amplifier open with a headstage on the main
+    // input of either channel; without it, it sends nothing and returns FALSE. Client windows come
+    // from other processes: 0, HWND_BROADCAST and windows that do not exist are refused.
+    DWORD MakeOwnClientId(int nChannelNumber);
+    // The channel index the id names, when its serial part is this amplifier's.
+    BOOL ChannelFromClientId(int* pnChannel, DWORD dwId);
+    BOOL TelegraphOpen(HWND hClient, DWORD dwId);
+    BOOL TelegraphClose(HWND hClient, DWORD dwId);
+    BOOL TelegraphRequest(HWND hClient, DWORD dwId);
+    BOOL TelegraphScan(HWND hClient);
+    // Posts the reconnect message for channel 1, then channel 2, to every top-level window.
+    BOOL BroadcastReconnect();
+    void ClearTelegraphClients();
+    // Sends the channel's packet to its subscribers whose last packet differs.
     virtual void TelegraphChanged(int nChannel);
+    // One packet to hTarget, or to the channel's subscribers for HWND_BROADCAST. TRUE when every
+    // value was read; FALSE also when the packet could not be built or there was no one to send to.
+    BOOL SendTelegraph(HWND hTarget, HWND hSender, int nChannel, ULONG_PTR dwData);
+    // Building the packet alone (what SendTelegraph sends); *pbSendable FALSE when it must not go out.
+    BOOL BuildTelegraphPacket(TelegraphPacket* pPacket, int nChannel, BOOL* pbSendable);
+    // How long one client may take to accept a packet.
+    static const UINT kTelegraphSendTimeout = 1000;
 
 private:
     void Changed(int nHint, int nHintChannel, int nHintMode, int nTelegraphChannel);
@@ -132,4 +153,15 @@ private:
     int m_nHeadstageType[2] = {HEADSTAGE_NONE, HEADSTAGE_NONE};     // main inputs
     int m_nAuxHeadstageType[2] = {HEADSTAGE_NONE, HEADSTAGE_NONE};  // auxiliary inputs
     int m_nLastError = 0;
+
+    // The telegraph's subscribers per channel index, each with the last packet a broadcast sent it.
+    struct TelegraphSlot
+    {
+        HWND hClient;
+        TelegraphPacket lastPacket;
+    };
+    TelegraphSlot m_telegraphSlots[2][TELEGRAPH_SLOTS] = {};
+    BOOL TelegraphReady(char* pszSerial);
+    BOOL SendTelegraphToClient(HWND hClient, HWND hSender, const COPYDATASTRUCT& data);
+    BOOL AnswerClient(HWND hClient, int nChannel, ULONG_PTR dwData);
 };

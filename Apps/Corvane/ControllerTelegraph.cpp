@@ -1,0 +1,277 @@
+// The telegraph server: acquisition programs subscribe a window per channel and receive the
+// channel's packet on subscription, on request, on a scan and whenever it changes. Answers to a
+// scan carry the scan message's id as dwData, all other packets the request message's.
+#include <stdio.h>
+#include <string.h>
+
+#include "CorvaneApp.h"
+#include "FileVersionInfo.h"
+#include "QM417Controller.h"
+#include "RegisteredMessages.h"
+#include "StrUtil.h"
+#include "Trace.h"
+
+namespace {
+
+// A window handle from another process, fit to send to: not 0, not the broadcast address, and
+// existing.
+bool IsClientWindow(HWND hClient)
+{
+    return hClient != NULL && hClient != HWND_BROADCAST && IsWindow(hClient);
+}
+
+HWND MainWindow()
+{
+    CWnd* main = AfxGetMainWnd();
+    return main ? main->GetSafeHwnd() : NULL;
+}
+
+const char* ProgramVersion()
+{
+    static char version[TELEGRAPH_TEXT_SIZE] = "";
+    static bool read = false;
+    if (!read) {
+        CFileVersionInfo info((HMODULE)NULL);
+        info.QueryString("FileVersion", version, sizeof version);
+        read = true;
+    }
+    return version;
+}
+
+void CopyText(char (&field)[TELEGRAPH_TEXT_SIZE], const char* text)
+{
+    TSU_StrCopy(field, text, TELEGRAPH_TEXT_SIZE);
+}
+
+// The controller's scale-factor units to the telegraph's codes.
+bool TelegraphUnits(int nUnits, int* pnCode)
+{
+    if (nUnits == SCALE_NOT_AVAILABLE) {
+        *pnCode = TELEGRAPH_UNITS_NOT_AVAILABLE;
+        return true;
+    }
+    if (nUnits < SCALE_MV_PER_MV || nUnits > SCALE_V_PER_PA)
+        return false;
+    *pnCode = nUnits - SCALE_MV_PER_MV;
+    return true;
+}
+
+}  // namespace
+
+BOOL CQM417Controller::TelegraphReady(char* pszSerial)
+{
+    BOOL open = FALSE;
+    BOOL present = FALSE;
+    if (!IsDeviceOpen(&open) || !open)
+        return FALSE;
+    if (!IsAnyHeadstagePresent(&present, FALSE) || !present)
+        return FALSE;
+    pszSerial[0] = '\0';
+    return GetSerialNumber(pszSerial, TELEGRAPH_TEXT_SIZE);
+}
+
+DWORD CQM417Controller::MakeOwnClientId(int nChannelNumber)
+{
+    char serial[TELEGRAPH_TEXT_SIZE];
+    if (!TelegraphReady(serial))
+        return 0;
+    return MakeTelegraphClientId(TelegraphSerialNumber(serial), nChannelNumber);
+}
+
+BOOL CQM417Controller::ChannelFromClientId(int* pnChannel, DWORD dwId)
+{
+    char serial[TELEGRAPH_TEXT_SIZE];
+    if (!TelegraphReady(serial))
+        return FALSE;
+    int idSerial = 0;
+    int channelNumber = 0;
+    SplitTelegraphClientId(dwId, &idSerial, &channelNumber);
+    // Both sides masked: a serial above 28 bits still matches its own ids.
+    if (idSerial != TelegraphSerialNumber(serial))
+        return FALSE;
+    *pnChannel = channelNumber == 2 ? 1 : 0;
+    return TRUE;
+}
+
+BOOL CQM417Controller::BroadcastReconnect()
+{
+    for (int channelNumber = 1; channelNumber <= 2; ++channelNumber) {
+        char serial[TELEGRAPH_TEXT_SIZE];
+        if (!TelegraphReady(serial))
+            return FALSE;
+        DWORD id = MakeTelegraphClientId(TelegraphSerialNumber(serial), channelNumber);
+        if (!PostMessageA(HWND_BROADCAST, CorvaneMessage::TelegraphReconnect(), TELEGRAPH_MODEL, (LPARAM)id))
+            return FALSE;
+    }
+    return TRUE;
+}
+
+void CQM417Controller::ClearTelegraphClients()
+{
+    memset(m_telegraphSlots, 0, sizeof m_telegraphSlots);
+}
+
+BOOL CQM417Controller::AnswerClient(HWND hClient, int nChannel, ULONG_PTR dwData)
+{
+    return SendTelegraph(hClient, MainWindow(), nChannel, dwData);
+}
+
+BOOL CQM417Controller::TelegraphOpen(HWND hClient, DWORD dwId)
+{
+    int channel = 0;
+    if (!IsClientWindow(hClient) || !ChannelFromClientId(&channel, dwId))
+        return FALSE;
+    TelegraphSlot* free = NULL;
+    for (TelegraphSlot& slot : m_telegraphSlots[channel]) {
+        if (slot.hClient == hClient)
+            return FALSE;
+        if (slot.hClient == NULL && free == NULL)
+            free = &slot;
+    }
+    if (free == NULL)
+        return FALSE;
+    free->hClient = hClient;
+    memset(&free->lastPacket, 0, sizeof free->lastPacket);
+    return AnswerClient(hClient, channel, CorvaneMessage::TelegraphRequest());
+}
+
+BOOL CQM417Controller::TelegraphClose(HWND hClient, DWORD dwId)
+{
+    int channel = 0;
+    if (!IsClientWindow(hClient) || !ChannelFromClientId(&channel, dwId))
+        return FALSE;
+    for (TelegraphSlot& slot : m_telegraphSlots[channel]) {
+        if (slot.hClient == hClient) {
+            memset(&slot, 0, sizeof slot);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+BOOL CQM417Controller::TelegraphRequest(HWND hClient, DWORD dwId)
+{
+    int channel = 0;
+    if (!IsClientWindow(hClient) || !ChannelFromClientId(&channel, dwId))
+        return FALSE;
+    return AnswerClient(hClient, channel, CorvaneMessage::TelegraphRequest());
+}
+
+BOOL CQM417Controller::TelegraphScan(HWND hClient)
+{
+    if (!IsClientWindow(hClient))
+        return FALSE;
+    BOOL ok = AnswerClient(hClient, 0, CorvaneMessage::TelegraphScan());
+    return AnswerClient(hClient, 1, CorvaneMessage::TelegraphScan()) && ok;
+}
+
+void CQM417Controller::TelegraphChanged(int nChannel)
+{
+    if (nChannel < 0 || nChannel > 1)
+        return;
+    // Without subscribers there is no one to tell, and no reason to query the amplifier.
+    for (const TelegraphSlot& slot : m_telegraphSlots[nChannel]) {
+        if (slot.hClient != NULL) {
+            SendTelegraph(HWND_BROADCAST, MainWindow(), nChannel, CorvaneMessage::TelegraphRequest());
+            return;
+        }
+    }
+}
+
+BOOL CQM417Controller::BuildTelegraphPacket(TelegraphPacket* pPacket, int nChannel,
+                                            BOOL* pbSendable)
+{
+    *pbSendable = FALSE;
+    memset(pPacket, 0, sizeof *pPacket);
+    char serial[TELEGRAPH_TEXT_SIZE];
+    if (nChannel < 0 || nChannel > 1 || !TelegraphReady(serial))
+        return FALSE;
+    pPacket->nSize = TELEGRAPH_PACKET_SIZE;
+    pPacket->nModel = TELEGRAPH_MODEL;
+    pPacket->nChannel = nChannel + 1;
+
+    UINT mode = 0;
+    BOOL ok = GetMode(nChannel, &mode);
+    if (mode >= TSC_MODE_COUNT) {
+        SetLastError(TSC_ERROR_INVALID_MODE);
+        return FALSE;
+    }
+    pPacket->nMode = (int)mode;
+    // Channel 2 in TEVC drives channel 1's outputs as well.
+    UINT secondMode = 0;
+    ok = GetMode(1, &secondMode) && ok;
+    UINT queryMode = secondMode == TSC_MODE_TEVC ? TSC_MODE_TEVC : mode;
+
+    UINT signal = 0;
+    ok = GetScaledOutputSignal(&signal, nChannel, queryMode) && ok;
+    pPacket->nScaledOutputSignal = (int)signal;
+    ok = GetScaledOutputGain(&pPacket->dGain, nChannel, queryMode) && ok;
+    ok = GetScaledOutputLPF(&pPacket->dLowpass, nChannel, queryMode) && ok;
+    BOOL external = FALSE;
+    ok = GetExtCmdEnable(&external, nChannel, queryMode) && ok;
+    if (external)
+        ok = GetExtCmdSensit(&pPacket->dExtCmdSensit, nChannel, queryMode) && ok;
+
+    double scaleFactor = 0.0;
+    ok = GetSignalScaleFactor(&scaleFactor, signal) && ok;
+    int units = SCALE_NOT_AVAILABLE;
+    ok = GetScaleFactorUnits(&pPacket->dScaleFactor, &units, scaleFactor, signal) && ok;
+    if (!TelegraphUnits(units, &pPacket->nScaleFactorUnits)) {
+        SetLastError(TSC_ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+
+    CopyText(pPacket->szProgramVersion, ProgramVersion());
+    char first[TELEGRAPH_TEXT_SIZE] = "";
+    char second[TELEGRAPH_TEXT_SIZE] = "";
+    ok = GetFirmwareVersion(first, second, TELEGRAPH_TEXT_SIZE) && ok;
+    CopyText(pPacket->szFirmwareVersion, first);
+    CopyText(pPacket->szFirmwareVersion2, second);
+    CopyText(pPacket->szSerialNumber, serial);
+    *pbSendable = TRUE;
+    return ok;
+}
+
+BOOL CQM417Controller::SendTelegraphToClient(HWND hClient, HWND hSender, const COPYDATASTRUCT& data)
+{
+    // A client that does not take the packet in time misses it; the program goes on.
+    DWORD_PTR result = 0;
+    if (SendMessageTimeoutA(hClient, WM_COPYDATA, (WPARAM)hSender, (LPARAM)&data,
+                            SMTO_NORMAL | SMTO_ABORTIFHUNG, kTelegraphSendTimeout, &result))
+        return TRUE;
+    TSU_Trace("Telegraph: window %p did not take the packet of channel %d in time\n",
+              (void*)hClient, ((const TelegraphPacket*)data.lpData)->nChannel);
+    return FALSE;
+}
+
+BOOL CQM417Controller::SendTelegraph(HWND hTarget, HWND hSender, int nChannel, ULONG_PTR dwData)
+{
+    if (hTarget == NULL || hSender == NULL)
+        return FALSE;
+    TelegraphPacket packet;
+    BOOL sendable = FALSE;
+    BOOL ok = BuildTelegraphPacket(&packet, nChannel, &sendable);
+    if (!sendable)
+        return FALSE;
+    COPYDATASTRUCT data = {dwData, sizeof packet, &packet};
+
+    if (hTarget != HWND_BROADCAST) {
+        if (IsWindow(hTarget))
+            SendTelegraphToClient(hTarget, hSender, data);
+        return ok;
+    }
+    for (TelegraphSlot& slot : m_telegraphSlots[nChannel]) {
+        if (slot.hClient == NULL)
+            continue;
+        if (!IsWindow(slot.hClient)) {
+            memset(&slot, 0, sizeof slot);
+            continue;
+        }
+        if (CompareTelegraphPackets(slot.lastPacket, packet))
+            continue;
+        // Remembered only once taken, so that a client that missed it gets the next one.
+        if (SendTelegraphToClient(slot.hClient, hSender, data))
+            slot.lastPacket = packet;
+    }
+    return ok;
+}

@@ -1,0 +1,479 @@
+// The telegraph server of the controller, heard by a client program in another process. A
+// server window of the test routes the four client messages to the controller, as the main
+// window does, and is the application's main window meanwhile.
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <memory>
+
+#include "ControllerTestSupport.h"
+#include "CorvaneApp.h"
+#include "CorvaneDlg.h"
+#include "resource.h"
+#include "TelegraphClientProcess.h"
+
+namespace {
+
+CQM417Controller* g_server;
+
+UINT Registered(const char* name)
+{
+    return RegisterWindowMessageA(name);
+}
+
+LRESULT CALLBACK ServerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (g_server != nullptr) {
+        if (message == Registered("CorvaneTelegraphOpenMsg"))
+            g_server->TelegraphOpen((HWND)wParam, (DWORD)lParam);
+        else if (message == Registered("CorvaneTelegraphCloseMsg"))
+            g_server->TelegraphClose((HWND)wParam, (DWORD)lParam);
+        else if (message == Registered("CorvaneTelegraphRequestMsg"))
+            g_server->TelegraphRequest((HWND)wParam, (DWORD)lParam);
+        else if (message == Registered("CorvaneTelegraphScanMsg"))
+            g_server->TelegraphScan((HWND)wParam);
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+std::string FieldText(const char (&field)[TELEGRAPH_TEXT_SIZE])
+{
+    return std::string(field, strnlen(field, TELEGRAPH_TEXT_SIZE));
+}
+
+// The "FileVersion" of the test program, read as any other program would.
+std::string OwnFileVersion()
+{
+    char path[MAX_PATH] = "";
+    GetModuleFileNameA(NULL, path, MAX_PATH);
+    DWORD handle = 0;
+    DWORD size = GetFileVersionInfoSizeA(path, &handle);
+    if (size == 0)
+        return "";
+    std::vector<char> block(size);
+    if (!GetFileVersionInfoA(path, 0, size, block.data()))
+        return "";
+    WORD* translation = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", (void**)&translation, &length) ||
+        length < 4)
+        return "";
+    char key[64];
+    snprintf(key, sizeof key, "\\StringFileInfo\\%04x%04x\\FileVersion", translation[0],
+             translation[1]);
+    char* text = nullptr;
+    if (!VerQueryValueA(block.data(), key, (void**)&text, &length))
+        return "";
+    return std::string(text).substr(0, TELEGRAPH_TEXT_SIZE - 1);
+}
+
+TelegraphPacket Packet(const ReceivedPacket& received)
+{
+    TelegraphPacket packet = {};
+    EXPECT_EQ(received.bytes.size(), sizeof packet);
+    memcpy(&packet, received.bytes.data(), std::min(received.bytes.size(), sizeof packet));
+    return packet;
+}
+
+}  // namespace
+
+class Telegraph : public ControllerTest
+{
+protected:
+    void SetUp() override
+    {
+        ControllerTest::SetUp();
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = ServerProc;
+        windowClass.hInstance = GetModuleHandleA(NULL);
+        windowClass.lpszClassName = "TelegraphTestServer";
+        RegisterClassA(&windowClass);
+        m_window = CreateWindowA("TelegraphTestServer", "Telegraph server", WS_OVERLAPPEDWINDOW,
+                                 0, 0, 100, 50, NULL, NULL, windowClass.hInstance, NULL);
+        ASSERT_NE(m_window, (HWND)NULL);
+        m_mainWnd.Attach(m_window);
+        m_savedMainWnd = AfxGetApp()->m_pMainWnd;
+        AfxGetApp()->m_pMainWnd = &m_mainWnd;
+        g_server = &m_server;
+    }
+
+    void TearDown() override
+    {
+        g_server = nullptr;
+        m_clients.clear();
+        AfxGetApp()->m_pMainWnd = m_savedMainWnd;
+        m_mainWnd.Detach();
+        DestroyWindow(m_window);
+        m_server.CloseDevice();
+        ControllerTest::TearDown();
+    }
+
+    void Open(const SimAmplifierSetup& setup = SimAmplifierSetup())
+    {
+        OpenAmplifier(setup, &m_server);
+    }
+
+    CTelegraphClientProcess& Client(int nWindows = 1)
+    {
+        m_clients.emplace_back(new CTelegraphClientProcess);
+        EXPECT_TRUE(m_clients.back()->Start(m_window, nWindows));
+        return *m_clients.back();
+    }
+
+    DWORD Id(int channelNumber) { return m_server.MakeOwnClientId(channelNumber); }
+
+    static const UINT kScanId;
+    static const UINT kRequestId;
+
+    CQM417Controller m_server;
+    HWND m_window = NULL;
+    CWnd m_mainWnd;
+    CWnd* m_savedMainWnd = nullptr;
+    std::vector<std::unique_ptr<CTelegraphClientProcess>> m_clients;
+};
+
+const UINT Telegraph::kScanId = RegisterWindowMessageA("CorvaneTelegraphScanMsg");
+const UINT Telegraph::kRequestId = RegisterWindowMessageA("CorvaneTelegraphRequestMsg");
+
+INSTANTIATE_TEST_SUITE_P(Amplifiers, Telegraph,
+                         ::testing::Values(Amplifier::Demo, Amplifier::Simulated), AmplifierName);
+
+TEST_P(Telegraph, ScanAnswersBothChannelsByteForByte)
+{
+    Open();
+    for (UINT channel = 0; channel < 2; ++channel) {
+        UINT mode = 0;
+        ASSERT_TRUE(m_server.GetMode(channel, &mode));
+        ASSERT_TRUE(m_server.SetExtCmdEnable(FALSE, channel, mode));
+    }
+    CTelegraphClientProcess& client = Client();
+    for (ClientAction scan : {kScan, kScanBroadcast}) {
+        client.Clear();
+        ASSERT_TRUE(client.Act(0, scan));
+        std::vector<ReceivedPacket> received = client.Received();
+        ASSERT_EQ(received.size(), 2u) << scan;
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(received[i].data, kScanId);
+            EXPECT_EQ(received[i].sender, (uint64_t)(uintptr_t)m_window);
+            TelegraphPacket packet = Packet(received[i]);
+            EXPECT_EQ(packet.nReserved, 0);
+            EXPECT_EQ(packet.nSize, 256);
+            EXPECT_EQ(packet.nModel, 417);
+            EXPECT_EQ(packet.nChannel, i + 1);
+            UINT mode = 99;
+            ASSERT_TRUE(m_server.GetMode(i, &mode));
+            EXPECT_EQ(packet.nMode, (int)mode);
+            EXPECT_EQ(packet.dExtCmdSensit, 0.0);
+            EXPECT_EQ(FieldText(packet.szSerialNumber), m_serial);
+            EXPECT_EQ(FieldText(packet.szProgramVersion), OwnFileVersion());
+            if (!Simulated()) {
+                EXPECT_EQ(FieldText(packet.szFirmwareVersion), "Demo");
+                EXPECT_EQ(FieldText(packet.szFirmwareVersion2), "Demo");
+            }
+            for (size_t at = 124; at < 256; ++at)
+                ASSERT_EQ(received[i].bytes[at], 0) << "spare byte " << at;
+        }
+    }
+}
+
+TEST_P(Telegraph, OpenSubscribesTheChannelTheIdNames)
+{
+    Open();
+    const int serial = TelegraphSerialNumber(m_serial.c_str());
+    struct Case
+    {
+        LPARAM id;
+        int channel;
+    };
+    const Case cases[] = {
+        {(LPARAM)MakeTelegraphClientId(serial, 2), 2},
+        {(LPARAM)MakeTelegraphClientId(serial, 1), 1},
+        {(LPARAM)MakeTelegraphClientId(serial, 0), 1},
+        {(LPARAM)MakeTelegraphClientId(serial, 3), 1},
+        // A 64-bit client's lParam: only its low 32 bits are the id.
+        {(LPARAM)(MakeTelegraphClientId(serial, 2) | 0xFFFFFFFF00000000ull), 2},
+    };
+    for (const Case& test : cases) {
+        CTelegraphClientProcess& client = Client();
+        ASSERT_TRUE(client.Act(0, kOpen, test.id));
+        std::vector<ReceivedPacket> received = client.Received();
+        ASSERT_EQ(received.size(), 1u) << std::hex << test.id;
+        EXPECT_EQ(received[0].data, kRequestId);
+        EXPECT_EQ(Packet(received[0]).nChannel, test.channel) << std::hex << test.id;
+    }
+}
+
+TEST_P(Telegraph, AnotherAmplifiersIdIsRefusedButAScanAnswers)
+{
+    Open();
+    CTelegraphClientProcess& client = Client();
+    const LPARAM foreign = (LPARAM)MakeTelegraphClientId(TelegraphSerialNumber(m_serial.c_str()) + 5, 1);
+    for (ClientAction action : {kOpen, kRequest, kClose})
+        ASSERT_TRUE(client.Act(0, action, foreign));
+    EXPECT_TRUE(client.Received().empty());
+    ASSERT_TRUE(client.Act(0, kScan));
+    EXPECT_EQ(client.Received().size(), 2u);
+}
+
+TEST_P(Telegraph, ASubscriberHearsEachChangeOnce)
+{
+    Open();
+    ASSERT_TRUE(m_server.SetMode(0, TSC_MODE_ICLAMP));
+    CTelegraphClientProcess& client = Client();
+    ASSERT_TRUE(client.Act(0, kOpen, (LPARAM)Id(1)));
+    client.Clear();
+    m_server.TelegraphChanged(0);  // what it has not yet received by broadcast
+    ASSERT_EQ(client.Received().size(), 1u);
+    client.Clear();
+
+    ASSERT_TRUE(m_server.SetMode(0, TSC_MODE_DCC));
+    std::vector<ReceivedPacket> received = client.Received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].data, kRequestId);
+    EXPECT_EQ(Packet(received[0]).nMode, TSC_MODE_DCC);
+
+    client.Clear();
+    ASSERT_TRUE(m_server.SetMode(0, TSC_MODE_DCC));  // changes nothing
+    m_server.TelegraphChanged(1);                    // the other channel
+    EXPECT_TRUE(client.Received().empty());
+
+    ASSERT_TRUE(client.Act(0, kClose, (LPARAM)Id(1)));
+    ASSERT_TRUE(m_server.SetMode(0, TSC_MODE_ICLAMP));
+    EXPECT_TRUE(client.Received().empty());
+}
+
+TEST_P(Telegraph, ExternalCommandSensitivityOnlyWhileEnabled)
+{
+    Open();
+    UINT mode = 0;
+    ASSERT_TRUE(m_server.GetMode(0, &mode));
+    CTelegraphClientProcess& client = Client();
+    for (BOOL enable : {FALSE, TRUE}) {
+        ASSERT_TRUE(m_server.SetExtCmdEnable(enable, 0, mode));
+        ASSERT_TRUE(client.Act(0, kRequest, (LPARAM)Id(1)));
+    }
+    double sensitivity = 0.0;
+    ASSERT_TRUE(m_server.GetExtCmdSensit(&sensitivity, 0, mode));
+    ASSERT_NE(sensitivity, 0.0);
+    std::vector<ReceivedPacket> received = client.Received();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(Packet(received[0]).dExtCmdSensit, 0.0);
+    EXPECT_EQ(Packet(received[1]).dExtCmdSensit, sensitivity);
+}
+
+TEST_P(Telegraph, OnlyTheStaleSubscriberReceives)
+{
+    Open();
+    CTelegraphClientProcess& client = Client(2);
+    ASSERT_TRUE(client.Act(0, kOpen, (LPARAM)Id(1)));
+    m_server.TelegraphChanged(0);
+    ASSERT_TRUE(client.Act(1, kOpen, (LPARAM)Id(1)));
+    client.Clear();
+    m_server.TelegraphChanged(0);
+    std::vector<ReceivedPacket> received = client.Received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].window, 1);
+}
+
+TEST_P(Telegraph, SixteenSubscribersAChannelAndAGoneWindowFreesItsSlot)
+{
+    Open();
+    CTelegraphClientProcess& client = Client(18);
+    ASSERT_TRUE(client.Act(0, kOpen, (LPARAM)Id(1)));
+    ASSERT_TRUE(client.Act(0, kDestroy));
+    m_server.TelegraphChanged(0);  // finds window 0 gone
+    client.Clear();
+    for (int window = 1; window <= 17; ++window)
+        ASSERT_TRUE(client.Act(window, kOpen, (LPARAM)Id(1)));
+    ASSERT_TRUE(client.Act(1, kOpen, (LPARAM)Id(1)));  // twice
+    std::vector<ReceivedPacket> received = client.Received();
+    ASSERT_EQ(received.size(), 16u);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(received[i].window, i + 1);
+}
+
+TEST_P(Telegraph, OutputValuesFollowChannelTwoInTevc)
+{
+    Open();
+    ASSERT_TRUE(m_server.SetScaledOutputGain(2.0, 0, TSC_MODE_ICLAMP));
+    ASSERT_TRUE(m_server.SetMode(0, TSC_MODE_ICLAMP));
+    if (!m_server.SetMode(1, TSC_MODE_TEVC))
+        FAIL() << "channel 2 refused TEVC: " << m_server.GetLastError();
+    UINT ownMode = 0;
+    double ownGain = 0.0;
+    double tevcGain = 0.0;
+    ASSERT_TRUE(m_server.GetMode(0, &ownMode));
+    ASSERT_TRUE(m_server.GetScaledOutputGain(&ownGain, 0, ownMode));
+    ASSERT_TRUE(m_server.GetScaledOutputGain(&tevcGain, 0, TSC_MODE_TEVC));
+    ASSERT_NE(ownGain, tevcGain) << "the fixture must tell the two modes apart";
+
+    CTelegraphClientProcess& client = Client();
+    ASSERT_TRUE(client.Act(0, kRequest, (LPARAM)Id(1)));
+    std::vector<ReceivedPacket> received = client.Received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(Packet(received[0]).nMode, (int)ownMode);
+    EXPECT_EQ(Packet(received[0]).dGain, tevcGain);
+}
+
+TEST_P(Telegraph, ReconnectNamesChannelOneThenTwo)
+{
+    Open();
+    CTelegraphClientProcess& client = Client();
+    ASSERT_TRUE(m_server.BroadcastReconnect());
+    ASSERT_TRUE(client.Act(0, kSlow, 0));  // after the posted messages
+    std::vector<ReceivedPacket> received = client.Received();
+    ASSERT_EQ(received.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(received[i].reconnect);
+        EXPECT_EQ(received[i].data, 417u);
+        EXPECT_EQ(received[i].sender, (uint64_t)Id(i + 1));
+    }
+}
+
+// Handles that are no client's window: nothing is sent, and no subscriber's memory of its last
+// packet changes (the subscriber has had none by broadcast yet, so any send would reach it).
+TEST_P(Telegraph, NoClientWindowGetsNothing)
+{
+    Open();
+    CTelegraphClientProcess& client = Client(2);
+    ASSERT_TRUE(client.Act(0, kOpen, (LPARAM)Id(1)));
+    HWND gone = client.Window(1);
+    ASSERT_TRUE(client.Act(1, kDestroy));
+    client.Clear();
+    const UINT messages[] = {Registered("CorvaneTelegraphOpenMsg"),
+                             Registered("CorvaneTelegraphRequestMsg"),
+                             Registered("CorvaneTelegraphScanMsg")};
+    for (HWND bad : {(HWND)NULL, HWND_BROADCAST, gone})
+        for (UINT message : messages)
+            SendMessageA(m_window, message, (WPARAM)bad, (LPARAM)Id(1));
+    EXPECT_TRUE(client.Received().empty());
+    m_server.TelegraphChanged(0);
+    std::vector<ReceivedPacket> received = client.Received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].data, kRequestId);
+}
+
+// What only the simulated amplifier can show.
+class SimulatedTelegraph : public Telegraph
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(Amplifiers, SimulatedTelegraph, ::testing::Values(Amplifier::Simulated),
+                         AmplifierName);
+
+TEST_P(SimulatedTelegraph, NothingWithoutAHeadstage)
+{
+    SimAmplifierSetup setup;
+    setup.present = "00";
+    Open(setup);
+    CTelegraphClientProcess& client = Client();
+    ASSERT_TRUE(client.Act(0, kScan));
+    ASSERT_TRUE(client.Act(0, kOpen, (LPARAM)MakeTelegraphClientId(0, 1)));
+    EXPECT_TRUE(client.Received().empty());
+    EXPECT_FALSE(m_server.BroadcastReconnect());
+}
+
+TEST_P(SimulatedTelegraph, ASerialAboveTwentyEightBitsMatchesItsOwnIds)
+{
+    SimAmplifierSetup setup;
+    setup.serial = "300000000";
+    Open(setup);
+    CTelegraphClientProcess& client = Client();
+    ASSERT_TRUE(client.Act(0, kOpen, (LPARAM)MakeTelegraphClientId(300000000, 1)));
+    EXPECT_EQ(client.Received().size(), 1u);
+}
+
+// A client that stops pumping holds the server once, for its send time-out, and misses that
+// packet only; the others get every packet.
+TEST_P(Telegraph, AHungSubscriberMissesOnePacketOnly)
+{
+    Open();
+    ASSERT_TRUE(m_server.SetMode(0, TSC_MODE_ICLAMP));
+    CTelegraphClientProcess& hung = Client();
+    CTelegraphClientProcess& other = Client();
+    ASSERT_TRUE(hung.Act(0, kOpen, (LPARAM)Id(1)));
+    ASSERT_TRUE(other.Act(0, kOpen, (LPARAM)Id(1)));
+    hung.Clear();
+    other.Clear();
+
+    ASSERT_TRUE(hung.Act(0, kHang, 8000));
+    DWORD start = GetTickCount();
+    ASSERT_TRUE(m_server.SetMode(0, TSC_MODE_DCC));
+    DWORD held = GetTickCount() - start;
+    EXPECT_GE(held, 900u);
+    EXPECT_LT(held, 6000u) << "the server waited for the hung client to pump again";
+    EXPECT_EQ(other.Received().size(), 1u);
+
+    PumpFor(8000 - held + 500);  // the hung client pumps again
+    ASSERT_TRUE(m_server.SetMode(0, TSC_MODE_ICLAMP));
+    std::vector<ReceivedPacket> received = hung.Received();
+    ASSERT_FALSE(received.empty());
+    EXPECT_EQ(Packet(received.back()).nMode, TSC_MODE_ICLAMP);
+    EXPECT_EQ(other.Received().size(), 2u);
+}
+
+// The main window hands the client messages to the application's controller, whoever sent them
+// and whatever they carry.
+class MainWindowTelegraph : public ControllerTest
+{
+protected:
+    void TearDown() override
+    {
+        m_client.reset();
+        AfxGetApp()->m_pMainWnd = m_savedMainWnd;
+        m_dlg.reset();
+        GetCorvaneApp()->GetController().CloseDevice();
+        ControllerTest::TearDown();
+    }
+
+    void Open()
+    {
+        CQM417Controller& controller = GetCorvaneApp()->GetController();
+        OpenAmplifier(SimAmplifierSetup(), &controller);
+        m_dlg.reset(new CCorvaneDlg(GetCorvaneApp()));
+        ASSERT_TRUE(m_dlg->Create(IDD_CORVANE_DIALOG));
+        m_savedMainWnd = AfxGetApp()->m_pMainWnd;
+        AfxGetApp()->m_pMainWnd = m_dlg.get();
+        m_client.reset(new CTelegraphClientProcess);
+        ASSERT_TRUE(m_client->Start(m_dlg->m_hWnd, 1));
+    }
+
+    std::unique_ptr<CCorvaneDlg> m_dlg;
+    std::unique_ptr<CTelegraphClientProcess> m_client;
+    CWnd* m_savedMainWnd = nullptr;
+};
+
+INSTANTIATE_TEST_SUITE_P(Amplifiers, MainWindowTelegraph,
+                         ::testing::Values(Amplifier::Demo, Amplifier::Simulated), AmplifierName);
+
+TEST_P(MainWindowTelegraph, AnswersClientsAndShrugsOffForeignInput)
+{
+    Open();
+    ASSERT_TRUE(m_client->Act(0, kScanBroadcast));
+    std::vector<ReceivedPacket> received = m_client->Received();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0].sender, (uint64_t)(uintptr_t)m_dlg->m_hWnd);
+
+    CQM417Controller& controller = GetCorvaneApp()->GetController();
+    const LPARAM id = (LPARAM)controller.MakeOwnClientId(2);
+    ASSERT_TRUE(m_client->Act(0, kOpen, id));
+    m_client->Clear();
+    // Anything at all in the parameters of the four messages.
+    const UINT messages[] = {Registered("CorvaneTelegraphOpenMsg"), Registered("CorvaneTelegraphCloseMsg"),
+                             Registered("CorvaneTelegraphRequestMsg"), Registered("CorvaneTelegraphScanMsg")};
+    const WPARAM windows[] = {0, (WPARAM)HWND_BROADCAST, 1, 0xDEADBEEF, ~(WPARAM)0};
+    const LPARAM ids[] = {0, id, -1, (LPARAM)0x8000000000000000ull};
+    for (UINT message : messages)
+        for (WPARAM window : windows)
+            for (LPARAM anyId : ids)
+                EXPECT_EQ(SendMessageA(m_dlg->m_hWnd, message, window, anyId), 0);
+    EXPECT_TRUE(m_client->Received().empty());
+
+    ASSERT_TRUE(controller.SetMode(1, TSC_MODE_ICLAMP));
+    ASSERT_TRUE(controller.SetMode(1, TSC_MODE_IZERO));
+    received = m_client->Received();
+    ASSERT_FALSE(received.empty());
+    EXPECT_EQ(Packet(received.back()).nChannel, 2);
+    EXPECT_EQ(Packet(received.back()).nMode, TSC_MODE_IZERO);
+}
