@@ -28,6 +28,9 @@ protected:
         m_root = "CorvaneMainWindowTest" + std::to_string(GetCurrentProcessId());
         TSU_SetRegistryRoot(m_root.c_str());
         ControllerTest::SetUp();
+        // No panel: an empty id would scan the COM ports for one, and the panel found would
+        // stay open for the tests after this one.
+        GetCorvaneApp()->SetDialbankId("(None)");
     }
     CQM417Controller& AppController() { return GetCorvaneApp()->GetController(); }
 
@@ -39,8 +42,6 @@ protected:
     void Open(const SimAmplifierSetup& setup = SimAmplifierSetup())
     {
         OpenAmplifier(setup);
-        // No panel: an empty id would scan the COM ports for one.
-        GetCorvaneApp()->SetDialbankId("(None)");
         GetCorvaneApp()->SetAlwaysOnTop(FALSE);
         m_dlg.reset(new CCorvaneDlg(GetCorvaneApp()));
         ASSERT_TRUE(m_dlg->Create(IDD_CORVANE_DIALOG));

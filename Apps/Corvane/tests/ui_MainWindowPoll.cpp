@@ -35,6 +35,7 @@ protected:
     void Open()
     {
         ControllerTest::OpenAmplifier(SimAmplifierSetup(), &App().GetController());
+        App().SetDialbankId("(None)");  // no scan of the COM ports for a panel
         m_dlg.reset(new CCorvaneDlg(&App()));
         ASSERT_TRUE(m_dlg->Create(IDD_CORVANE_DIALOG));
         App().m_pMainWnd = m_dlg.get();
