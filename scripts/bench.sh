@@ -18,6 +18,7 @@ benchmarks=(
   "simscope/qm417_reader_bench.exe"  # acquisition reader on the simulated scope device
   "corvane_poll_bench.exe 5"         # control program's CPU time per poll period
   "corvane_soak_bench.exe 5"         # control program's memory, handles and objects (60: long run)
+  "corvane_startup_bench.exe 10"     # control program's start to its main window, warm runs
 )
 for entry in "${benchmarks[@]}"; do
   read -r program args <<<"$entry"

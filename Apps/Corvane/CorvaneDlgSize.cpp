@@ -326,7 +326,8 @@ BOOL CCorvaneDlg::RestoreLayout()
     const CString section = m_pApp->GetPlacementSection();
     const char* pszProfile = CCorvaneApp::GetAppKey();
     CWindowPlacement placement;
-    placement.Restore(m_hWnd, section, pszProfile);
+    // At start-up the window shows itself once it is complete, not halfway through.
+    placement.Restore(m_hWnd, section, pszProfile, TRUE);
     TSU_GetProfileInt(section, kXScrollKey, 0, &m_nHScrollPos, pszProfile);
     TSU_GetProfileInt(section, kYScrollKey, 0, &m_nVScrollPos, pszProfile);
     TSU_GetProfileInt(section, kSizeStateKey, 0, &m_nSizeState, pszProfile);

@@ -62,7 +62,8 @@ BOOL CWindowPlacement::Store(HWND window, const char* section, const char* profi
     return Save(section, profile);
 }
 
-BOOL CWindowPlacement::Restore(HWND window, const char* section, const char* profile)
+BOOL CWindowPlacement::Restore(HWND window, const char* section, const char* profile,
+                               BOOL keepHidden)
 {
     if (!Load(section, profile))
         return FALSE;
@@ -87,6 +88,8 @@ BOOL CWindowPlacement::Restore(HWND window, const char* section, const char* pro
 
     if (showCmd == SW_SHOWMINIMIZED)
         showCmd = SW_SHOWNORMAL;
+    if (keepHidden && !IsWindowVisible(window))
+        showCmd = SW_HIDE;
     length = sizeof(WINDOWPLACEMENT);
     return SetWindowPlacement(window, this);
 }

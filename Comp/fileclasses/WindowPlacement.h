@@ -17,7 +17,8 @@ public:
     // saved as SW_HIDE. FALSE, saving nothing, when the placement cannot be read.
     BOOL Store(HWND window, const char* section, const char* profile, BOOL hiddenIfInvisible);
     // Loads and applies the placement; FALSE when nothing was saved or the title strip would lie
-    // on no monitor (the window is left where it is).
-    BOOL Restore(HWND window, const char* section, const char* profile);
+    // on no monitor (the window is left where it is). With keepHidden a hidden window (one still
+    // being set up) only takes its place and stays hidden until its owner shows it.
+    BOOL Restore(HWND window, const char* section, const char* profile, BOOL keepHidden = FALSE);
     BOOL SaveShowCmd(int showCmd, const char* section, const char* profile) const;
 };

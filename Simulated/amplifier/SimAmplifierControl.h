@@ -43,7 +43,9 @@
 
 #include <string.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 #define TSSIM_SCRIPT_VARIABLE "TSSIM_AMPLIFIER_SCRIPT"
 #define TSSIM_PIPE_VARIABLE "TSSIM_AMPLIFIER_PIPE"
@@ -66,4 +68,21 @@ inline std::string SimAmplifier(const std::string& command, bool* ok = nullptr)
         *ok = length >= 0;
     reply.resize(strlen(reply.c_str()));
     return reply;
+}
+
+// The reports written to the amplifier, in order, from the text of the "log" command.
+inline std::vector<std::string> SimLogWrites(const std::string& log)
+{
+    std::vector<std::string> writes;
+    std::istringstream text(log);
+    std::string line;
+    while (std::getline(text, line)) {
+        std::istringstream fields(line);
+        std::string ms, event, serial, detail;
+        fields >> ms >> event >> serial;
+        std::getline(fields >> std::ws, detail);
+        if (event == "write")
+            writes.push_back(detail);
+    }
+    return writes;
 }

@@ -40,23 +40,31 @@ struct WindowSearch
     HWND found;
 };
 
-BOOL CALLBACK FindVisibleWindow(HWND window, LPARAM param)
+BOOL CALLBACK FindMainWindow(HWND window, LPARAM param)
 {
     auto* search = (WindowSearch*)param;
     DWORD pid = 0;
     GetWindowThreadProcessId(window, &pid);
-    if (pid == search->processId && IsWindowVisible(window)) {
+    // The main window holds the mode buttons (1181: channel 1's I=0); the splash does not.
+    if (pid == search->processId && IsWindowVisible(window) && GetDlgItem(window, 1181) != NULL) {
         search->found = window;
         return FALSE;
     }
     return TRUE;
 }
 
-HWND VisibleWindowOf(DWORD processId)
+HWND MainWindowOf(DWORD processId)
 {
     WindowSearch search = {processId, NULL};
-    EnumWindows(FindVisibleWindow, (LPARAM)&search);
+    EnumWindows(FindMainWindow, (LPARAM)&search);
     return search.found;
+}
+
+double Seconds(LARGE_INTEGER from, LARGE_INTEGER to)
+{
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return (double)(to.QuadPart - from.QuadPart) / (double)frequency.QuadPart;
 }
 
 }  // namespace
@@ -101,6 +109,8 @@ bool CProgramProbe::Start(std::string* error)
     line.push_back(0);
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
+    LARGE_INTEGER begun, shown;
+    QueryPerformanceCounter(&begun);
     BOOL started = CreateProcessA(m_program.c_str(), line.data(), NULL, NULL, FALSE, 0, NULL,
                                   OwnFolder().c_str(), &startup, &m_process);
     SetEnvironmentVariableA("TSU_REGISTRY_ROOT", NULL);
@@ -109,14 +119,16 @@ bool CProgramProbe::Start(std::string* error)
         return false;
     }
     ULONGLONG deadline = GetTickCount64() + 60000;
-    while (VisibleWindowOf(m_process.dwProcessId) == NULL) {
+    while (MainWindowOf(m_process.dwProcessId) == NULL) {
         if (GetTickCount64() > deadline ||
-            WaitForSingleObject(m_process.hProcess, 200) == WAIT_OBJECT_0) {
-            *error = "the control program showed no window";
+            WaitForSingleObject(m_process.hProcess, 5) == WAIT_OBJECT_0) {
+            *error = "the control program showed no main window";
             Close();
             return false;
         }
     }
+    QueryPerformanceCounter(&shown);
+    m_secondsToMainWindow = Seconds(begun, shown);
     for (int attempt = 0; attempt < 50 && m_host.empty(); ++attempt, Sleep(100))
         for (const std::string& host : HostProcesses())
             if (std::find(before.begin(), before.end(), host) == before.end())
@@ -211,7 +223,7 @@ void CProgramProbe::Close()
 {
     if (m_process.hProcess == NULL)
         return;
-    if (HWND window = VisibleWindowOf(m_process.dwProcessId))
+    if (HWND window = MainWindowOf(m_process.dwProcessId))
         PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
     if (WaitForSingleObject(m_process.hProcess, 30000) != WAIT_OBJECT_0)
         TerminateProcess(m_process.hProcess, 1);

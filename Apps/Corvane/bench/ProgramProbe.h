@@ -30,6 +30,8 @@ public:
 
     // Starts Corvane.exe /D from this program's folder and waits for its main window.
     bool Start(std::string* error);
+    // Seconds from the start of the process to its main window shown (the splash left out).
+    double SecondsToMainWindow() const { return m_secondsToMainWindow; }
     ProgramFigures Sample();
     void Close();
 
@@ -43,6 +45,7 @@ private:
     std::string m_program;
     PROCESS_INFORMATION m_process = {};
     std::string m_host;  // Z:\proc\<pid> of the program's host process, when found
+    double m_secondsToMainWindow = 0.0;
 };
 
 // Sleeps in short steps until the given tick count; returns at once when it has passed.

@@ -1,6 +1,9 @@
 // A program that records how it was started: its arguments, one a line, in "recorded.txt"
-// beside itself. The tests start it as a quick-select program and as a link's shell handler.
+// beside itself, and its working folder in "working-folder.txt". The tests start it as a
+// quick-select program and as a shell handler (links, the manual).
 #include <windows.h>
+
+#include <string.h>
 
 #include <string>
 
@@ -10,6 +13,15 @@ int main(int argc, char** argv)
     DWORD length = GetModuleFileNameA(NULL, self, sizeof self);
     std::string folder(self, length);
     folder.erase(folder.find_last_of('\\') + 1);
+    char working[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof working, working);
+    HANDLE cwd = CreateFileA((folder + "working-folder.txt").c_str(), GENERIC_WRITE, 0, NULL,
+                             CREATE_ALWAYS, 0, NULL);
+    if (cwd != INVALID_HANDLE_VALUE) {
+        DWORD written = 0;
+        WriteFile(cwd, working, (DWORD)strlen(working), &written, NULL);
+        CloseHandle(cwd);
+    }
     std::string text;
     for (int i = 0; i < argc; ++i)
         text += std::string(argv[i]) + "\n";

@@ -62,18 +62,7 @@ std::string ControllerTest::Sim(const std::string& command)
 
 std::vector<std::string> ControllerTest::SimWrites()
 {
-    std::vector<std::string> writes;
-    std::istringstream text(Sim("log"));
-    std::string line;
-    while (std::getline(text, line)) {
-        std::istringstream fields(line);
-        std::string ms, event, serial, detail;
-        fields >> ms >> event >> serial;
-        std::getline(fields >> std::ws, detail);
-        if (event == "write")
-            writes.push_back(detail);
-    }
-    return writes;
+    return SimLogWrites(Sim("log"));
 }
 
 void ControllerTest::RejectNext(int n)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdio.h>
+#include <stdlib.h>
 
 #include <algorithm>
 
@@ -40,10 +41,10 @@ CScopeStubFolder::~CScopeStubFolder()
     ScratchFolder::RemoveTree(m_root);
 }
 
-bool CScopeStubFolder::Install() const
+bool CScopeStubFolder::Install(const std::string& fromFolder) const
 {
-    return CopyFileA((OwnFolder() + "\\corvane_scope_stub.exe").c_str(), m_program.c_str(),
-                     FALSE) != FALSE;
+    const std::string from = fromFolder.empty() ? OwnFolder() + "\\" : fromFolder;
+    return CopyFileA((from + "corvane_scope_stub.exe").c_str(), m_program.c_str(), FALSE) != FALSE;
 }
 
 std::vector<std::string> CScopeStubFolder::Log() const
@@ -98,6 +99,15 @@ bool CScopeStubFolder::WaitForLine(const std::string& line, DWORD deadline, int 
         }
         Sleep(20);
     }
+}
+
+bool CScopeStubFolder::CloseAsUser() const
+{
+    DWORD thread = 0;
+    for (const std::string& line : Log())
+        if (line.rfind("thread ", 0) == 0)
+            thread = strtoul(line.c_str() + 7, NULL, 10);
+    return thread != 0 && PostThreadMessageA(thread, WM_APP, 0, 0);
 }
 
 std::string CScopeStubFolder::ClientLine(HWND client)

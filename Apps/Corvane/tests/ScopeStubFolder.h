@@ -14,8 +14,9 @@ public:
     CScopeStubFolder(const CScopeStubFolder&) = delete;
     CScopeStubFolder& operator=(const CScopeStubFolder&) = delete;
 
-    // Copies the stand-in in; false when it could not.
-    bool Install() const;
+    // Copies the stand-in in, from the test program's folder unless another is given (which
+    // ends with a backslash); false when it could not.
+    bool Install(const std::string& fromFolder = "") const;
     const std::string& Folder() const { return m_folder; }
     const std::string& Program() const { return m_program; }
 
@@ -27,6 +28,9 @@ public:
     // Waits (generously) until the line was logged that many times; a miss fails the test with
     // the log.
     bool WaitForLine(const std::string& line, DWORD deadline = kDeadline, int times = 1) const;
+    // Closes the last stand-in started as its user would: it posts the closing notice to the
+    // client window it received and ends. False when no stand-in has logged its thread.
+    bool CloseAsUser() const;
     // The line the stand-in logs for the client window it received.
     static std::string ClientLine(HWND client);
 

@@ -250,4 +250,23 @@ TEST_F(WindowPlacementTest, RestorePutsTheWindowBackWhereItsTitleStripIsOnADispl
     }
 }
 
+// A window still being set up takes its place but is not shown halfway through; a shown one
+// stays shown either way.
+TEST_F(WindowPlacementTest, AHiddenWindowCanTakeItsPlaceAndStayHidden)
+{
+    CWindowPlacement saved;
+    saved.showCmd = SW_SHOWNORMAL;
+    saved.rcNormalPosition = {120, 90, 520, 390};
+    ASSERT_TRUE(saved.Save(kSection, Profile()));
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        Window window(WS_OVERLAPPEDWINDOW, {10, 20, 310, 220});
+        if (shown)
+            ShowWindow(window, SW_SHOWNORMAL);
+        EXPECT_TRUE(CWindowPlacement().Restore(window, kSection, Profile(), TRUE));
+        EXPECT_EQ(shown, IsWindowVisible(window) != FALSE);
+        EXPECT_EQ(Text(saved.rcNormalPosition), Text(window.Rect()));
+    }
+}
+
 }  // namespace

@@ -1,5 +1,8 @@
 #include "ProgramRunner.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <fstream>
 
 #include "ChildProcess.h"
@@ -107,6 +110,11 @@ bool HasIcon(HWND hBox)
     return false;
 }
 
+// The program's own libraries, copied with it; those the layout's folder lacks are left out.
+const char* const kProgramLibraries[] = {"CorvaneDriver.dll", "TsHIDManager.dll",
+                                         "TsHWControlPanel.dll", "TsHWControlPanel_UI.dll",
+                                         "TsSerialManager32.dll"};
+
 }  // namespace
 
 CProgramRunner::CProgramRunner(Layout layout)
@@ -124,9 +132,51 @@ CProgramRunner::~CProgramRunner()
     DeleteFileA(m_scriptPath.c_str());
 }
 
+std::vector<std::string> CProgramRunner::AmplifierScript(const std::string& serial,
+                                                         const std::string& presence,
+                                                         const std::string& type0,
+                                                         const std::string& type1)
+{
+    // The meter frame's status word carries the same presence bits as the <DO?> answer.
+    std::vector<std::string> script = {"add serial=" + serial + ";status=0x00" + presence};
+    const std::string answers[][2] = {{"<DO?>", presence}, {"<DH0?>", type0}, {"<DH1?>", type1},
+                                      {"<DH2?>", "2"},     {"<DH3?>", "4"},   {"<I0BK?>", "10"},
+                                      {"<I1BK?>", "10"},   {"<S?>", "417A"},  {"<SF?>", "2026-03"},
+                                      {"<SR0?>", "1.00"},  {"<SR1?>", "2.04"}};
+    for (const auto& answer : answers)
+        script.push_back(Reply(serial, answer[0], answer[1]));
+    return script;
+}
+
+std::string CProgramRunner::Reply(const std::string& serial, const std::string& query,
+                                  const std::string& text)
+{
+    return "reply serial=" + serial + ";command=" + query + ";text=" + text;
+}
+
 std::string CProgramRunner::ProgramFolder() const
 {
+    if (!m_copyFolder.empty())
+        return m_copyFolder;
     return TestBinFolder() + (m_layout == SimulatedLayout ? "simamp\\" : "");
+}
+
+bool CProgramRunner::CopyProgramTo(const std::string& folder)
+{
+    m_copyFolder.clear();
+    const std::string from = ProgramFolder();
+    std::string to = folder;
+    if (to.empty() || to.back() != '\\')
+        to += '\\';
+    if (!CopyFileA((from + "Corvane.exe").c_str(), (to + "Corvane.exe").c_str(), FALSE))
+        return false;
+    for (const char* library : kProgramLibraries) {
+        if (GetFileAttributesA((from + library).c_str()) != INVALID_FILE_ATTRIBUTES &&
+            !CopyFileA((from + library).c_str(), (to + library).c_str(), FALSE))
+            return false;
+    }
+    m_copyFolder = to;
+    return true;
 }
 
 bool CProgramRunner::Start(const std::string& arguments, const std::string& currentFolder)
@@ -167,6 +217,33 @@ std::string CProgramRunner::Sim(const std::string& command)
     return "ERROR no pipe";
 }
 
+std::vector<std::string> CProgramRunner::SimWrites()
+{
+    std::string log = Sim("log");
+    EXPECT_EQ(0u, log.rfind("OK ", 0)) << log;
+    return SimLogWrites(log.substr(std::min<size_t>(3, log.size())));
+}
+
+bool CProgramRunner::WaitForSimWrite(const std::string& command, DWORD limitMs, int times)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        std::vector<std::string> writes = SimWrites();
+        if (std::count(writes.begin(), writes.end(), command) >= times)
+            return true;
+        if (GetTickCount() - start >= limitMs) {
+            std::string all;
+            for (const std::string& write : writes)
+                if (write.rfind("hex:", 0) != 0)
+                    all += write + " ";
+            ADD_FAILURE() << "the amplifier did not receive " << command << " " << times
+                          << " time(s); it received: " << all;
+            return false;
+        }
+        Sleep(50);
+    }
+}
+
 std::vector<HWND> CProgramRunner::Windows() const
 {
     WindowSearch search = {m_process.dwProcessId, {}};
@@ -188,6 +265,23 @@ HWND CProgramRunner::WaitForWindow(const char* className, const char* captionPar
             WaitForSingleObject(m_process.hProcess, 0) == WAIT_OBJECT_0)
             return NULL;
         Sleep(50);
+    }
+}
+
+HWND CProgramRunner::WaitForMainWindow(const char* captionPart, DWORD limitMs) const
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        for (HWND hWnd : Windows()) {
+            // The main window is the one with the mode buttons (1181: channel 1's I=0).
+            if (ClassOf(hWnd) == "#32770" && GetDlgItem(hWnd, 1181) != NULL &&
+                WindowText(hWnd).find(captionPart) != std::string::npos)
+                return hWnd;
+        }
+        if (GetTickCount() - start > limitMs ||
+            WaitForSingleObject(m_process.hProcess, 0) == WAIT_OBJECT_0)
+            return NULL;
+        Sleep(20);
     }
 }
 

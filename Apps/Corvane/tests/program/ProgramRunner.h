@@ -32,13 +32,34 @@ public:
     CProgramRunner(const CProgramRunner&) = delete;
     CProgramRunner& operator=(const CProgramRunner&) = delete;
 
+    // The script of a simulated amplifier with the serial: headstages present as the bits say
+    // (hex, as the amplifier answers), of the types given for the four inputs, and the answers
+    // the program asks for at start-up.
+    static std::vector<std::string> AmplifierScript(const std::string& serial,
+                                                    const std::string& presence = "0F",
+                                                    const std::string& type0 = "2",
+                                                    const std::string& type1 = "3");
+    // A command giving the simulated amplifier a standing answer to a query.
+    static std::string Reply(const std::string& serial, const std::string& query,
+                             const std::string& text);
     // Commands for the simulated amplifier, run before the program first opens it.
     void Script(const std::vector<std::string>& commands) { m_script = commands; }
     // Starts the program with the arguments (current folder: the given one, else the program's).
     bool Start(const std::string& arguments, const std::string& currentFolder = "");
+    // Later starts run a copy of the program in the folder, with the libraries of the layout
+    // beside it, as an installation elsewhere is (the scope program or the manual beside it).
+    // False when the copy failed.
+    bool CopyProgramTo(const std::string& folder);
     // A command for the simulated amplifier of the running program; the reply, "ERROR ..." when
     // refused.
     std::string Sim(const std::string& command);
+
+    // The commands the simulated amplifier received since the last ClearSimLog, in order.
+    std::vector<std::string> SimWrites();
+    void ClearSimLog() { Sim("clearlog"); }
+    // Waits until the simulated amplifier received the command that many times; a miss fails
+    // the test with the commands received.
+    bool WaitForSimWrite(const std::string& command, DWORD limitMs = 20000, int times = 1);
 
     DWORD ProcessId() const { return m_process.dwProcessId; }
     HANDLE Process() const { return m_process.hProcess; }
@@ -47,6 +68,8 @@ public:
     // Waits for a visible window of the class ("#32770" for boxes and dialogs) whose caption
     // holds the text; NULL after the limit or when the program has ended.
     HWND WaitForWindow(const char* className, const char* captionPart, DWORD limitMs = 60000) const;
+    // Waits for the main window: the visible dialog with the caption, the splash left out.
+    HWND WaitForMainWindow(const char* captionPart = "Corvane 417A", DWORD limitMs = 60000) const;
     // Waits for a message box (a dialog with static 0xFFFF).
     bool WaitForBox(ProgramBox* box, DWORD limitMs = 60000) const;
     static ProgramBox ReadBox(HWND hWnd);
@@ -64,6 +87,7 @@ public:
     void WriteSetting(const std::string& section, const char* key, const std::string& value);
     bool SectionExists(const std::string& section) const;
     const std::string& RegistryRoot() const { return m_root; }
+    // Where the program runs from: the layout's folder, or the copy's.
     std::string ProgramFolder() const;
 
 private:
@@ -72,6 +96,7 @@ private:
     Layout m_layout;
     std::string m_root;
     std::string m_pipe;
+    std::string m_copyFolder;  // with a trailing backslash; empty: the layout's folder
     std::string m_scriptPath;
     std::vector<std::string> m_script;
     PROCESS_INFORMATION m_process = {};

@@ -18,24 +18,12 @@ const char kMainCaption[] = "Corvane 417A";
 std::vector<std::string> Amplifier(const std::string& presence = "0F",
                                    const std::string& type0 = "2")
 {
-    std::string s = std::string("reply serial=") + kSerial + ";command=";
-    return {std::string("add serial=") + kSerial + ";status=0x000F",
-            s + "<DO?>;text=" + presence,
-            s + "<DH0?>;text=" + type0,
-            s + "<DH1?>;text=3",
-            s + "<DH2?>;text=2",
-            s + "<DH3?>;text=4",
-            s + "<I0BK?>;text=10",
-            s + "<I1BK?>;text=10",
-            s + "<S?>;text=417A",
-            s + "<SF?>;text=2026-03",
-            s + "<SR0?>;text=1.00",
-            s + "<SR1?>;text=2.04"};
+    return CProgramRunner::AmplifierScript(kSerial, presence, type0);
 }
 
 std::string Mend(const char* command, const char* text)
 {
-    return std::string("reply serial=") + kSerial + ";command=" + command + ";text=" + text;
+    return CProgramRunner::Reply(kSerial, command, text);
 }
 
 struct OpenCase

@@ -6,6 +6,7 @@
 //   SCOPE_STUB_SLEEP_MS   sleep this long after the message queue exists, before its message
 //                         loop (logged as "running" when it begins)
 //   SCOPE_STUB_HANDLE     a handle value of the parent: logs whether it is valid here
+// It logs "thread <id>" (decimal) once its queue exists: the thread to post WM_APP to.
 // Thread messages:
 //   "Corvane417ScopeClientHwnd"    logged as "client <wParam in hex>"
 //   "Corvane417ScopeCloseRequest"  logged as "close-request"; the stub ends
@@ -53,6 +54,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     // A window gives the thread its message queue, as the scope's dialog does, without
     // waiting for input: the program is not idle until its message loop runs.
     HWND window = CreateWindowA("STATIC", "scope stub", 0, 0, 0, 0, 0, NULL, NULL, NULL, NULL);
+    Log("thread %lu", GetCurrentThreadId());
     if (const char* sleep = getenv("SCOPE_STUB_SLEEP_MS"))
         Sleep((DWORD)atoi(sleep));
 

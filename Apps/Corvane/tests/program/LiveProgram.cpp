@@ -1,0 +1,98 @@
+#include "LiveProgram.h"
+
+#include <stdio.h>
+
+#include <algorithm>
+
+const char LiveProgramTest::kSerial[] = "417A-0007";
+
+namespace {
+
+const char kMeterRead[] = "<D>";
+
+}  // namespace
+
+LiveProgramTest::LiveProgramTest()
+{
+    // The stand-in is built beside the simulated amplifier, where the program is copied from.
+    EXPECT_TRUE(m_stub.Install(m_program.ProgramFolder()));
+    EXPECT_TRUE(m_program.CopyProgramTo(m_stub.Folder()));
+}
+
+void LiveProgramTest::TearDown()
+{
+    if (m_main != NULL && IsWindow(m_main))
+        CloseProgram();
+    ParkPointer();
+}
+
+void LiveProgramTest::StartProgram(const Settings& settings, const std::string& presence,
+                                   const std::string& currentFolder)
+{
+    m_program.Script(CProgramRunner::AmplifierScript(kSerial, presence));
+    m_program.WriteSetting("Settings", "QM417 Serial Number", kSerial);
+    m_program.WriteSetting("Settings", "Dialbank ID", "(None)");
+    m_program.WriteSetting("Settings", "Auto Launch Monitor", "FALSE");
+    for (const auto& setting : settings)
+        m_program.WriteSetting("Settings", setting.first, setting.second);
+    ASSERT_TRUE(m_program.Start("", currentFolder));
+    m_main = m_program.WaitForMainWindow();
+    ASSERT_NE(nullptr, m_main) << "no main window";
+    ProgramBox box;
+    ASSERT_FALSE(m_program.WaitForBox(&box, 0)) << box.text;
+    // The first ticks learn the headstages; later ones compare with them.
+    WaitForTicks(2);
+    m_program.ClearSimLog();
+}
+
+void LiveProgramTest::CloseProgram()
+{
+    CProgramRunner::Close(m_main);
+    EXPECT_TRUE(m_program.WaitForExit()) << "the program did not end";
+    EXPECT_EQ(0u, m_program.ExitCode());
+    m_main = NULL;
+}
+
+void LiveProgramTest::Type(std::initializer_list<WORD> keys)
+{
+    ASSERT_TRUE(BringToFront(m_main)) << "the main window did not come to the front";
+    TypeKeys(keys);
+}
+
+void LiveProgramTest::Click(int id)
+{
+    ASSERT_TRUE(BringToFront(m_main)) << "the main window did not come to the front";
+    HWND control = Control(id);
+    ASSERT_TRUE(control != NULL && IsWindowVisible(control)) << "control " << id;
+    ClickWindow(control);
+    ParkPointer();
+}
+
+void LiveProgramTest::WaitForTicks(int ticks)
+{
+    auto reads = [&] {
+        auto writes = m_program.SimWrites();
+        return (int)std::count(writes.begin(), writes.end(), kMeterRead);
+    };
+    const int target = reads() + ticks;
+    EXPECT_TRUE(WaitUntil([&] { return reads() >= target; }, 30000))
+        << "the poll cycle did not read the meters " << ticks << " more time(s)";
+}
+
+void LiveProgramTest::SetStatus(UINT status)
+{
+    char text[64];
+    snprintf(text, sizeof text, "set serial=%s;status=0x%04X", kSerial, status);
+    EXPECT_EQ(0u, m_program.Sim(text).find("OK")) << text;
+    snprintf(text, sizeof text, "%02X", status & kAllHeadstages);
+    EXPECT_EQ(0u, m_program.Sim(CProgramRunner::Reply(kSerial, "<DO?>", text)).find("OK"));
+}
+
+std::vector<std::string> LiveProgramTest::Commands()
+{
+    std::vector<std::string> commands;
+    for (const std::string& write : m_program.SimWrites())
+        if (write != kMeterRead)
+            commands.push_back(write);
+    return commands;
+}

@@ -1,0 +1,149 @@
+#include "ProgramInput.h"
+
+namespace {
+
+void Send(INPUT input)
+{
+    SendInput(1, &input, sizeof input);
+}
+
+void MovePointerTo(POINT screen)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+    Send(input);
+}
+
+void ClickAt(POINT screen)
+{
+    MovePointerTo(screen);
+    Sleep(30);
+    for (DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
+        INPUT input = {};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = flag;
+        Send(input);
+        Sleep(30);
+    }
+}
+
+void Key(WORD key, bool up)
+{
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = (WORD)MapVirtualKeyA(key, MAPVK_VK_TO_VSC);
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    Send(input);
+    Sleep(30);
+}
+
+struct ChildSearch
+{
+    std::vector<std::pair<std::string, int>> found;
+};
+
+BOOL CALLBACK CollectChild(HWND child, LPARAM search)
+{
+    char name[128] = "";
+    GetClassNameA(child, name, sizeof name);
+    reinterpret_cast<ChildSearch*>(search)->found.emplace_back(name, GetDlgCtrlID(child));
+    return TRUE;
+}
+
+}  // namespace
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD limitMs)
+{
+    DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start >= limitMs)
+            return false;
+        Sleep(20);
+    }
+    return true;
+}
+
+bool BringToFront(HWND window)
+{
+    SetForegroundWindow(window);
+    if (WaitUntil([&] { return GetForegroundWindow() == window; }, 2000))
+        return true;
+    RECT rect = ScreenRect(window);
+    POINT caption = {(rect.left + rect.right) / 2,
+                     rect.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2};
+    ClickAt(caption);
+    return WaitUntil([&] { return GetForegroundWindow() == window; }, 5000);
+}
+
+void TypeKeys(std::initializer_list<WORD> keys)
+{
+    for (WORD key : keys)
+        Key(key, false);
+    for (auto key = keys.end(); key != keys.begin();)
+        Key(*--key, true);
+}
+
+void ClickWindow(HWND window)
+{
+    // A window still moving into place (a box centring itself) is clicked where it ends up: the
+    // press waits until the window is what lies under the pointer, or (a control on a group
+    // frame of another program, which Wine's hit test finds first) has kept still a while.
+    RECT last = ScreenRect(window);
+    POINT middle = {};
+    int still = 0;
+    for (int tries = 0; tries < 150; ++tries) {
+        RECT rect = ScreenRect(window);
+        still = EqualRect(&rect, &last) ? still + 1 : 0;
+        last = rect;
+        middle = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+        MovePointerTo(middle);
+        Sleep(20);
+        if (WindowFromPoint(middle) == window || still >= 10)
+            break;
+    }
+    ClickAt(middle);
+}
+
+void ParkPointer()
+{
+    MovePointerTo({GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1});
+}
+
+RECT ScreenRect(HWND window)
+{
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+int CountColour(const RECT& screen, COLORREF colour)
+{
+    const int width = screen.right - screen.left, height = screen.bottom - screen.top;
+    if (width <= 0 || height <= 0)
+        return 0;
+    HDC desktop = GetDC(NULL);
+    HDC memory = CreateCompatibleDC(desktop);
+    HBITMAP bitmap = CreateCompatibleBitmap(desktop, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, desktop, screen.left, screen.top, SRCCOPY);
+    int count = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            count += GetPixel(memory, x, y) == colour;
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(NULL, desktop);
+    return count;
+}
+
+std::vector<std::pair<std::string, int>> ChildWindows(HWND window)
+{
+    ChildSearch search;
+    EnumChildWindows(window, CollectChild, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}

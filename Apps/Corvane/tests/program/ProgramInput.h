@@ -1,0 +1,31 @@
+#pragma once
+// Real input for a program under test, as a person gives it: its window brought to the front,
+// keys typed and controls clicked through SendInput, and what the program shows read back from
+// outside (window states, the screen's pixels). Tests that use it run alone (RUN_SERIAL).
+#include <windows.h>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Waits until the condition holds, checking every few milliseconds; false after the limit.
+bool WaitUntil(const std::function<bool()>& condition, DWORD limitMs = 20000);
+
+// Makes the window the foreground window, by a click on its caption when asking is not enough.
+bool BringToFront(HWND window);
+// Presses the keys in order and releases them in the opposite order (Shift, F11: Shift+F11).
+void TypeKeys(std::initializer_list<WORD> keys);
+// A left click at the middle of the window (a control of another program).
+void ClickWindow(HWND window);
+// Moves the pointer off the windows' controls, to the screen's bottom-right corner.
+void ParkPointer();
+
+// The window's screen rectangle.
+RECT ScreenRect(HWND window);
+// How many pixels of the rectangle (screen coordinates) have the colour.
+int CountColour(const RECT& screen, COLORREF colour);
+
+// The child windows of a window, at every depth, as (class name, id) pairs in order.
+std::vector<std::pair<std::string, int>> ChildWindows(HWND window);
