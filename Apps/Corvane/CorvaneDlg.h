@@ -12,7 +12,8 @@
 //   CorvaneDlgModes.cpp    mode buttons, External Mode, Total Resistance, change hints
 //   CorvaneDlgPoll.cpp     what the poll cycle (PollCycle.h) asks of the window, and the scope
 //                          program: its command, the mode buttons' part, its closing notice
-//   CorvaneDlgRouting.cpp  messages from other programs: the telegraph requests
+//   CorvaneDlgRouting.cpp  messages from other programs and the Dialbank: telegraph requests,
+//                          knob turns, panel buttons, the panel's loss
 #include <windows.h>
 
 #include <memory>
@@ -129,6 +130,19 @@ protected:
     // The manual beside the program; FALSE when it could not be opened.
     BOOL OpenManual(const char* pszRelativePath);
     void OpenManualFromStrings();
+    // Message routing: the Dialbank's notices, and what a panel button does.
+    void OnDialbankDisconnect(WPARAM wParam);
+    LRESULT OnDialbankKnob(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnDialbankButton(UINT message, WPARAM wParam, LPARAM lParam);
+    void RunPanelButton(UINT message, int nButton, int nFunction, BOOL bPressed);
+    // The message to the active mode page, then to the active scaled-output page.
+    void ForwardToPages(UINT message, WPARAM wParam, LPARAM lParam);
+    void SelectChannelPage(int nChannel);
+    // The entry of the key in this thread's keyboard state (0x80 down, 0 up).
+    static void SetModifierKey(int nVirtualKey, BYTE state);
+    // The key message to the focused window when it is enabled and visible.
+    static void SendKeyToFocus(UINT message, int nVirtualKey, int nRepeat, int nScan);
+
     // Toolbar and mode commands run only while the window takes input: never from inside a
     // dialog it opened, whoever sent them.
     BOOL AcceptsCommands() const;
@@ -219,6 +233,10 @@ protected:
     BOOL m_bExternalMode1 = FALSE;
     BOOL m_bExternalMode2 = FALSE;
     char m_toolTipText[512] = {};
+
+    // The function each panel button was pressed with, 0 when it is up (or its press was
+    // ignored).
+    int m_heldPanelButtons[8] = {};
 
     // Depth of RebuildWindow calls now on the stack.
     int m_nRebuilding = 0;

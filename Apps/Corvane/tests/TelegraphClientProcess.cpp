@@ -58,7 +58,7 @@ CTelegraphClientProcess::~CTelegraphClientProcess()
     }
 }
 
-bool CTelegraphClientProcess::Start(HWND hServer, int nWindows)
+bool CTelegraphClientProcess::Start(HWND hServer, int nWindows, const std::string& folder)
 {
     static int s_count = 0;
     char name[64];
@@ -71,7 +71,7 @@ bool CTelegraphClientProcess::Start(HWND hServer, int nWindows)
 
     char line[1024];
     snprintf(line, sizeof line, "\"%stelegraph_client.exe\" \"%s\" %s %llx %d",
-             ProgramFolder().c_str(), m_record.c_str(), name,
+             (folder.empty() ? ProgramFolder() : folder).c_str(), m_record.c_str(), name,
              (unsigned long long)(uintptr_t)hServer, nWindows);
     STARTUPINFOA startup = {sizeof startup};
     if (!CreateProcessA(NULL, line, NULL, NULL, FALSE, 0, NULL, NULL, &startup, &m_process))

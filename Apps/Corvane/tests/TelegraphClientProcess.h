@@ -29,7 +29,8 @@ public:
     CTelegraphClientProcess& operator=(const CTelegraphClientProcess&) = delete;
 
     // Starts the client with that many windows, talking to hServer. FALSE when it did not start.
-    bool Start(HWND hServer, int nWindows);
+    // The client program is taken from the folder given, else from the test program's.
+    bool Start(HWND hServer, int nWindows, const std::string& folder = "");
     HWND Window(int index) const { return m_windows.at(index); }
     // Posts the action to the window and pumps until the client has carried it out.
     bool Act(int window, ClientAction action, LPARAM argument = 0);
