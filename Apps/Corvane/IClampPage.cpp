@@ -237,18 +237,6 @@ void CIClampPage::OnPipetteLock()
     UpdateControls();
 }
 
-BOOL CIClampPage::RunAutomatic(BOOL bResult, UINT uFailureText)
-{
-    if (bResult || m_pController->GetLastError() != TSC_ERROR_TRIGGER_FAILED)
-        return Report(bResult);
-    CString text;
-    text.LoadString(uFailureText);
-    AfxMessageBox(text, MB_OK | MB_ICONWARNING);
-    // The page told the user itself: the error must not show again with a later, unrelated one.
-    m_pController->SetLastError(0);
-    return FALSE;
-}
-
 void CIClampPage::OnZero()
 {
     CWaitCursor wait;

@@ -34,9 +34,6 @@ protected:
 
 private:
     void SetLockIcon(int nId, BOOL bLocked);
-    // An automatic function that the amplifier could not complete (9021) gets the page's own
-    // text; any other failure the driver's.
-    BOOL RunAutomatic(BOOL bResult, UINT uFailureText);
 
     CICHoldingGlider m_holdingGlider;
     CICTestSignalAmpGlider m_tuningGlider;

@@ -15,37 +15,24 @@ const char kAlarmSound[] = "Windows XP Hardware Fail.wav";
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CModePage, CPropertyPage)
+BEGIN_MESSAGE_MAP(CModePage, CAmplifierPage)
     ON_WM_TIMER()
-    ON_NOTIFY_EX(TTN_NEEDTEXTA, 0, OnToolTipText)
 END_MESSAGE_MAP()
 
 CModePage::CModePage(CCorvaneApp* pApp, CModeSheet* pSheet, UINT uTemplateId, UINT uCaptionId,
                      int nChannel, int nMode, const SharedControls& controls)
-    : CPropertyPage(uTemplateId, uCaptionId), m_pApp(pApp), m_pController(&pApp->GetController()),
-      m_pSheet(pSheet), m_nChannel(nChannel), m_nMode(nMode), m_ids(controls),
+    : CAmplifierPage(pApp, uTemplateId, uCaptionId), m_pSheet(pSheet), m_nChannel(nChannel), m_nMode(nMode), m_ids(controls),
       m_frequencyGlider(m_pController, nChannel, nMode),
       m_rateGlider(m_pController, 0, TSC_MODE_DCC),
       m_pulseDurationGlider(m_pController, nChannel, nMode)
 {
-    m_pController->Attach(this);
 }
 
-CModePage::~CModePage()
-{
-    m_pController->Detach(this);
-}
+CModePage::~CModePage() = default;
 
 BOOL CModePage::IsCurrentClampPage() const
 {
     return CQM417Controller::IsCurrentClampMode(static_cast<UINT>(m_nMode));
-}
-
-BOOL CModePage::Report(BOOL bResult)
-{
-    if (!bResult)
-        m_pController->ShowError();
-    return bResult;
 }
 
 void CModePage::EnableControl(int nId, BOOL bEnable)
@@ -56,7 +43,7 @@ void CModePage::EnableControl(int nId, BOOL bEnable)
 
 void CModePage::DoDataExchange(CDataExchange* dx)
 {
-    CPropertyPage::DoDataExchange(dx);
+    CAmplifierPage::DoDataExchange(dx);
     DDX_Control(dx, m_ids.holdingCheck, m_holdingCheck);
     DDX_Control(dx, m_ids.testCheck, m_testCheck);
     DDX_Control(dx, m_ids.pulse, m_pulseButton);
@@ -158,7 +145,7 @@ void CModePage::UpdateControls()
 
 BOOL CModePage::OnInitDialog()
 {
-    if (!CPropertyPage::OnInitDialog())
+    if (!CAmplifierPage::OnInitDialog())
         return FALSE;
     EnableToolTips(TRUE);
     m_frequencyGlider.SetupRange();
@@ -175,7 +162,7 @@ void CModePage::OpenAlarmClip()
 
 BOOL CModePage::OnSetActive()
 {
-    if (!CPropertyPage::OnSetActive())
+    if (!CAmplifierPage::OnSetActive())
         return FALSE;
     BOOL present = FALSE;
     if (!m_pController->IsHeadstagePresent(&present, m_nChannel, FALSE))
@@ -217,7 +204,7 @@ BOOL CModePage::OnCommand(WPARAM wParam, LPARAM lParam)
     // Menus and accelerators (no control window) act as clicks.
     if ((code == BN_CLICKED || lParam == 0) && OnSharedCommand(id))
         return TRUE;
-    return CPropertyPage::OnCommand(wParam, lParam);
+    return CAmplifierPage::OnCommand(wParam, lParam);
 }
 
 BOOL CModePage::OnSharedCommand(UINT uId)
@@ -266,33 +253,6 @@ void CModePage::OnOscMethod(UINT uMethod)
 {
     UpdateData(TRUE);
     Report(m_pController->SetOscKillerMethod(uMethod, m_nChannel, m_nMode));
-}
-
-/* ---- Tool tips -------------------------------------------------------------------------------- */
-
-BOOL CModePage::GetToolTipIds(int, UINT*, UINT*)
-{
-    return FALSE;
-}
-
-BOOL CModePage::OnToolTipText(UINT, NMHDR* pHeader, LRESULT* pResult)
-{
-    auto* info = reinterpret_cast<NMTTDISPINFOA*>(pHeader);
-    if (!(info->uFlags & TTF_IDISHWND))
-        return FALSE;
-    int control = ::GetDlgCtrlID(reinterpret_cast<HWND>(pHeader->idFrom));
-    UINT tipId = 0, shortcutId = 0;
-    if (!GetToolTipIds(control, &tipId, &shortcutId))
-        return FALSE;
-    CString tip, shortcut;
-    tip.LoadString(tipId);
-    if (shortcutId && shortcut.LoadString(shortcutId) && !shortcut.IsEmpty())
-        tip += CString("  (") + shortcut + ")";
-    lstrcpynA(m_szToolTip, tip, sizeof m_szToolTip);
-    info->lpszText = m_szToolTip;
-    info->hinst = AfxGetResourceHandle();
-    *pResult = 0;
-    return TRUE;
 }
 
 /* ---- The oscillation alarm -------------------------------------------------------------------- */
@@ -362,39 +322,4 @@ void CModePage::ShowOscillationWarning(const CString& text)
     COscKillerWarning warning(&record, this);
     warning.DoModal();
     m_pApp->SetOscKillerWarning(!record.bDontTellAgain);
-}
-
-/* ---- Dialbank --------------------------------------------------------------------------------- */
-
-LRESULT CModePage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    const CQMDialbank& dialbank = m_pApp->GetDialbank();
-    if (message == dialbank.GetKnobMessage())
-        return OnDialbankKnob(wParam, lParam);
-    if (message == dialbank.GetButtonMessage())
-        return OnDialbankButton(wParam, lParam);
-    return CPropertyPage::WindowProc(message, wParam, lParam);
-}
-
-LRESULT CModePage::OnDialbankKnob(WPARAM wParam, LPARAM lParam)
-{
-    int variable = m_pApp->GetDialbank().GetKnobVariable(GetDialbankPage(), static_cast<int>(wParam));
-    CGlider* glider = GetKnobGlider(variable);
-    if (glider && glider->m_hWnd && glider->IsWindowEnabled() && glider->IsWindowVisible()) {
-        glider->SetFocus();
-        int turns = static_cast<int>(lParam);
-        glider->Step(glider->IsInverted() ? -turns : turns, ::GetKeyState(VK_SHIFT) < 0,
-                     ::GetKeyState(VK_CONTROL) < 0);
-    }
-    return 1;
-}
-
-LRESULT CModePage::OnDialbankButton(WPARAM wParam, LPARAM lParam)
-{
-    int function = m_pApp->GetDialbank().GetButtonVariable(GetDialbankPage(), static_cast<int>(wParam));
-    int id = GetButtonControl(function);
-    HWND control = id ? ::GetDlgItem(m_hWnd, id) : NULL;
-    if (control && ::IsWindowEnabled(control) && ::IsWindowVisible(control))
-        ::SendMessageA(control, lParam ? WM_KEYDOWN : WM_KEYUP, VK_SPACE, 0);
-    return 1;
 }

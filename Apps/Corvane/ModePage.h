@@ -3,13 +3,11 @@
 // voltage-clamp mode. It hears the controller's change hints, enables its controls by the driver's
 // rules for the channel and mode, owns the controls both pages have (holding and test-signal
 // check boxes, test frequency, sample rate, pulse, the oscillation killer with its alarm clip),
-// swallows commands of disabled controls, shows tool tips with shortcut keys, locks itself while
-// automatic mode switching is on, raises the oscillation alarm, and turns Dialbank knobs and
-// buttons into glider steps and key presses.
+// swallows commands of disabled controls, locks itself while automatic mode switching is on, and
+// raises the oscillation alarm.
 #include <windows.h>
 
-#include "DepServer.h"
-#include "Framework.h"
+#include "AmplifierPage.h"
 #include "ParameterGliders.h"
 #include "SmallControls.h"
 
@@ -17,7 +15,7 @@ class CCorvaneApp;
 class CModeSheet;
 class CQM417Controller;
 
-class CModePage : public CPropertyPage, public CDepClient
+class CModePage : public CAmplifierPage
 {
 public:
     // The ids under which a page template holds the controls the base owns.
@@ -37,24 +35,6 @@ public:
         int oscSecond;  // method 1
     };
 
-    // A row of a page's lookup tables: a Dialbank variable or function, or a control id, and what
-    // it stands for.
-    template <class T>
-    struct Target
-    {
-        int key;
-        T value;
-    };
-    template <class T, size_t N>
-    static T LookUp(const Target<T> (&table)[N], int nKey, T none)
-    {
-        for (const Target<T>& row : table) {
-            if (row.key == nKey)
-                return row.value;
-        }
-        return none;
-    }
-
     static const UINT_PTR kAlarmTimer = 4560;
     static const UINT kAlarmMs = 5000;
     static const UINT kAlarmLastFrame = 43;
@@ -73,8 +53,8 @@ public:
     int GetChannel() const { return m_nChannel; }
     int GetMode() const { return m_nMode; }
     BOOL IsCurrentClampPage() const;
-    // The Dialbank assignment page of this page's family: 0 current clamp, 1 voltage clamp.
-    int GetDialbankPage() const { return IsCurrentClampPage() ? 0 : 1; }
+    // The Dialbank assignment page of this page's family.
+    int GetDialbankPage() const override { return IsCurrentClampPage() ? 0 : 1; }
 
     BOOL IsHintForPage(int nChannel, int nMode) const;
     // Disables every control while automatic switching is on, enables them while it is off;
@@ -83,26 +63,15 @@ public:
     BOOL RaiseOscillationAlarm();
     void StopAllDrags();
     BOOL IsAlarmOn() const { return m_bAlarmOn; }
-    // The text of the last tool-tip request.
-    const char* GetToolTipText() const { return m_szToolTip; }
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     afx_msg void OnTimer(UINT_PTR nId);
-    afx_msg BOOL OnToolTipText(UINT nId, NMHDR* pHeader, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
-
-    // The page's Dialbank targets: the glider of a knob variable, the control of a button
-    // function; NULL or 0 for none.
-    virtual CGlider* GetKnobGlider(int nVariable) = 0;
-    virtual int GetButtonControl(int nFunction) const = 0;
-    // The tip and shortcut string ids of a control; FALSE for a control without a tip.
-    virtual BOOL GetToolTipIds(int nControl, UINT* puTip, UINT* puShortcut);
 
     // The oscillation killer's method, when the user wants to be told what it did: FALSE with
     // the warning off or when the read failed (shown).
@@ -111,16 +80,12 @@ protected:
     // open; the answer becomes the program's setting.
     void ShowOscillationWarning(const CString& text);
 
-    // A failed controller call is shown, and the call's result passed on.
-    BOOL Report(BOOL bResult);
     void EnableControl(int nId, BOOL bEnable);
     void EnableGlider(CQMGlider& glider, BOOL bEnable) { glider.EnableWindow(bEnable); }
     void ReadCheck(int nId, BOOL bChecked) { CheckDlgButton(nId, bChecked ? BST_CHECKED : BST_UNCHECKED); }
     BOOL IsChecked(int nId) const { return IsDlgButtonChecked(nId) == BST_CHECKED; }
     void OpenAlarmClip();
 
-    CCorvaneApp* m_pApp;
-    CQM417Controller* m_pController;
     CModeSheet* m_pSheet;
     int m_nChannel;
     int m_nMode;
@@ -146,9 +111,6 @@ private:
     void OnOscCheck();
     void OnOscMethod(UINT uMethod);
     void StopAlarm();
-    LRESULT OnDialbankKnob(WPARAM wParam, LPARAM lParam);
-    LRESULT OnDialbankButton(WPARAM wParam, LPARAM lParam);
 
     BOOL m_bAlarmOn = FALSE;
-    char m_szToolTip[512] = "";
 };

@@ -38,14 +38,14 @@ int PageOfMode(int nChannel, int nMode)
 }  // namespace
 
 CModeSheet::CModeSheet(CCorvaneApp* pApp, CWnd* pMainWnd)
-    : CPropertySheet("", pMainWnd), m_pApp(pApp), m_pController(&pApp->GetController()),
+    : CChildSheet(pMainWnd), m_pApp(pApp), m_pController(&pApp->GetController()),
       m_tabs(m_pController)
 {
 }
 
 CModeSheet::~CModeSheet()
 {
-    if (m_bCreated)
+    if (m_bPagesCreated)
         DestroyWindow();
     DeletePages();
 }
@@ -104,7 +104,7 @@ void CModeSheet::ChooseStartPair(const BOOL present[2], int* pnChannel, int* pnM
 
 BOOL CModeSheet::Create(CWnd* pParent, DWORD dwStyle, DWORD dwExStyle)
 {
-    if (m_bCreated)
+    if (m_bPagesCreated)
         return FALSE;
     BOOL present[2];
     if (!ReadPresence(present) || (!present[0] && !present[1]))
@@ -125,20 +125,8 @@ BOOL CModeSheet::Create(CWnd* pParent, DWORD dwStyle, DWORD dwExStyle)
         DeletePages();
         return FALSE;
     }
-    m_bCreated = TRUE;
+    m_bPagesCreated = TRUE;
     return TRUE;
-}
-
-BOOL CModeSheet::OnInitDialog()
-{
-    ModifyStyleEx(0, WS_EX_CONTROLPARENT);
-    BOOL result = CPropertySheet::OnInitDialog();
-    if (HWND tabs = PropSheet_GetTabControl(m_hWnd)) {
-        m_tabs.SubclassWindow(tabs);
-        m_tabs.ModifyStyle(0, TCS_OWNERDRAWFIXED);
-        m_tabs.Invalidate();
-    }
-    return result;
 }
 
 BOOL CModeSheet::SelectMode(int nChannel, int nMode)
@@ -163,21 +151,9 @@ BOOL CModeSheet::SelectMode(int nChannel, int nMode)
     return selected;
 }
 
-BOOL CModeSheet::DestroyWindow()
-{
-    if (!m_bCreated)
-        return CPropertySheet::DestroyWindow();
-    // The sheet's window takes the pages' windows with it; the pages then only leave the list.
-    BOOL result = CPropertySheet::DestroyWindow();
-    DeletePages();
-    m_bCreated = FALSE;
-    return result;
-}
-
 void CModeSheet::DeletePages()
 {
-    for (int index = GetPageCount() - 1; index >= 0; --index)
-        RemovePage(index);
+    RemovePages();
     for (int slot = PAGE_SLOTS - 1; slot >= 0; --slot)
         m_pages[slot].reset();
 }

@@ -6,14 +6,14 @@
 
 #include <memory>
 
-#include "Framework.h"
+#include "ChildSheet.h"
 #include "ModeTabCtrl.h"
 
 class CCorvaneApp;
 class CModePage;
 class CQM417Controller;
 
-class CModeSheet : public CPropertySheet
+class CModeSheet : public CChildSheet
 {
 public:
     // The page slots: current clamp and voltage clamp of channel 0, then of channel 1.
@@ -32,8 +32,7 @@ public:
     // Builds the pages of the headstages present now and creates the sheet window; FALSE when it
     // exists already, when no headstage is present or when no page could be selected.
     BOOL Create(CWnd* pParent = NULL, DWORD dwStyle = static_cast<DWORD>(-1), DWORD dwExStyle = 0) override;
-    BOOL DestroyWindow() override;
-    BOOL IsCreated() const { return m_bCreated; }
+    BOOL IsCreated() const { return m_bPagesCreated; }
 
     // Shows the page of a channel's mode and marks its tab. FALSE for a mode the channel does not
     // offer or a channel without headstage; the active channel and mode change only on success.
@@ -44,7 +43,8 @@ public:
     CModePage* GetModePage(int nSlot) const;
 
 protected:
-    BOOL OnInitDialog() override;
+    CSheetTabCtrl& SheetTabs() override { return m_tabs; }
+    void DeletePages() override;
 
 private:
     BOOL ReadPresence(BOOL present[2]);
@@ -54,11 +54,9 @@ private:
     // The channel and mode to show first: the remembered pair when its channel has a headstage,
     // else the present mode of a channel that has one.
     void ChooseStartPair(const BOOL present[2], int* pnChannel, int* pnMode);
-    void DeletePages();
 
     CCorvaneApp* m_pApp;
     CQM417Controller* m_pController;
     CModeTabCtrl m_tabs;
-    BOOL m_bCreated = FALSE;
     std::unique_ptr<CModePage> m_pages[PAGE_SLOTS];
 };

@@ -25,16 +25,6 @@ BOOL IsCurrentClamp(int nMode)
 
 CModeTabCtrl::CModeTabCtrl(CQM417Controller* pController) : m_pController(pController)
 {
-    LOGFONTA font = {};
-    ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
-    font.lfWeight = FW_BOLD;
-    m_hBoldFont = ::CreateFontIndirectA(&font);
-}
-
-CModeTabCtrl::~CModeTabCtrl()
-{
-    if (m_hBoldFont)
-        ::DeleteObject(m_hBoldFont);
 }
 
 void CModeTabCtrl::SetTab(int nChannel, int nMode, int nIndex)
@@ -80,15 +70,8 @@ void CModeTabCtrl::DrawItem(LPDRAWITEMSTRUCT pItem)
     if (index < 0 || index >= kTabCount)
         return;
 
-    char text[257] = "";
-    TCITEMA item = {};
-    item.mask = TCIF_TEXT;
-    item.pszText = text;
-    item.cchTextMax = sizeof text - 1;
-    GetItem(index, &item);
-    CString caption(item.pszText);
+    CString caption = GetCaption(index);
     caption.TrimLeft();
-    caption.TrimRight();
 
     HDC dc = pItem->hDC;
     RECT rect = pItem->rcItem;
@@ -120,14 +103,5 @@ void CModeTabCtrl::DrawItem(LPDRAWITEMSTRUCT pItem)
         textX = rect.left + offsetX + kTextWithSquare;
     }
 
-    COLORREF oldText = ::SetTextColor(dc, GetTextColour(channel));
-    COLORREF oldBack = ::SetBkColor(dc, background);
-    int oldMode = ::SetBkMode(dc, TRANSPARENT);
-    HGDIOBJ oldFont = selected && m_hBoldFont ? ::SelectObject(dc, m_hBoldFont) : NULL;
-    ::TextOutA(dc, textX, rect.top + offsetY, caption, caption.GetLength());
-    if (oldFont)
-        ::SelectObject(dc, oldFont);
-    ::SetBkMode(dc, oldMode);
-    ::SetBkColor(dc, oldBack);
-    ::SetTextColor(dc, oldText);
+    DrawCaption(dc, textX, rect.top + offsetY, caption, GetTextColour(channel), selected);
 }

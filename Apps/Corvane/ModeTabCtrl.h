@@ -3,17 +3,16 @@
 // the channel's present mode belongs to the tab's mode family, a square in the mode's colour.
 #include <windows.h>
 
-#include "Framework.h"
+#include "SheetTabCtrl.h"
 
 class CQM417Controller;
 
-class CModeTabCtrl : public CTabCtrl
+class CModeTabCtrl : public CSheetTabCtrl
 {
 public:
     static const int kTabCount = 4;
 
     explicit CModeTabCtrl(CQM417Controller* pController);
-    ~CModeTabCtrl() override;
 
     // The channel and mode that a tab stands for.
     void SetTab(int nChannel, int nMode, int nIndex);
@@ -31,5 +30,4 @@ private:
     CQM417Controller* m_pController;
     int m_nChannel[kTabCount] = {};
     int m_nMode[kTabCount] = {};
-    HFONT m_hBoldFont = NULL;
 };

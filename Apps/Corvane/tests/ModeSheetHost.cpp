@@ -122,6 +122,17 @@ void ModeSheetTest::MoveMouseTo(POINT screen)
     Pump(60);
 }
 
+void ModeSheetTest::HoverOver(HWND control)
+{
+    MoveMouseTo({0, 0});
+    Pump(300);
+    RECT rect;
+    GetWindowRect(control, &rect);
+    POINT centre = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    MoveMouseTo(centre);
+    MoveMouseTo({centre.x + 1, centre.y});
+}
+
 std::vector<std::string> ModeSheetTest::WritesOf(const std::function<void()>& action)
 {
     ClearSimLog();

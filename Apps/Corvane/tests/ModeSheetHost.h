@@ -53,6 +53,8 @@ protected:
     // A real key going down or up.
     void Key(WORD key, bool down);
     void MoveMouseTo(POINT screen);
+    // The pointer taken away (so that a shown tip closes), then rested on the control's centre.
+    void HoverOver(HWND control);
 
     // The simulated amplifier's commands caused by an action.
     std::vector<std::string> WritesOf(const std::function<void()>& action);

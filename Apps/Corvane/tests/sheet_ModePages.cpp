@@ -233,13 +233,7 @@ TEST_P(ModePages, ToolTipsNameTheirShortcuts)
     for (const Case& c : cases) {
         CModePage* page = ShowPage(c.channel, c.mode);
         ASSERT_TRUE(page && page->m_hWnd);
-        MoveMouseTo({0, 0});
-        Pump(300);
-        RECT rect;
-        GetWindowRect(GetDlgItem(page->m_hWnd, c.id), &rect);
-        POINT centre = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-        MoveMouseTo(centre);
-        MoveMouseTo({centre.x + 1, centre.y});
+        HoverOver(GetDlgItem(page->m_hWnd, c.id));
         if (*c.tip) {
             EXPECT_TRUE(PumpUntil([&] { return std::string(page->GetToolTipText()) == c.tip; }, 4000))
                 << c.id << ": " << page->GetToolTipText();
