@@ -233,3 +233,4 @@
 #define IDC_HEADSTAGE_MODELS 1158
 
 #include "ModePageIds.h"
+#include "OptionsPageIds.h"

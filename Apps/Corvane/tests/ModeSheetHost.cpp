@@ -140,3 +140,15 @@ std::vector<std::string> ModeSheetTest::WritesOf(const std::function<void()>& ac
     Pump(30);
     return SimWrites();
 }
+
+SimAmplifierSetup WithHeadstages(bool first, bool second)
+{
+    SimAmplifierSetup setup;
+    if (!first)
+        setup.types[0] = "20";
+    if (!second)
+        setup.types[1] = "20";
+    static const char* const kPresent[2][2] = {{"0C", "0E"}, {"0D", "0F"}};
+    setup.present = kPresent[first][second];
+    return setup;
+}

@@ -61,3 +61,7 @@ protected:
 
     std::unique_ptr<CSheetHost> m_host;
 };
+
+// The simulated amplifier with a headstage on the main input of channel 1 and/or channel 2 (none
+// on the other), the auxiliary inputs as by default.
+SimAmplifierSetup WithHeadstages(bool first, bool second);

@@ -40,18 +40,6 @@ int CountChildren(HWND window)
     return count;
 }
 
-SimAmplifierSetup WithHeadstages(bool first, bool second)
-{
-    SimAmplifierSetup setup;
-    if (!first)
-        setup.types[0] = "20";
-    if (!second)
-        setup.types[1] = "20";
-    static const char* const kPresent[2][2] = {{"0C", "0E"}, {"0D", "0F"}};
-    setup.present = kPresent[first][second];
-    return setup;
-}
-
 class ModeSheet : public ModeSheetTest
 {
 };

@@ -73,7 +73,11 @@ std::string WindowText(HWND window)
 
 std::vector<std::string> TabTitles(HWND dialog)
 {
-    HWND tabs = GetDlgItem(dialog, 1035);
+    return TabItemTexts(GetDlgItem(dialog, 1035));
+}
+
+std::vector<std::string> TabItemTexts(HWND tabs)
+{
     std::vector<std::string> titles;
     for (int i = 0; i < TabCtrl_GetItemCount(tabs); ++i) {
         char text[64] = "";

@@ -21,6 +21,8 @@ void RunWithDialogScript(const std::function<void()>& run, std::function<void(HW
 BOOL Configure(CDialbankInterface& host, std::function<void(HWND)> script, int* error);
 std::string WindowText(HWND window);
 std::vector<std::string> TabTitles(HWND dialog);
+// The texts of a tab control's items.
+std::vector<std::string> TabItemTexts(HWND tabs);
 // The page windows in tab order.
 std::vector<HWND> Pages(HWND dialog);
 // "name=id " per line, "*" before the selected one.
