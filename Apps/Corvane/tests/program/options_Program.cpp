@@ -98,22 +98,34 @@ TEST(ProgramOptions, F9OpensAudioF10TheLastPageAndAboutReadsTheVersionResource)
     ASSERT_TRUE(program.WaitForExit());
 }
 
-TEST(ProgramOptions, QuickSelectEntriesAreStored)
+TEST(ProgramOptions, QuickSelectEntriesAndDisplayOptionsAreStored)
 {
     CProgramRunner program;
     ASSERT_TRUE(program.Start("/D"));
     HWND main = program.WaitForWindow(NULL, kMainCaption);
     ASSERT_NE(nullptr, main);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(main, 141))) << "unassigned";
     HWND sheet = OpenSheet(program, main, VK_F10);
     ASSERT_NE(nullptr, sheet);
-    SendMessageA(sheet, PSM_SETCURSEL, 3, 0);
     HWND page = (HWND)SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0);
+    SendMessageA(GetDlgItem(page, 1141), BM_CLICK, 0, 0);
+
+    SendMessageA(sheet, PSM_SETCURSEL, 3, 0);
+    page = (HWND)SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0);
+    CProgramRunner::Press(page, 1701);
+    HWND browse = program.WaitForWindow("#32770", "Load Configuration", 20000);
+    ASSERT_NE(nullptr, browse);
+    CProgramRunner::Press(browse, IDCANCEL);
+    for (int i = 0; i < 500 && IsWindow(browse); ++i)
+        Sleep(20);
     SendMessageA(GetDlgItem(page, 1700), WM_SETTEXT, 0, (LPARAM) "C:\\cfg\\rig.ccf");
     SendMessageA(GetDlgItem(page, 1710), WM_SETTEXT, 0, (LPARAM) "C:\\tools\\run.exe");
     SendMessageA(GetDlgItem(page, 1720), WM_SETTEXT, 0, (LPARAM) "");
     CloseSheet(sheet);
-    // The buttons follow at once: an unassigned one beeps, an assigned one is enabled.
+    // The buttons follow at once.
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(main, 141)));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(main, 142)));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(main, 143)));
     CProgramRunner::Close(main);
     ASSERT_TRUE(program.WaitForExit());
     EXPECT_EQ("C:\\cfg\\rig.ccf", program.Setting("Settings", "QSB Path 1"));
@@ -121,6 +133,8 @@ TEST(ProgramOptions, QuickSelectEntriesAreStored)
     EXPECT_EQ("C:\\tools\\run.exe", program.Setting("Settings", "QSB Path 2"));
     EXPECT_EQ("ExternalProgram", program.Setting("Settings", "QSB Type 2"));
     EXPECT_EQ("UnknownType", program.Setting("Settings", "QSB Type 3"));
+    EXPECT_EQ("TRUE", program.Setting("Settings", "Advanced Signals"));
+    EXPECT_EQ("TRUE", program.Setting("Settings", "Auto Launch Monitor"));
 }
 
 TEST(ProgramOptions, ExternalModeIsSuspendedWhileTheSheetIsOpen)
