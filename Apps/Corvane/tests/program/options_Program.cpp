@@ -137,6 +137,56 @@ TEST(ProgramOptions, QuickSelectEntriesAndDisplayOptionsAreStored)
     EXPECT_EQ("TRUE", program.Setting("Settings", "Auto Launch Monitor"));
 }
 
+struct ControlSearch
+{
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK MatchVisibleControl(HWND child, LPARAM data)
+{
+    auto* search = (ControlSearch*)data;
+    if (GetDlgCtrlID(child) == search->id && IsWindowVisible(child)) {
+        search->found = child;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The visible control of that id among the window's descendants.
+HWND VisibleDescendant(HWND parent, int id)
+{
+    ControlSearch search = {id, NULL};
+    EnumChildWindows(parent, MatchVisibleControl, (LPARAM)&search);
+    return search.found;
+}
+
+TEST(ProgramOptions, LowpassTypeChangesTheScaledOutputLabel)
+{
+    CProgramRunner program;
+    ASSERT_TRUE(program.Start("/D"));
+    HWND main = program.WaitForWindow(NULL, kMainCaption);
+    ASSERT_NE(nullptr, main);
+    HWND label = VisibleDescendant(main, 1123);
+    ASSERT_NE(nullptr, label);
+    char text[64] = "";
+    SendMessageA(label, WM_GETTEXT, sizeof text, (LPARAM)text);
+    EXPECT_STREQ("Lowpass Bessel:", text);
+
+    HWND sheet = OpenSheet(program, main, VK_F10);
+    ASSERT_NE(nullptr, sheet);
+    SendMessageA(sheet, PSM_SETCURSEL, 0, 0);
+    HWND page = (HWND)SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0);
+    HWND list = GetDlgItem(page, 1408);   // channel 1, current clamp
+    SendMessageA(list, CB_SETCURSEL, SendMessageA(list, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "Butterworth"), 0);
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(1408, CBN_SELCHANGE), (LPARAM)list);
+    CloseSheet(sheet);
+    SendMessageA(label, WM_GETTEXT, sizeof text, (LPARAM)text);
+    EXPECT_STREQ("Lowpass Butterworth:", text);
+    CProgramRunner::Close(main);
+    ASSERT_TRUE(program.WaitForExit());
+}
+
 TEST(ProgramOptions, ExternalModeIsSuspendedWhileTheSheetIsOpen)
 {
     CProgramRunner program(CProgramRunner::SimulatedLayout);
