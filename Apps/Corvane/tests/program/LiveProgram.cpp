@@ -2,6 +2,8 @@
 
 #include <stdio.h>
 
+#include <commctrl.h>
+
 #include <algorithm>
 
 const char LiveProgramTest::kSerial[] = "417A-0007";
@@ -95,4 +97,61 @@ std::vector<std::string> LiveProgramTest::Commands()
         if (write != kMeterRead)
             commands.push_back(write);
     return commands;
+}
+
+HWND LiveProgramTest::ModeTabs() const
+{
+    struct Search
+    {
+        HWND found = NULL;
+    } search;
+    EnumChildWindows(
+        m_main,
+        [](HWND child, LPARAM param) -> BOOL {
+            char name[64] = "";
+            GetClassNameA(child, name, sizeof name);
+            HWND& found = reinterpret_cast<Search*>(param)->found;
+            if (lstrcmpiA(name, WC_TABCONTROLA) == 0 && IsWindowVisible(child) &&
+                (found == NULL || ScreenRect(child).top < ScreenRect(found).top))
+                found = child;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+int LiveProgramTest::ModeTabCount() const
+{
+    HWND tabs = ModeTabs();
+    return tabs != NULL ? (int)SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0) : 0;
+}
+
+bool LiveProgramTest::ShownAnywhere(int id) const
+{
+    struct Search
+    {
+        int id;
+        bool shown;
+    } search = {id, false};
+    EnumChildWindows(
+        m_main,
+        [](HWND child, LPARAM param) -> BOOL {
+            Search* s = reinterpret_cast<Search*>(param);
+            if (GetDlgCtrlID(child) == s->id && IsWindowVisible(child))
+                s->shown = true;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.shown;
+}
+
+int LiveProgramTest::OpenDialogs() const
+{
+    int dialogs = 0;
+    for (HWND window : m_program.Windows()) {
+        char name[32] = "";
+        GetClassNameA(window, name, sizeof name);
+        dialogs += window != m_main && lstrcmpA(name, "#32770") == 0;
+    }
+    return dialogs;
 }

@@ -25,6 +25,7 @@ enum : UINT
     kAux2 = 0x8,
     kAllHeadstages = 0xF,
     kPowerFail = 0x80,
+    kOscillation1 = 0x100,
 };
 
 class LiveProgramTest : public ::testing::Test
@@ -57,6 +58,14 @@ protected:
     void SetStatus(UINT status);
     // The commands received since the last clear, meter reads left out.
     std::vector<std::string> Commands();
+
+    // The mode sheet's tab control (the topmost of the window's), NULL while there is none.
+    HWND ModeTabs() const;
+    int ModeTabCount() const;
+    // A control with the id shows somewhere in the main window (on whichever page).
+    bool ShownAnywhere(int id) const;
+    // The program's boxes and dialogs open over the main window.
+    int OpenDialogs() const;
 
     CScopeStubFolder m_stub;
     CProgramRunner m_program{CProgramRunner::SimulatedLayout};

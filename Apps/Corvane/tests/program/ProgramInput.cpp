@@ -1,5 +1,7 @@
 #include "ProgramInput.h"
 
+#include <commctrl.h>
+
 namespace {
 
 void Send(INPUT input)
@@ -53,6 +55,44 @@ BOOL CALLBACK CollectChild(HWND child, LPARAM search)
     reinterpret_cast<ChildSearch*>(search)->found.emplace_back(name, GetDlgCtrlID(child));
     return TRUE;
 }
+
+// A buffer in the process of a window, freed with the object.
+class CRemoteBuffer
+{
+public:
+    CRemoteBuffer(HWND window, SIZE_T size)
+    {
+        DWORD processId = 0;
+        GetWindowThreadProcessId(window, &processId);
+        m_process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE,
+                                processId);
+        if (m_process != NULL)
+            m_address = (BYTE*)VirtualAllocEx(m_process, NULL, size, MEM_COMMIT, PAGE_READWRITE);
+    }
+    ~CRemoteBuffer()
+    {
+        if (m_address != NULL)
+            VirtualFreeEx(m_process, m_address, 0, MEM_RELEASE);
+        if (m_process != NULL)
+            CloseHandle(m_process);
+    }
+    CRemoteBuffer(const CRemoteBuffer&) = delete;
+    CRemoteBuffer& operator=(const CRemoteBuffer&) = delete;
+
+    BYTE* Address() const { return m_address; }
+    bool Write(SIZE_T offset, const void* data, SIZE_T size) const
+    {
+        return m_address != NULL && WriteProcessMemory(m_process, m_address + offset, data, size, NULL);
+    }
+    bool Read(SIZE_T offset, void* data, SIZE_T size) const
+    {
+        return m_address != NULL && ReadProcessMemory(m_process, m_address + offset, data, size, NULL);
+    }
+
+private:
+    HANDLE m_process = NULL;
+    BYTE* m_address = NULL;
+};
 
 }  // namespace
 
@@ -108,6 +148,11 @@ void ClickWindow(HWND window)
     ClickAt(middle);
 }
 
+void ClickScreenPoint(POINT screen)
+{
+    ClickAt(screen);
+}
+
 void ParkPointer()
 {
     MovePointerTo({GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1});
@@ -146,4 +191,29 @@ std::vector<std::pair<std::string, int>> ChildWindows(HWND window)
     ChildSearch search;
     EnumChildWindows(window, CollectChild, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+std::string TabText(HWND tabs, int index)
+{
+    char text[256] = "";
+    CRemoteBuffer buffer(tabs, sizeof(TCITEMA) + sizeof text);
+    TCITEMA item = {};
+    item.mask = TCIF_TEXT;
+    item.pszText = (char*)buffer.Address() + sizeof item;
+    item.cchTextMax = sizeof text;
+    if (!buffer.Write(0, &item, sizeof item) ||
+        !SendMessageA(tabs, TCM_GETITEMA, index, (LPARAM)buffer.Address()) ||
+        !buffer.Read(sizeof item, text, sizeof text - 1))
+        return "<unread>";
+    return text;
+}
+
+RECT TabScreenRect(HWND tabs, int index)
+{
+    RECT rect = {};
+    CRemoteBuffer buffer(tabs, sizeof rect);
+    if (SendMessageA(tabs, TCM_GETITEMRECT, index, (LPARAM)buffer.Address()) &&
+        buffer.Read(0, &rect, sizeof rect))
+        MapWindowPoints(tabs, NULL, (POINT*)&rect, 2);
+    return rect;
 }

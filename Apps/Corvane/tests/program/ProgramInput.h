@@ -19,6 +19,8 @@ bool BringToFront(HWND window);
 void TypeKeys(std::initializer_list<WORD> keys);
 // A left click at the middle of the window (a control of another program).
 void ClickWindow(HWND window);
+// A left click at a point of the screen.
+void ClickScreenPoint(POINT screen);
 // Moves the pointer off the windows' controls, to the screen's bottom-right corner.
 void ParkPointer();
 
@@ -26,6 +28,11 @@ void ParkPointer();
 RECT ScreenRect(HWND window);
 // How many pixels of the rectangle (screen coordinates) have the colour.
 int CountColour(const RECT& screen, COLORREF colour);
+
+// The text of a tab and its screen rectangle, read from another program's tab control through a
+// buffer in that program (the messages carry pointers, which the system does not carry across).
+std::string TabText(HWND tabs, int index);
+RECT TabScreenRect(HWND tabs, int index);
 
 // The child windows of a window, at every depth, as (class name, id) pairs in order.
 std::vector<std::pair<std::string, int>> ChildWindows(HWND window);

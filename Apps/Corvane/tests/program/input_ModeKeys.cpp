@@ -23,21 +23,6 @@ const int kModeControls[] = {IDC_MODE_1_IZERO, IDC_MODE_1_ICLAMP,  IDC_MODE_1_DC
                              IDC_MODE_2_HVIC,  IDC_MODE_2_TEVC,    IDC_EXTERNAL_MODE_1,
                              IDC_EXTERNAL_MODE_2};
 
-// The mode sheet's tab control: the topmost one of the window (the scaled-output sheet's lies
-// below it).
-HWND ModeTabs(HWND main)
-{
-    HWND found = NULL;
-    for (HWND child = FindWindowExA(main, NULL, NULL, NULL); child != NULL;
-         child = FindWindowExA(main, child, NULL, NULL)) {
-        HWND tabs = FindWindowExA(child, NULL, WC_TABCONTROLA, NULL);
-        if (tabs != NULL && IsWindowVisible(tabs) &&
-            (found == NULL || ScreenRect(tabs).top < ScreenRect(found).top))
-            found = tabs;
-    }
-    return found;
-}
-
 std::set<int> DisabledModeControls(HWND main)
 {
     std::set<int> disabled;
@@ -59,7 +44,7 @@ struct ModeStep
 TEST_F(ModesInProgram, ModeKeysSendTheModeOnceAndTurnTheSheetToItsPage)
 {
     StartProgram();
-    ASSERT_NE(nullptr, ModeTabs(m_main)) << "no mode sheet";
+    ASSERT_NE(nullptr, ModeTabs()) << "no mode sheet";
     const std::set<int> kChannel2Busy = {IDC_MODE_2_HVIC, IDC_MODE_2_TEVC, IDC_EXTERNAL_MODE_2};
     const ModeStep steps[] = {
         {{VK_CONTROL, 'D'}, "<M0C2>", IDC_MODE_1_DCC, 0, kChannel2Busy},
@@ -84,7 +69,7 @@ TEST_F(ModesInProgram, ModeKeysSendTheModeOnceAndTurnTheSheetToItsPage)
             EXPECT_TRUE(!mode || command == step.command) << "another mode command: " << command;
         }
         EXPECT_EQ(BST_CHECKED, SendMessageA(Control(step.button), BM_GETCHECK, 0, 0));
-        HWND tabs = ModeTabs(m_main);
+        HWND tabs = ModeTabs();
         ASSERT_NE(nullptr, tabs);
         EXPECT_EQ(step.tab, (int)SendMessageA(tabs, TCM_GETCURSEL, 0, 0));
         EXPECT_EQ(step.disabled, DisabledModeControls(m_main));
@@ -99,7 +84,7 @@ TEST_F(ModesInProgram, AClickedModeComesBackAtTheNextStartBeforeTheWindowShows)
     StartProgram();
     Click(IDC_MODE_2_HVIC);
     ASSERT_TRUE(m_program.WaitForSimWrite("<M1C2>"));
-    HWND tabs = ModeTabs(m_main);
+    HWND tabs = ModeTabs();
     ASSERT_NE(nullptr, tabs);
     ASSERT_TRUE(WaitUntil([&] { return SendMessageA(tabs, TCM_GETCURSEL, 0, 0) == 2; }));
     CloseProgram();

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <commctrl.h>
 
 #include <string>
 #include <vector>
@@ -26,35 +25,10 @@ bool AllShown(HWND main, const int (&ids)[4], bool shown)
     return true;
 }
 
-// The tabs of the mode sheet, 0 when there is none.
-int ModeTabCount(HWND main)
-{
-    int count = 0;
-    for (HWND child = FindWindowExA(main, NULL, NULL, NULL); child != NULL;
-         child = FindWindowExA(main, child, NULL, NULL)) {
-        HWND tabs = FindWindowExA(child, NULL, WC_TABCONTROLA, NULL);
-        // The mode sheet's tabs are the first to show a channel's clamp.
-        if (tabs != NULL && IsWindowVisible(tabs) && count == 0)
-            count = (int)SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0);
-    }
-    return count;
-}
-
-int BoxesOver(const CProgramRunner& program, HWND main)
-{
-    int boxes = 0;
-    for (HWND window : program.Windows()) {
-        char name[32] = "";
-        GetClassNameA(window, name, sizeof name);
-        boxes += window != main && std::string(name) == "#32770";
-    }
-    return boxes;
-}
-
 TEST_F(PollInProgram, UnpluggedHeadstagesHideTheirControlsAndComeBackWhenPluggedIn)
 {
     StartProgram();
-    ASSERT_EQ(4, ModeTabCount(m_main));
+    ASSERT_EQ(4, ModeTabCount());
     const auto children = ChildWindows(m_main);
     HWND noHeadstage = Control(IDC_NO_HEADSTAGE);
     ASSERT_FALSE(IsWindowVisible(noHeadstage));
@@ -63,7 +37,7 @@ TEST_F(PollInProgram, UnpluggedHeadstagesHideTheirControlsAndComeBackWhenPlugged
     SetStatus(kAllHeadstages & ~kHeadstage2);
     EXPECT_TRUE(WaitUntil([&] { return AllShown(m_main, kChannel2Modes, false); }))
         << "channel 2's mode buttons still show";
-    EXPECT_TRUE(WaitUntil([&] { return ModeTabCount(m_main) == 2; }));
+    EXPECT_TRUE(WaitUntil([&] { return ModeTabCount() == 2; }));
     EXPECT_TRUE(AllShown(m_main, kChannel1Modes, true));
     EXPECT_FALSE(IsWindowVisible(noHeadstage));
 
@@ -72,7 +46,7 @@ TEST_F(PollInProgram, UnpluggedHeadstagesHideTheirControlsAndComeBackWhenPlugged
     EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(noHeadstage) != FALSE; }))
         << "\"Headstage not connected\" does not show";
     EXPECT_TRUE(AllShown(m_main, kChannel1Modes, false));
-    EXPECT_EQ(0, ModeTabCount(m_main));
+    EXPECT_EQ(0, ModeTabCount());
     char text[64] = "";
     GetWindowTextA(noHeadstage, text, sizeof text);
     EXPECT_STREQ("Headstage not connected", text);
@@ -86,7 +60,7 @@ TEST_F(PollInProgram, UnpluggedHeadstagesHideTheirControlsAndComeBackWhenPlugged
     for (int cycle = 0; cycle < 6; ++cycle) {
         SCOPED_TRACE(cycle);
         SetStatus(kAllHeadstages);
-        ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(noHeadstage) && ModeTabCount(m_main) == 4; }))
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(noHeadstage) && ModeTabCount() == 4; }))
             << "the window was not rebuilt for the headstages";
         EXPECT_TRUE(AllShown(m_main, kChannel1Modes, true));
         EXPECT_TRUE(AllShown(m_main, kChannel2Modes, true));
@@ -96,7 +70,7 @@ TEST_F(PollInProgram, UnpluggedHeadstagesHideTheirControlsAndComeBackWhenPlugged
         ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(noHeadstage) != FALSE; }));
     }
     EXPECT_EQ(children, ChildWindows(m_main));
-    EXPECT_EQ(0, BoxesOver(m_program, m_main));
+    EXPECT_EQ(0, OpenDialogs());
 }
 
 // One box for each power failure, however long it lasts; no tick runs while it is open.
@@ -112,13 +86,13 @@ TEST_F(PollInProgram, APowerFailureShowsOneBoxEachTime)
         EXPECT_EQ((UINT)MB_ICONERROR, box.icon);
         m_program.ClearSimLog();
         Sleep(5 * 600);  // several poll periods with the box open
-        EXPECT_EQ(1, BoxesOver(m_program, m_main));
+        EXPECT_EQ(1, OpenDialogs());
         EXPECT_EQ(std::vector<std::string>{}, m_program.SimWrites()) << "a tick ran inside the box";
         CProgramRunner::Press(box.hWnd, IDOK);
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box.hWnd); }));
         // The failure goes on: no second box for it.
         WaitForTicks(3);
-        EXPECT_EQ(0, BoxesOver(m_program, m_main));
+        EXPECT_EQ(0, OpenDialogs());
         SetStatus(kAllHeadstages);
         WaitForTicks(2);
     }

@@ -100,13 +100,7 @@ TEST_F(ScopeLinkInProgram, ResetToProgramDefaults)
             PostMessageA(m_main, WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), (LPARAM)Control(command));
         PostMessageA(m_main, WM_DROPFILES, (WPARAM)0x5A5A0000, 0);
         WaitForTicks(2);
-        int boxes = 0;
-        for (HWND window : m_program.Windows()) {
-            char name[32] = "";
-            GetClassNameA(window, name, sizeof name);
-            boxes += window != m_main && std::string(name) == "#32770";
-        }
-        EXPECT_EQ(1, boxes) << "one box and no dialog over it";
+        EXPECT_EQ(1, OpenDialogs()) << "one box and no dialog over it";
         EXPECT_EQ(std::vector<std::string>{}, Commands());
 
         EXPECT_TRUE(BringToFront(box.hWnd));
