@@ -101,23 +101,15 @@ std::vector<std::string> LiveProgramTest::Commands()
 
 HWND LiveProgramTest::ModeTabs() const
 {
-    struct Search
-    {
-        HWND found = NULL;
-    } search;
-    EnumChildWindows(
-        m_main,
-        [](HWND child, LPARAM param) -> BOOL {
-            char name[64] = "";
-            GetClassNameA(child, name, sizeof name);
-            HWND& found = reinterpret_cast<Search*>(param)->found;
-            if (lstrcmpiA(name, WC_TABCONTROLA) == 0 && IsWindowVisible(child) &&
-                (found == NULL || ScreenRect(child).top < ScreenRect(found).top))
-                found = child;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    HWND found = NULL;
+    for (HWND child : Descendants(m_main)) {
+        char name[64] = "";
+        GetClassNameA(child, name, sizeof name);
+        if (lstrcmpiA(name, WC_TABCONTROLA) == 0 && IsWindowVisible(child) &&
+            (found == NULL || ScreenRect(child).top < ScreenRect(found).top))
+            found = child;
+    }
+    return found;
 }
 
 int LiveProgramTest::ModeTabCount() const
@@ -128,21 +120,10 @@ int LiveProgramTest::ModeTabCount() const
 
 bool LiveProgramTest::ShownAnywhere(int id) const
 {
-    struct Search
-    {
-        int id;
-        bool shown;
-    } search = {id, false};
-    EnumChildWindows(
-        m_main,
-        [](HWND child, LPARAM param) -> BOOL {
-            Search* s = reinterpret_cast<Search*>(param);
-            if (GetDlgCtrlID(child) == s->id && IsWindowVisible(child))
-                s->shown = true;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.shown;
+    for (HWND child : Descendants(m_main))
+        if (GetDlgCtrlID(child) == id && IsWindowVisible(child))
+            return true;
+    return false;
 }
 
 int LiveProgramTest::OpenDialogs() const

@@ -43,16 +43,9 @@ void Key(WORD key, bool up)
     Sleep(30);
 }
 
-struct ChildSearch
+BOOL CALLBACK CollectChild(HWND child, LPARAM found)
 {
-    std::vector<std::pair<std::string, int>> found;
-};
-
-BOOL CALLBACK CollectChild(HWND child, LPARAM search)
-{
-    char name[128] = "";
-    GetClassNameA(child, name, sizeof name);
-    reinterpret_cast<ChildSearch*>(search)->found.emplace_back(name, GetDlgCtrlID(child));
+    reinterpret_cast<std::vector<HWND>*>(found)->push_back(child);
     return TRUE;
 }
 
@@ -186,11 +179,22 @@ int CountColour(const RECT& screen, COLORREF colour)
     return count;
 }
 
+std::vector<HWND> Descendants(HWND window)
+{
+    std::vector<HWND> found;
+    EnumChildWindows(window, CollectChild, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 std::vector<std::pair<std::string, int>> ChildWindows(HWND window)
 {
-    ChildSearch search;
-    EnumChildWindows(window, CollectChild, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    std::vector<std::pair<std::string, int>> children;
+    for (HWND child : Descendants(window)) {
+        char name[128] = "";
+        GetClassNameA(child, name, sizeof name);
+        children.emplace_back(name, GetDlgCtrlID(child));
+    }
+    return children;
 }
 
 std::string TabText(HWND tabs, int index)

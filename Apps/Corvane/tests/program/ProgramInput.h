@@ -34,5 +34,7 @@ int CountColour(const RECT& screen, COLORREF colour);
 std::string TabText(HWND tabs, int index);
 RECT TabScreenRect(HWND tabs, int index);
 
-// The child windows of a window, at every depth, as (class name, id) pairs in order.
+// The child windows of a window, at every depth, in order.
+std::vector<HWND> Descendants(HWND window);
+// The same as (class name, id) pairs.
 std::vector<std::pair<std::string, int>> ChildWindows(HWND window);

@@ -244,6 +244,29 @@ bool CProgramRunner::WaitForSimWrite(const std::string& command, DWORD limitMs, 
     }
 }
 
+bool CProgramRunner::LoadLibraryInto(const std::string& path)
+{
+    HANDLE process = m_process.hProcess;
+    void* remote = VirtualAllocEx(process, NULL, path.size() + 1, MEM_COMMIT, PAGE_READWRITE);
+    if (remote == NULL)
+        return false;
+    bool loaded = false;
+    // kernel32 lies at the same address in every process of a session.
+    auto loadLibrary = reinterpret_cast<LPTHREAD_START_ROUTINE>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "LoadLibraryA")));
+    if (WriteProcessMemory(process, remote, path.c_str(), path.size() + 1, NULL)) {
+        HANDLE thread = CreateRemoteThread(process, NULL, 0, loadLibrary, remote, 0, NULL);
+        if (thread != NULL) {
+            DWORD module = 0;  // the low half of the module handle: not 0 when loaded
+            loaded = WaitForSingleObject(thread, 30000) == WAIT_OBJECT_0 &&
+                     GetExitCodeThread(thread, &module) && module != 0;
+            CloseHandle(thread);
+        }
+    }
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    return loaded;
+}
+
 std::vector<HWND> CProgramRunner::Windows() const
 {
     WindowSearch search = {m_process.dwProcessId, {}};

@@ -61,6 +61,10 @@ public:
     // the test with the commands received.
     bool WaitForSimWrite(const std::string& command, DWORD limitMs = 20000, int times = 1);
 
+    // Loads the library into the running program (a thread of the program runs LoadLibraryA),
+    // for a helper that must act from inside it; false when it was not loaded.
+    bool LoadLibraryInto(const std::string& path);
+
     DWORD ProcessId() const { return m_process.dwProcessId; }
     HANDLE Process() const { return m_process.hProcess; }
     // The program's visible top-level windows.
