@@ -1,10 +1,11 @@
 #include "LiveProgram.h"
 
+#include <commctrl.h>
 #include <stdio.h>
 
-#include <commctrl.h>
-
 #include <algorithm>
+
+#include "resource.h"
 
 const char LiveProgramTest::kSerial[] = "417A-0007";
 
@@ -101,15 +102,16 @@ std::vector<std::string> LiveProgramTest::Commands()
 
 HWND LiveProgramTest::ModeTabs() const
 {
-    HWND found = NULL;
+    // The mode sheet lies above line 2292, where the scaled-output sheet begins.
+    const RECT outputLine = ScreenRect(Control(IDC_LINE_OUTPUT_SHEET));
     for (HWND child : Descendants(m_main)) {
         char name[64] = "";
         GetClassNameA(child, name, sizeof name);
         if (lstrcmpiA(name, WC_TABCONTROLA) == 0 && IsWindowVisible(child) &&
-            (found == NULL || ScreenRect(child).top < ScreenRect(found).top))
-            found = child;
+            ScreenRect(child).top < outputLine.top)
+            return child;
     }
-    return found;
+    return NULL;
 }
 
 int LiveProgramTest::ModeTabCount() const

@@ -59,7 +59,7 @@ protected:
     // The commands received since the last clear, meter reads left out.
     std::vector<std::string> Commands();
 
-    // The mode sheet's tab control (the topmost of the window's), NULL while there is none.
+    // The mode sheet's tab control, NULL while there is none.
     HWND ModeTabs() const;
     int ModeTabCount() const;
     // A control with the id shows somewhere in the main window (on whichever page).
