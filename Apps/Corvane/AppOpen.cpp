@@ -1,6 +1,7 @@
 // Opening the amplifier at start-up, and the user's way out when it fails.
 #include "CorvaneApp.h"
 
+#include "ConfigFilePath.h"
 #include "Stopwatch.h"
 #include "StrUtil.h"
 #include "Trace.h"
@@ -39,12 +40,12 @@ BOOL CCorvaneApp::OpenAmplifier()
     if (!bPresent)
         return FALSE;
 
-    // The settings of a configuration file named on the command line are loaded once; every
-    // other open takes those stored for the amplifier.
-    if (!m_cmdInfo.m_strConfigFile.IsEmpty() && !m_bConfigFileLoaded) {
-        m_bConfigFileLoaded = TRUE;
-        LoadAmplifierSettings(m_cmdInfo.m_strConfigFile, TRUE);
-    } else {
+    // Every open but one takes the settings kept for the amplifier: the first that gets here
+    // takes the command line's configuration file, if it can be loaded. One that cannot falls
+    // back on the kept settings too; the handle would otherwise hold values never set, and the
+    // shut-down would keep them for the amplifier.
+    if (!LoadCommandLineConfiguration()) {
+        m_strLoadedConfigFile.Empty();
         LoadAmplifierSettings(m_szSerialNumber, FALSE);
     }
 
@@ -66,6 +67,19 @@ BOOL CCorvaneApp::OpenAmplifier()
     if (!bResult)
         ShowControllerError();
     return bResult;
+}
+
+BOOL CCorvaneApp::LoadCommandLineConfiguration()
+{
+    if (m_cmdInfo.m_strConfigFile.IsEmpty() || m_bConfigFileTried)
+        return FALSE;
+    m_bConfigFileTried = TRUE;
+    if (!LoadAmplifierSettings(m_cmdInfo.m_strConfigFile, TRUE))
+        return FALSE;
+    char path[MAX_PATH];
+    if (GetConfigFilePath(m_cmdInfo.m_strConfigFile, path))
+        m_strLoadedConfigFile = path;
+    return TRUE;
 }
 
 BOOL CCorvaneApp::RetryOpen()

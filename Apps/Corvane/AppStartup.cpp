@@ -82,6 +82,10 @@ BOOL CCorvaneApp::InitInstance()
     }
 
     m_dialbank.DeclareVariables();
+    // The declaration loads the knob assignments kept for the amplifier; a configuration file
+    // named on the command line has the last word on them, as on the amplifier's settings.
+    if (!m_strLoadedConfigFile.IsEmpty())
+        m_dialbank.LoadAssignments(m_strLoadedConfigFile, GetAppKey(), TRUE);
     RunMainWindow();
     ShutDown();
     return FALSE;

@@ -134,6 +134,9 @@ private:
     void ShowControllerError();
     // The amplifier's settings from a configuration file or from its store under the serial.
     BOOL LoadAmplifierSettings(const char* pszName, BOOL bFile);
+    // The command line's configuration file, by the first open that asks; FALSE when there is
+    // none, it was tried before, or it could not be loaded (its box shown).
+    BOOL LoadCommandLineConfiguration();
     // The amplifier's settings stored under its serial number.
     BOOL SaveAmplifierSettings(const char* pszSerial);
     // The Ro and Ci of an adapter cable, asked of the user; FALSE leaves them as they were.
@@ -156,7 +159,8 @@ private:
     // The command line's demo switch and serial number are applied by the first open only, its
     // configuration file by the first open that gets as far as loading settings.
     BOOL m_bCommandLineApplied = FALSE;
-    BOOL m_bConfigFileLoaded = FALSE;
+    BOOL m_bConfigFileTried = FALSE;
+    CString m_strLoadedConfigFile;   // its full path while its settings are in force
     ProgramAccelerators m_accelerators;
 };
 
