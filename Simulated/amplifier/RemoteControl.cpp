@@ -80,6 +80,7 @@ void StartRemoteControl()
     if (started)
         return;
     started = true;
+    CSimBus::Get().SetLogFile(Variable(TSSIM_LOG_VARIABLE));
     std::string script = Variable(TSSIM_SCRIPT_VARIABLE);
     if (!script.empty())
         RunScriptFile(script);

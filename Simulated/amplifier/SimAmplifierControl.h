@@ -39,6 +39,8 @@
 // line ('#' starts a comment), run when the first manager is opened; then a thread serves
 // commands on the message pipe that TSSIM_AMPLIFIER_PIPE names ("\\.\pipe\..."), one per
 // message, answering "OK <reply>" or "ERROR <reason>".
+// Each log line is also appended to the file that TSSIM_AMPLIFIER_LOG names, when it is set, so
+// that a test can read what happened until the program ended.
 #include <windows.h>
 
 #include <string.h>
@@ -49,6 +51,7 @@
 
 #define TSSIM_SCRIPT_VARIABLE "TSSIM_AMPLIFIER_SCRIPT"
 #define TSSIM_PIPE_VARIABLE "TSSIM_AMPLIFIER_PIPE"
+#define TSSIM_LOG_VARIABLE "TSSIM_AMPLIFIER_LOG"
 
 extern "C" typedef int (*TSSIM_AmplifierControlFn)(const char* command, char* reply, int size);
 

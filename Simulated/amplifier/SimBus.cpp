@@ -84,9 +84,14 @@ void CSimBus::Log(const char* event, const SimInterface& iface, const std::strin
     char head[96];
     snprintf(head, sizeof head, "%.3f %s %s ", now.QuadPart * 1000.0 / frequency.QuadPart, event,
              iface.hasSerial ? iface.serial.c_str() : "-");
-    m_log += head;
-    m_log += detail;
-    m_log += '\n';
+    std::string line = head + detail + '\n';
+    m_log += line;
+    if (!m_logFile.empty()) {
+        if (FILE* file = fopen(m_logFile.c_str(), "ab")) {
+            fputs(line.c_str(), file);
+            fclose(file);
+        }
+    }
 }
 
 // A query asks for the value of the latest set that began with its text: "<I0H?>" is answered

@@ -83,6 +83,9 @@ public:
     int managersOpened = 0;   // calls of TSHID_OpenManager since the reset
 
     void Log(const char* event, const SimInterface& iface, const std::string& detail);
+    // Every later log line is also appended to this file (empty: none), so that what happened
+    // until a process ended can be read after it.
+    void SetLogFile(const std::string& path) { m_logFile = path; }
     const std::string& LogText() const { return m_log; }
     void ClearLog() { m_log.clear(); }
     void Reset();
@@ -94,6 +97,7 @@ private:
     std::vector<SimInterface> m_interfaces;
     int m_managerError = 0;
     std::string m_log;
+    std::string m_logFile;
     std::recursive_mutex m_lock;
 };
 

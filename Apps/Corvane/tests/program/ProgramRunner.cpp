@@ -120,7 +120,8 @@ const char* const kProgramLibraries[] = {"CorvaneDriver.dll", "TsHIDManager.dll"
 CProgramRunner::CProgramRunner(Layout layout)
     : m_layout(layout), m_root(UniqueTestName("CorvaneProgramTest")),
       m_pipe("\\\\.\\pipe\\" + UniqueTestName("CorvaneSimAmplifier")),
-      m_scriptPath(TempPath(UniqueTestName("CorvaneSimScript") + ".txt"))
+      m_scriptPath(TempPath(UniqueTestName("CorvaneSimScript") + ".txt")),
+      m_logPath(TempPath(UniqueTestName("CorvaneSimLog") + ".txt"))
 {
 }
 
@@ -130,6 +131,7 @@ CProgramRunner::~CProgramRunner()
         WaitForExit(0);
     RegDeleteTreeA(HKEY_CURRENT_USER, ("Software\\" + m_root).c_str());
     DeleteFileA(m_scriptPath.c_str());
+    DeleteFileA(m_logPath.c_str());
 }
 
 std::vector<std::string> CProgramRunner::AmplifierScript(const std::string& serial,
@@ -191,6 +193,7 @@ bool CProgramRunner::Start(const std::string& arguments, const std::string& curr
     CScopedVariable root("TSU_REGISTRY_ROOT", m_root.c_str());
     CScopedVariable script(TSSIM_SCRIPT_VARIABLE, m_scriptPath.c_str());
     CScopedVariable pipe(TSSIM_PIPE_VARIABLE, m_pipe.c_str());
+    CScopedVariable log(TSSIM_LOG_VARIABLE, m_logPath.c_str());
     CScopedVariable noAsserts("TESSDBG_NO_ASSERT_DIALOGS", "1");
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
@@ -265,6 +268,11 @@ bool CProgramRunner::LoadLibraryInto(const std::string& path)
     }
     VirtualFreeEx(process, remote, 0, MEM_RELEASE);
     return loaded;
+}
+
+std::string CProgramRunner::SimLog() const
+{
+    return ReadFileBytes(m_logPath);
 }
 
 std::vector<HWND> CProgramRunner::Windows() const

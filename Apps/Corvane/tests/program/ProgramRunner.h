@@ -44,6 +44,8 @@ public:
                              const std::string& text);
     // Commands for the simulated amplifier, run before the program first opens it.
     void Script(const std::vector<std::string>& commands) { m_script = commands; }
+    // The simulated amplifier's log, as far as the program got (also after it has ended).
+    std::string SimLog() const;
     // Starts the program with the arguments (current folder: the given one, else the program's).
     bool Start(const std::string& arguments, const std::string& currentFolder = "");
     // Later starts run a copy of the program in the folder, with the libraries of the layout
@@ -102,6 +104,7 @@ private:
     std::string m_pipe;
     std::string m_copyFolder;  // with a trailing backslash; empty: the layout's folder
     std::string m_scriptPath;
+    std::string m_logPath;
     std::vector<std::string> m_script;
     PROCESS_INFORMATION m_process = {};
     DWORD m_exitCode = STILL_ACTIVE;

@@ -10,12 +10,11 @@
 
 #include "ProgramRunner.h"
 #include "ScratchFolder.h"
+#include "StartupTestSupport.h"
 #include "TraceTestSupport.h"
 #include "TscApi.h"
 
 namespace {
-
-const char kMainCaption[] = "Corvane 417A";
 
 // A file as the driver saves it: a demo handle that took the built-in defaults, as every
 // program's handle does after it opens, with the audio monitor and the holding changed.
@@ -70,8 +69,8 @@ const char kNoAmplifierSettings[] = "[DIALBANK_ICLAMP]\r\nKNOB_0=206\r\n";
 const ConfigCase kConfigCases[] = {
     {"SavedByTheDriver", "driver", "rig.ccf", NULL, "17"},
     {"HandWrittenPart", kHandWritten, ".\\rig.ccf", NULL, "23"},
-    {"Missing", NULL, "rig.ccf", "not found.\n\nPlease check that the path and file name are correct.",
-     NULL},
+    {"Missing", NULL, "rig.ccf",
+     "not found.\n\nPlease check that the path and file name are correct.", NULL},
     {"NoAmplifierSettings", kNoAmplifierSettings, "rig.ccf",
      "Invalid Corvane 417A configuration file", NULL},
 };
@@ -92,6 +91,7 @@ void RunConfigCase(const ConfigCase& c)
     ViewerProcess viewer;
     ASSERT_TRUE(viewer.Start("normal", record));
     CProgramRunner program;
+    WithoutDialbankScan(program);
     program.WriteSetting("Settings", "QM417 Serial Number", "Demo");
     program.WriteSetting("Demo\\SYSTEM", "TSC_PROP_AUDIO_GAIN", kStoredGain);
     program.WriteSetting("Demo\\DIALBANK_ICLAMP", "KNOB_0", kStoredKnob);
@@ -106,7 +106,7 @@ void RunConfigCase(const ConfigCase& c)
         EXPECT_FALSE(program.SplashShown());
         CProgramRunner::Press(box.hWnd, IDOK);
     }
-    HWND main = program.WaitForWindow(NULL, kMainCaption);
+    HWND main = program.WaitForMainWindow();
     ASSERT_NE(nullptr, main) << "start-up goes on";
     if (c.box == NULL) {
         ProgramBox box;
