@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 #include "RoutingProgram.h"
@@ -52,6 +53,14 @@ TEST(PanelFaults, IndexesOutOfRangeAndMissingPagesDoNothing)
         EXPECT_EQ("", PressReleaseTurn(program, index)) << std::hex << index;
     }
 
+    // The poll cycle's first tick after a rebuild only learns the headstages: unplugged before
+    // it, they would never be seen to go.
+    auto meterReads = [&] {
+        std::vector<std::string> writes = program.Runner().SimWrites();
+        return std::count(writes.begin(), writes.end(), std::string("<D>"));
+    };
+    const auto readsBefore = meterReads();
+    ASSERT_TRUE(CRoutingProgram::WaitUntil([&] { return meterReads() >= readsBefore + 2; }, 20000));
     const std::string serial = CRoutingProgram::Serial();
     EXPECT_EQ(0u, program.Runner().Sim("set serial=" + serial + ";status=0x0000").find("OK"));
     EXPECT_EQ(0u, program.Runner().Sim("reply serial=" + serial + ";command=<DO?>;text=00").find("OK"));
