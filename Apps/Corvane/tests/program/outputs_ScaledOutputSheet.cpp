@@ -22,67 +22,6 @@ using OutputSheetInProgram = LiveProgramTest;
 const char kZeroFailed[] = "Scaled Output could not be zeroed.\n\nCheck the headstage signal is not saturated and "
                            "the offset level is less than \xB1" "3 Volts.";
 
-// Memory in another process, for the messages of its controls that pass a pointer.
-class RemoteBuffer
-{
-public:
-    RemoteBuffer(HWND window, size_t size)
-    {
-        DWORD processId = 0;
-        GetWindowThreadProcessId(window, &processId);
-        m_process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
-        if (m_process)
-            m_address = static_cast<char*>(VirtualAllocEx(m_process, NULL, size, MEM_COMMIT, PAGE_READWRITE));
-    }
-    ~RemoteBuffer()
-    {
-        if (m_address)
-            VirtualFreeEx(m_process, m_address, 0, MEM_RELEASE);
-        if (m_process)
-            CloseHandle(m_process);
-    }
-    RemoteBuffer(const RemoteBuffer&) = delete;
-    RemoteBuffer& operator=(const RemoteBuffer&) = delete;
-
-    LPARAM At(size_t offset) const { return reinterpret_cast<LPARAM>(m_address + offset); }
-    bool Write(size_t offset, const void* data, size_t size) const
-    {
-        return m_address && WriteProcessMemory(m_process, m_address + offset, data, size, NULL);
-    }
-    bool Read(size_t offset, void* data, size_t size) const
-    {
-        return m_address && ReadProcessMemory(m_process, m_address + offset, data, size, NULL);
-    }
-
-private:
-    HANDLE m_process = NULL;
-    char* m_address = NULL;
-};
-
-std::string TabText(HWND tabs, int index)
-{
-    RemoteBuffer remote(tabs, 1024);
-    TCITEMA item = {};
-    item.mask = TCIF_TEXT;
-    item.pszText = reinterpret_cast<char*>(remote.At(sizeof item));
-    item.cchTextMax = 256;
-    char text[257] = "";
-    if (!remote.Write(0, &item, sizeof item) || !SendMessageA(tabs, TCM_GETITEMA, index, remote.At(0)) ||
-        !remote.Read(sizeof item, text, 256))
-        return "<unread>";
-    return text;
-}
-
-RECT TabRect(HWND tabs, int index)
-{
-    RemoteBuffer remote(tabs, sizeof(RECT));
-    RECT rect = {};
-    SendMessageA(tabs, TCM_GETITEMRECT, index, remote.At(0));
-    remote.Read(0, &rect, sizeof rect);
-    MapWindowPoints(tabs, NULL, reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
-}
-
 struct ChildSearch
 {
     std::function<bool(HWND)> match;
@@ -146,7 +85,7 @@ TEST_F(OutputSheetInProgram, TabsNameTheOutputsAndTheLastOneShownIsKept)
     EXPECT_EQ(client.bottom, sheet.bottom);
 
     ASSERT_TRUE(BringToFront(m_main));
-    RECT first = TabRect(tabs, 0);
+    RECT first = TabScreenRect(tabs, 0);
     ASSERT_LT(first.left, first.right);
     INPUT click[3] = {};
     for (INPUT& input : click)
