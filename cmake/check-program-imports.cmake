@@ -1,0 +1,43 @@
+# Checks how a program binds its DLLs, as a release is shipped: the DLLs it must bind by name, those
+# it must bind by ordinal only, and no runtime DLL of the compiler (the runtimes are linked in).
+#   cmake -DOBJDUMP=... -DPROGRAM=... -DBY_NAME=a.dll,... -DBY_ORDINAL=b.dll,... -P check-program-imports.cmake
+cmake_minimum_required(VERSION 3.20)
+include(${CMAKE_CURRENT_LIST_DIR}/ImportTable.cmake)
+ts_read_imports(${OBJDUMP} ${PROGRAM})
+get_filename_component(program_name ${PROGRAM} NAME)
+set(faults "")
+
+string(REPLACE "," ";" by_name "${BY_NAME}")
+string(REPLACE "," ";" by_ordinal "${BY_ORDINAL}")
+foreach(form name ordinal)
+  foreach(wanted IN LISTS by_${form})
+    string(TOLOWER "${wanted}" dll)
+    if(NOT dll IN_LIST IMPORT_DLLS)
+      list(APPEND faults "${wanted} is not imported")
+      continue()
+    endif()
+    set(ordinals ${IMPORT_${dll}_ORDINALS})
+    set(names ${IMPORT_${dll}_NAMES})
+    if(form STREQUAL "name" AND ordinals)
+      list(APPEND faults "${wanted}: ordinals '${ordinals}' imported by ordinal, expected by name")
+    elseif(form STREQUAL "ordinal" AND names)
+      list(APPEND faults "${wanted}: '${names}' imported by name, expected by ordinal only")
+    endif()
+    list(LENGTH ordinals n_ordinals)
+    list(LENGTH names n_names)
+    message(STATUS "${program_name}: ${wanted}, ${n_names} by name, ${n_ordinals} by ordinal")
+  endforeach()
+endforeach()
+
+# The compiler's runtime DLLs: a program that needs one does not start on a machine without it.
+foreach(dll IN LISTS IMPORT_DLLS)
+  if(dll MATCHES "^(libstdc\\+\\+|libgcc|libwinpthread|libgomp|libssp|libatomic|libquadmath|mingwm)")
+    list(APPEND faults "${dll}: a compiler runtime DLL is imported")
+  endif()
+endforeach()
+
+if(faults)
+  string(REPLACE ";" "\n  " faults "${faults}")
+  message(FATAL_ERROR "${PROGRAM}:\n  ${faults}")
+endif()
+message(STATUS "${program_name} imports: ${IMPORT_DLLS}")
