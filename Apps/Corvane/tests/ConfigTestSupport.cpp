@@ -5,36 +5,10 @@
 #include <iterator>
 
 #include "Profile.h"
+#include "RegistryDump.h"
 #include "TscApi.h"
 
 const char kAppKey[] = "Corvane 417A Commander";
-
-namespace {
-
-void DumpKey(HKEY key, const std::string& path, std::string& out)
-{
-    char name[256];
-    BYTE data[1024];
-    for (DWORD i = 0;; ++i) {
-        DWORD nameSize = sizeof name, dataSize = sizeof data - 1, type = 0;
-        if (RegEnumValueA(key, i, name, &nameSize, NULL, &type, data, &dataSize) != ERROR_SUCCESS)
-            break;
-        data[dataSize] = 0;
-        out += path + "\\" + name + "=" + (const char*)data + "\n";
-    }
-    for (DWORD i = 0;; ++i) {
-        DWORD nameSize = sizeof name;
-        if (RegEnumKeyExA(key, i, name, &nameSize, NULL, NULL, NULL, NULL) != ERROR_SUCCESS)
-            break;
-        HKEY child;
-        if (RegOpenKeyExA(key, name, 0, KEY_READ, &child) == ERROR_SUCCESS) {
-            DumpKey(child, path + "\\" + name, out);
-            RegCloseKey(child);
-        }
-    }
-}
-
-}  // namespace
 
 void ConfigTest::SetUp()
 {
@@ -58,14 +32,7 @@ void ConfigTest::TearDown()
 
 std::string ConfigTest::RegistrySnapshot()
 {
-    std::string out;
-    HKEY root;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, ("Software\\" + m_root).c_str(), 0, KEY_READ, &root) ==
-        ERROR_SUCCESS) {
-        DumpKey(root, "", out);
-        RegCloseKey(root);
-    }
-    return out;
+    return DumpRegistryTree(HKEY_CURRENT_USER, "Software\\" + m_root);
 }
 
 std::string ConfigTest::RegistryValue(const std::string& section, const std::string& key)

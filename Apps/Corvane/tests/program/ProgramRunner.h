@@ -29,6 +29,8 @@ public:
 
     explicit CProgramRunner(Layout layout = DemoLayout);
     ~CProgramRunner();
+    // The registry root of another runner: two copies of the program as one user runs them.
+    void ShareRegistryWith(const CProgramRunner& other) { m_root = other.m_root; }
     CProgramRunner(const CProgramRunner&) = delete;
     CProgramRunner& operator=(const CProgramRunner&) = delete;
 

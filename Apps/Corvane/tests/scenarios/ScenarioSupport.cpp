@@ -1,0 +1,197 @@
+#include "ScenarioSupport.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <sstream>
+
+#include "DialogTestKit.h"
+
+namespace {
+
+const char kMeterQuery[] = "<D>";   // the poll cycle's meter frame
+
+// What the program loads from its own folder; the rest of the test folders stays out of the copy.
+const char* const kProgramFiles[] = {"Corvane.exe",          "CorvaneDriver.dll",
+                                     "TsHIDManager.dll",     "TsHWControlPanel.dll",
+                                     "TsHWControlPanel_UI.dll", "TsSerialManager32.dll"};
+
+void PumpPending()
+{
+    MSG message;
+    while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+bool Running(const CProgramRunner& program)
+{
+    return program.Process() != NULL && WaitForSingleObject(program.Process(), 0) == WAIT_TIMEOUT;
+}
+
+}  // namespace
+
+::testing::AssertionResult WaitFor(const std::function<bool()>& condition,
+                                   const std::string& expected, DWORD limitMs)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        PumpPending();
+        if (condition())
+            return ::testing::AssertionSuccess();
+        DWORD waited = GetTickCount() - start;
+        if (waited > limitMs)
+            return ::testing::AssertionFailure()
+                   << "waited " << waited << " ms for: " << expected;
+        Sleep(50);
+    }
+}
+
+namespace {
+
+void BringToFront(HWND window)
+{
+    HWND top = GetAncestor(window, GA_ROOT);
+    SetForegroundWindow(top);
+    WaitFor([top] { return GetForegroundWindow() == top; }, "the window in front", 5000);
+}
+
+}  // namespace
+
+void ClickControl(HWND control)
+{
+    BringToFront(control);
+    RECT client;
+    GetClientRect(control, &client);
+    MouseClickAt(control, client.right / 2, client.bottom / 2);
+}
+
+void PressKeys(HWND window, const std::vector<WORD>& keys)
+{
+    BringToFront(window);
+    std::vector<INPUT> inputs;
+    for (WORD key : keys) {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        inputs.push_back(input);
+    }
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = *key;
+        input.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    SendInput((UINT)inputs.size(), inputs.data(), sizeof(INPUT));
+}
+
+HWND VisibleItem(HWND window, int id)
+{
+    HWND item = GetDlgItem(window, id);
+    return item != NULL && IsWindowVisible(item) ? item : NULL;
+}
+
+bool IsChecked(HWND window, int id)
+{
+    return SendMessageA(GetDlgItem(window, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+std::vector<SimEvent> ParseSimLog(const std::string& log)
+{
+    std::vector<SimEvent> events;
+    // The pipe's answer starts with "OK ".
+    std::istringstream lines(log.compare(0, 3, "OK ") == 0 ? log.substr(3) : log);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::istringstream fields(line);
+        SimEvent e;
+        if (!(fields >> e.ms >> e.event >> e.serial))
+            continue;
+        std::getline(fields >> std::ws, e.detail);
+        events.push_back(e);
+    }
+    return events;
+}
+
+std::vector<std::string> TwoHeadstageAmplifier(const std::string& serial)
+{
+    std::string reply = "reply serial=" + serial + ";command=";
+    return {"add serial=" + serial + ";status=0x000F",
+            reply + "<DO?>;text=0F",
+            reply + "<DH0?>;text=2",
+            reply + "<DH1?>;text=2",
+            reply + "<DH2?>;text=2",
+            reply + "<DH3?>;text=2",
+            reply + "<I0BK?>;text=10",
+            reply + "<I1BK?>;text=10",
+            reply + "<S?>;text=417A",
+            reply + "<SF?>;text=2026-03",
+            reply + "<SR0?>;text=1.00",
+            reply + "<SR1?>;text=2.04"};
+}
+
+void Scenario::SetUp()
+{
+    m_traceRecord = m_scratch.Path("trace.bin");
+    ASSERT_TRUE(m_viewer.Start("normal", m_traceRecord)) << "the trace viewer did not start";
+}
+
+void Scenario::TearDown()
+{
+    if (HasFailure()) {
+        for (auto& watched : m_watched) {
+            if (Running(*watched.second.program))
+                SimLog(*watched.second.program);
+            printf("---- simulated amplifier log of %s ----\n%s\n", watched.first.c_str(),
+                   watched.second.lastLog.c_str());
+        }
+        printf("---- trace ----\n%s\n---- end of trace ----\n", TraceText().c_str());
+    }
+    m_viewer.Close();
+}
+
+void Scenario::PrepareProgram(CProgramRunner& program, const char* name)
+{
+    if (m_programCopy.empty()) {
+        m_programCopy = m_scratch.MakeFolder("program") + "\\";
+        std::string from = program.ProgramFolder();
+        for (const char* file : kProgramFiles)
+            ASSERT_TRUE(CopyFileA((from + file).c_str(), (m_programCopy + file).c_str(), FALSE))
+                << "copying " << from << file;
+        ASSERT_TRUE(CopyFileA((TestBinFolder() + "simamp\\corvane_scope_stub.exe").c_str(),
+                              (m_programCopy + "QM417Scope.exe").c_str(), FALSE))
+            << "copying the stand-in scope program";
+    }
+    program.SetProgramFolder(m_programCopy);
+    m_watched[name] = Watched{&program, ""};
+}
+
+std::vector<SimEvent> Scenario::SimLog(CProgramRunner& program)
+{
+    std::string log = program.Sim("log");
+    for (auto& watched : m_watched) {
+        if (watched.second.program == &program)
+            watched.second.lastLog = log;
+    }
+    return ParseSimLog(log);
+}
+
+size_t Scenario::CountMeterReads(const std::vector<SimEvent>& log)
+{
+    size_t reads = 0;
+    for (const SimEvent& e : log)
+        reads += e.event == "write" && e.detail == kMeterQuery;
+    return reads;
+}
+
+std::string Scenario::TraceText() const
+{
+    std::string text;
+    for (const TracePacket& packet : ReadTracePackets(m_traceRecord))
+        text += packet.bytes.c_str();
+    return text;
+}

@@ -1,0 +1,77 @@
+#pragma once
+// What the end-to-end scenarios share: waits on events with a deadline and a message saying what
+// was expected, the program copied into a scratch folder of the scenario's own, the trace viewer,
+// the simulated amplifier's log, and both written into the test output when a scenario fails.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ProgramRunner.h"
+#include "ScratchFolder.h"
+#include "TraceTestSupport.h"
+
+// Generous: program starts and boxes under Wine on a busy machine take seconds.
+const DWORD kScenarioDeadline = 60000;
+
+// Waits until the condition holds; the failure says what was expected and how long it was awaited.
+::testing::AssertionResult WaitFor(const std::function<bool()>& condition,
+                                   const std::string& expected, DWORD limitMs = kScenarioDeadline);
+
+// One event of the simulated amplifier's log: "<ms> <event> <serial> <detail>".
+struct SimEvent
+{
+    double ms = 0;
+    std::string event;
+    std::string serial;
+    std::string detail;
+};
+std::vector<SimEvent> ParseSimLog(const std::string& log);
+
+// The script of a simulated amplifier with headstages on both main inputs, which the driver
+// opens by its serial number.
+std::vector<std::string> TwoHeadstageAmplifier(const std::string& serial);
+
+// Real input, as a person gives it: the window's top-level window brought to the front first.
+void ClickControl(HWND control);
+// The keys pressed in order and released in reverse (Ctrl+S: {VK_CONTROL, 'S'}).
+void PressKeys(HWND window, const std::vector<WORD>& keys);
+// A control of a window, by id, that is shown; NULL otherwise.
+HWND VisibleItem(HWND window, int id);
+bool IsChecked(HWND window, int id);
+
+class Scenario : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The program's folder copied into the scratch folder (the simulated or the real USB layer
+    // beside it), with the stand-in scope program as QM417Scope.exe; a runner set up to use it.
+    void PrepareProgram(CProgramRunner& program, const char* name);
+    const std::string& ProgramCopy() const { return m_programCopy; }
+
+    // The simulated amplifier's log of a running program (kept for the failure report).
+    std::vector<SimEvent> SimLog(CProgramRunner& program);
+    // Meter reads in a log.
+    static size_t CountMeterReads(const std::vector<SimEvent>& log);
+
+    std::string TraceText() const;
+
+    ScratchFolder m_scratch;
+
+private:
+    struct Watched
+    {
+        CProgramRunner* program;
+        std::string lastLog;
+    };
+    std::map<std::string, Watched> m_watched;
+    std::string m_programCopy;
+    std::string m_traceRecord;
+    ViewerProcess m_viewer;
+};
