@@ -1,9 +1,13 @@
 #include "ScenarioSupport.h"
 
 #include <stdio.h>
+#include <limits.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <sstream>
+
+#include <commctrl.h>
 
 #include "DialogTestKit.h"
 
@@ -98,6 +102,60 @@ bool IsChecked(HWND window, int id)
     return SendMessageA(GetDlgItem(window, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
+void SetAmplifierStatus(CProgramRunner& program, const std::string& serial, UINT status)
+{
+    char text[64];
+    snprintf(text, sizeof text, ";status=0x%04X", status);
+    program.Sim("set serial=" + serial + text);
+    snprintf(text, sizeof text, "%02X", status & kStatusAllHeadstages);
+    program.Sim("reply serial=" + serial + ";command=<DO?>;text=" + text);
+}
+
+HWND SheetTabs(HWND sheet)
+{
+    return sheet != NULL ? FindWindowExA(sheet, NULL, "SysTabControl32", NULL) : NULL;
+}
+
+HWND ModeSheet(HWND main)
+{
+    HWND upper = NULL;
+    LONG upperTop = LONG_MAX;
+    for (HWND child = GetWindow(main, GW_CHILD); child != NULL;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        char name[32] = "";
+        GetClassNameA(child, name, sizeof name);
+        RECT rect;
+        GetWindowRect(child, &rect);
+        if (strcmp(name, "#32770") == 0 && SheetTabs(child) != NULL && rect.top < upperTop) {
+            upper = child;
+            upperTop = rect.top;
+        }
+    }
+    return upper;
+}
+
+int TabCount(HWND sheet)
+{
+    return (int)SendMessageA(SheetTabs(sheet), TCM_GETITEMCOUNT, 0, 0);
+}
+
+int SelectedTab(HWND sheet)
+{
+    return (int)SendMessageA(SheetTabs(sheet), TCM_GETCURSEL, 0, 0);
+}
+
+std::string DialogText(HWND dialog)
+{
+    std::string text;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != NULL;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        char line[2048] = "";
+        GetWindowTextA(child, line, sizeof line);
+        text += std::string(line) + "\n";
+    }
+    return text;
+}
+
 std::vector<SimEvent> ParseSimLog(const std::string& log)
 {
     std::vector<SimEvent> events;
@@ -149,6 +207,8 @@ void Scenario::TearDown()
             printf("---- simulated amplifier log of %s ----\n%s\n", watched.first.c_str(),
                    watched.second.lastLog.c_str());
         }
+        for (const std::string& line : ScopeLog())
+            printf("scope: %s\n", line.c_str());
         printf("---- trace ----\n%s\n---- end of trace ----\n", TraceText().c_str());
     }
     m_viewer.Close();
@@ -186,6 +246,26 @@ size_t Scenario::CountMeterReads(const std::vector<SimEvent>& log)
     for (const SimEvent& e : log)
         reads += e.event == "write" && e.detail == kMeterQuery;
     return reads;
+}
+
+std::vector<std::string> Scenario::ScopeLog() const
+{
+    std::vector<std::string> lines;
+    std::string path = m_programCopy + "scope-log.txt";
+    if (!ScratchFolder::Exists(path))
+        return lines;
+    std::istringstream text(ScratchFolder::ReadText(path));
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+int Scenario::ScopeStarts() const
+{
+    int starts = 0;
+    for (const std::string& line : ScopeLog())
+        starts += line.compare(0, 8, "cmdline ") == 0;
+    return starts;
 }
 
 std::string Scenario::TraceText() const

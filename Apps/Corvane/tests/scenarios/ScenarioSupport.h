@@ -44,6 +44,29 @@ void PressKeys(HWND window, const std::vector<WORD>& keys);
 HWND VisibleItem(HWND window, int id);
 bool IsChecked(HWND window, int id);
 
+// Bits of the meter frame's status word.
+enum : UINT
+{
+    kStatusHeadstage1 = 0x1,
+    kStatusHeadstage2 = 0x2,
+    kStatusAux1 = 0x4,
+    kStatusAux2 = 0x8,
+    kStatusSwitch1 = 0x10,     // channel 1 held in dSEVC by the external input
+    kStatusPowerFail = 0x80,
+    kStatusOscillation1 = 0x100,
+    kStatusAllHeadstages = 0xF,
+};
+// The status word of the meter frame and the presence answer, as the amplifier reports both.
+void SetAmplifierStatus(CProgramRunner& program, const std::string& serial, UINT status);
+
+// The mode sheet of the main window (the upper of its child sheets) and its tab control.
+HWND ModeSheet(HWND main);
+HWND SheetTabs(HWND sheet);
+int TabCount(HWND sheet);
+int SelectedTab(HWND sheet);
+// Every text of a dialog's controls, joined by new lines.
+std::string DialogText(HWND dialog);
+
 class Scenario : public ::testing::Test
 {
 protected:
@@ -61,6 +84,10 @@ protected:
     static size_t CountMeterReads(const std::vector<SimEvent>& log);
 
     std::string TraceText() const;
+    // The stand-in scope program's log in the program's folder, one line per entry; how many
+    // times it was started.
+    std::vector<std::string> ScopeLog() const;
+    int ScopeStarts() const;
 
     ScratchFolder m_scratch;
 

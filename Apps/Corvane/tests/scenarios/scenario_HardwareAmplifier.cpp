@@ -1,0 +1,196 @@
+// A hardware amplifier with both headstages: a headstage unplugged and plugged in again, channel 1
+// switched to dSEVC by its external input, an oscillation while the switch holds it there, and a
+// power failure of a few seconds.
+#include "ScenarioSupport.h"
+
+#include <stdio.h>
+
+#include "resource.h"
+
+namespace {
+
+const char kSerial[] = "A1";
+const char kPowerText[] = "Corvane 417A power failed. Check power is connected.";
+enum
+{
+    kTabIClamp1,
+    kTabDSEVC,
+    kTabIClamp2,
+    kTabTEVC
+};
+const int kAnimation = 516;   // the oscillation alarm's clip on a mode page
+
+class HardwareAmplifier : public Scenario
+{
+protected:
+    void SetUp() override
+    {
+        Scenario::SetUp();
+        PrepareProgram(m_program, kSerial);
+        m_program.Script(TwoHeadstageAmplifier(kSerial));
+        // The voltage clamp's oscillation killer halves the gain (method 1).
+        m_program.WriteSetting(std::string(kSerial) + "\\CHANNEL1_VCLAMP", "TSC_PROP_OSCKILLER_ENBL",
+                               "1");
+        m_program.WriteSetting(std::string(kSerial) + "\\CHANNEL1_VCLAMP",
+                               "TSC_PROP_OSCKILLER_METHOD", "1");
+        ASSERT_TRUE(m_program.Start(std::string("/S") + kSerial));
+        m_main = m_program.WaitForWindow(NULL, "Corvane 417A");
+        ASSERT_NE(nullptr, m_main) << "the main window";
+        ASSERT_TRUE(PollsAfter(2)) << "the first meter reads";
+    }
+
+    void TearDown() override
+    {
+        if (m_program.Process() != NULL && IsWindow(m_main)) {
+            CProgramRunner::Close(m_main);
+            EXPECT_TRUE(m_program.WaitForExit()) << "the program closing";
+        }
+        Scenario::TearDown();
+    }
+
+    void Status(UINT status) { SetAmplifierStatus(m_program, kSerial, status); }
+
+    // Waits for that many meter reads after the present ones.
+    ::testing::AssertionResult PollsAfter(size_t count)
+    {
+        size_t target = CountMeterReads(SimLog(m_program)) + count;
+        return WaitFor([&] { return CountMeterReads(SimLog(m_program)) >= target; },
+                       std::to_string(count) + " more meter reads");
+    }
+
+    std::vector<std::string> WritesSince(double ms)
+    {
+        std::vector<std::string> writes;
+        for (const SimEvent& e : SimLog(m_program))
+            if (e.event == "write" && e.ms > ms)
+                writes.push_back(e.detail);
+        return writes;
+    }
+    double LastLogTime()
+    {
+        std::vector<SimEvent> log = SimLog(m_program);
+        return log.empty() ? 0 : log.back().ms;
+    }
+
+    // The program's dialog (no message box) whose texts hold the part; NULL when none shows.
+    HWND FindDialogWithText(const std::string& part)
+    {
+        for (HWND hWnd : m_program.Windows()) {
+            char name[32] = "";
+            GetClassNameA(hWnd, name, sizeof name);
+            if (strcmp(name, "#32770") == 0 && DialogText(hWnd).find(part) != std::string::npos)
+                return hWnd;
+        }
+        return NULL;
+    }
+    int CountBoxes(const std::string& text)
+    {
+        int boxes = 0;
+        for (HWND hWnd : m_program.Windows())
+            boxes += GetDlgItem(hWnd, 0xFFFF) != NULL &&
+                     CProgramRunner::ReadBox(hWnd).text == text;
+        return boxes;
+    }
+
+    CProgramRunner m_program{CProgramRunner::SimulatedLayout};
+    HWND m_main = NULL;
+};
+
+TEST_F(HardwareAmplifier, HeadstageUnpluggedAndPluggedInAgain)
+{
+    HWND sheet = ModeSheet(m_main);
+    ASSERT_NE(nullptr, sheet);
+    ASSERT_EQ(4, TabCount(sheet));
+
+    Status(kStatusAllHeadstages & ~kStatusHeadstage2);
+    ASSERT_TRUE(WaitFor([&] { return VisibleItem(m_main, IDC_MODE_2_ICLAMP) == NULL; },
+                        "channel 2's mode buttons hidden"));
+    ASSERT_TRUE(WaitFor([&] { return TabCount(ModeSheet(m_main)) == 2; },
+                        "the mode sheet rebuilt with channel 1's pages only"));
+    HWND rebuilt = ModeSheet(m_main);
+    EXPECT_NE(sheet, rebuilt);
+    EXPECT_FALSE(IsWindow(sheet));
+
+    Status(kStatusAllHeadstages);
+    ASSERT_TRUE(WaitFor([&] { return VisibleItem(m_main, IDC_MODE_2_ICLAMP) != NULL; },
+                        "channel 2's mode buttons back"));
+    ASSERT_TRUE(WaitFor([&] { return TabCount(ModeSheet(m_main)) == 4; },
+                        "the mode sheet rebuilt with both channels' pages"));
+    EXPECT_FALSE(IsWindow(rebuilt));
+    ProgramBox box;
+    EXPECT_FALSE(m_program.WaitForBox(&box, 0)) << box.text;
+}
+
+TEST_F(HardwareAmplifier, ExternalSwitchOscillationAndPowerFailure)
+{
+    // External Mode on for channel 1, by a click.
+    ClickControl(GetDlgItem(m_main, IDC_EXTERNAL_MODE_1));
+    ASSERT_TRUE(WaitFor([&] { return IsChecked(m_main, IDC_EXTERNAL_MODE_1); },
+                        "External Mode of channel 1 checked"));
+    ASSERT_TRUE(IsChecked(m_main, IDC_MODE_1_ICLAMP));
+    const int scopeStarts = ScopeStarts();
+    ASSERT_TRUE(PollsAfter(1));
+    const double switched = LastLogTime();
+
+    // The amplifier switches channel 1 to dSEVC: the window follows, and sends nothing back.
+    Status(kStatusAllHeadstages | kStatusSwitch1);
+    ASSERT_TRUE(WaitFor([&] { return IsChecked(m_main, IDC_MODE_1_DSEVC); },
+                        "the dSEVC button selected"));
+    ASSERT_TRUE(WaitFor([&] { return SelectedTab(ModeSheet(m_main)) == kTabDSEVC; },
+                        "the dSEVC page selected"));
+    EXPECT_FALSE(IsChecked(m_main, IDC_MODE_1_ICLAMP));
+    ASSERT_TRUE(PollsAfter(2));
+    for (const std::string& write : WritesSince(switched))
+        EXPECT_NE(0u, write.find("<M0")) << "a mode command was sent: " << write;
+    EXPECT_EQ(scopeStarts, ScopeStarts()) << "a scope program started on the automatic switch";
+
+    // An oscillation on headstage 1 while the switch holds channel 1 in dSEVC: the alarm on the
+    // dSEVC page and the warning with the gain before and after.
+    Status(kStatusAllHeadstages | kStatusSwitch1 | kStatusOscillation1);
+    HWND warning = NULL;
+    const std::string expected = "Oscillation on headstage 1 has been removed by reducing V-Clamp Gain from ";
+    ASSERT_TRUE(WaitFor([&] { return (warning = FindDialogWithText(expected)) != NULL; },
+                        "the oscillation warning"));
+    Status(kStatusAllHeadstages | kStatusSwitch1);
+    std::string text = DialogText(warning);
+    double before = -1, after = -1, limit = -2;
+    const char* at = strstr(text.c_str(), expected.c_str());
+    ASSERT_NE(nullptr, at) << text;
+    ASSERT_EQ(2, sscanf(at + expected.size(), "%lf to %lf nA/mV.", &before, &after)) << text;
+    const char* less = strstr(at, "less than ");
+    ASSERT_NE(nullptr, less) << text;
+    ASSERT_EQ(1, sscanf(less + 10, "%lf nA/mV", &limit)) << text;
+    EXPECT_EQ(before, limit) << text;
+    EXPECT_GT(before, 0) << text;
+    HWND page = FindWindowExA(ModeSheet(m_main), NULL, "#32770", NULL);
+    HWND alarm = page != NULL ? GetDlgItem(page, kAnimation) : NULL;
+    EXPECT_TRUE(alarm != NULL && IsWindowVisible(alarm)) << "the alarm clip on the dSEVC page";
+    CProgramRunner::Press(warning, IDOK);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(warning); }, "the warning closed"));
+    ASSERT_TRUE(PollsAfter(3));
+    EXPECT_EQ(nullptr, FindDialogWithText(expected)) << "a second warning for one oscillation";
+
+    // Power fails for 3 s: one box, which holds the poll until it is answered, and no other
+    // while the failure lasts; the next failure has its own box.
+    for (int episode = 1; episode <= 2; ++episode) {
+        SCOPED_TRACE("power failure " + std::to_string(episode));
+        const DWORD failed = GetTickCount();
+        Status(kStatusAllHeadstages | kStatusSwitch1 | kStatusPowerFail);
+        ProgramBox box;
+        ASSERT_TRUE(m_program.WaitForBox(&box)) << "the power box";
+        EXPECT_EQ(kPowerText, box.text);
+        EXPECT_EQ((UINT)MB_ICONERROR, box.icon);
+        CProgramRunner::Press(box.hWnd, IDOK);
+        ASSERT_TRUE(WaitFor([&] { return !IsWindow(box.hWnd); }, "the power box closed"));
+        ASSERT_TRUE(PollsAfter(3));
+        EXPECT_EQ(0, CountBoxes(kPowerText)) << "a second box while the power is still off";
+        DWORD elapsed = GetTickCount() - failed;
+        if (elapsed < 3000)
+            Sleep(3000 - elapsed);
+        Status(kStatusAllHeadstages | kStatusSwitch1);
+        ASSERT_TRUE(PollsAfter(2));
+        EXPECT_EQ(0, CountBoxes(kPowerText)) << "a box after the power came back";
+    }
+}
+
+}  // namespace
