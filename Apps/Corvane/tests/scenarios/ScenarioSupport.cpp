@@ -8,7 +8,9 @@
 #include <sstream>
 
 #include <commctrl.h>
+#include <tlhelp32.h>
 
+#include "ChildProcess.h"
 #include "DialogTestKit.h"
 
 namespace {
@@ -54,9 +56,13 @@ bool Running(const CProgramRunner& program)
 
 namespace {
 
+// Only when it is not in front already: activating the front window again gives the focus back
+// to the control that had it when the window was last deactivated.
 void BringToFront(HWND window)
 {
     HWND top = GetAncestor(window, GA_ROOT);
+    if (GetForegroundWindow() == top)
+        return;
     SetForegroundWindow(top);
     WaitFor([top] { return GetForegroundWindow() == top; }, "the window in front", 5000);
 }
@@ -69,6 +75,22 @@ void ClickControl(HWND control)
     RECT client;
     GetClientRect(control, &client);
     MouseClickAt(control, client.right / 2, client.bottom / 2);
+}
+
+std::string DescribeClickTarget(HWND control)
+{
+    RECT rect = {};
+    GetWindowRect(control, &rect);
+    POINT cursor = {};
+    GetCursorPos(&cursor);
+    char front[256] = "";
+    GetWindowTextA(GetForegroundWindow(), front, sizeof front);
+    char text[512];
+    snprintf(text, sizeof text,
+             "control %s, %s, at %ld,%ld-%ld,%ld; pointer at %ld,%ld; in front: \"%s\"",
+             IsWindow(control) ? "exists" : "gone", IsWindowEnabled(control) ? "enabled" : "disabled",
+             rect.left, rect.top, rect.right, rect.bottom, cursor.x, cursor.y, front);
+    return text;
 }
 
 void PressKeys(HWND window, const std::vector<WORD>& keys)
@@ -212,6 +234,31 @@ void Scenario::TearDown()
         printf("---- trace ----\n%s\n---- end of trace ----\n", TraceText().c_str());
     }
     m_viewer.Close();
+    EndProgramsInCopy();
+}
+
+void Scenario::EndProgramsInCopy()
+{
+    if (m_programCopy.empty())
+        return;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE |
+                                     SYNCHRONIZE, FALSE, entry.th32ProcessID);
+        if (process == NULL)
+            continue;
+        char path[MAX_PATH] = "";
+        DWORD size = sizeof path;
+        if (QueryFullProcessImageNameA(process, 0, path, &size) &&
+            _strnicmp(path, m_programCopy.c_str(), m_programCopy.size()) == 0) {
+            TerminateProcess(process, 1);
+            WaitForSingleObject(process, 10000);
+        }
+        CloseHandle(process);
+    }
+    CloseHandle(snapshot);
 }
 
 void Scenario::PrepareProgram(CProgramRunner& program, const char* name)
@@ -222,12 +269,27 @@ void Scenario::PrepareProgram(CProgramRunner& program, const char* name)
         for (const char* file : kProgramFiles)
             ASSERT_TRUE(CopyFileA((from + file).c_str(), (m_programCopy + file).c_str(), FALSE))
                 << "copying " << from << file;
+        ASSERT_TRUE(CopyFileA((TestBinFolder() + "corvane_drop_helper.dll").c_str(),
+                              (m_programCopy + "corvane_drop_helper.dll").c_str(), FALSE))
+            << "copying the drop helper";
         ASSERT_TRUE(CopyFileA((TestBinFolder() + "simamp\\corvane_scope_stub.exe").c_str(),
                               (m_programCopy + "QM417Scope.exe").c_str(), FALSE))
             << "copying the stand-in scope program";
     }
     program.SetProgramFolder(m_programCopy);
     m_watched[name] = Watched{&program, ""};
+}
+
+bool Scenario::DropFile(CProgramRunner& program, HWND window, const std::string& path)
+{
+    char handle[32];
+    snprintf(handle, sizeof handle, "%llx\n", (unsigned long long)(ULONG_PTR)window);
+    FILE* request = fopen((m_programCopy + "drop-request.txt").c_str(), "w");
+    if (request == NULL)
+        return false;
+    fprintf(request, "%s%s\n", handle, path.c_str());
+    fclose(request);
+    return LoadLibraryInto(program.Process(), m_programCopy + "corvane_drop_helper.dll", 30000);
 }
 
 std::vector<SimEvent> Scenario::SimLog(CProgramRunner& program)
@@ -255,8 +317,11 @@ std::vector<std::string> Scenario::ScopeLog() const
     if (!ScratchFolder::Exists(path))
         return lines;
     std::istringstream text(ScratchFolder::ReadText(path));
-    for (std::string line; std::getline(text, line);)
+    for (std::string line; std::getline(text, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         lines.push_back(line);
+    }
     return lines;
 }
 

@@ -38,6 +38,8 @@ std::vector<std::string> TwoHeadstageAmplifier(const std::string& serial);
 
 // Real input, as a person gives it: the window's top-level window brought to the front first.
 void ClickControl(HWND control);
+// What a click on the control met: its state, where it is, where the pointer is, what is in front.
+std::string DescribeClickTarget(HWND control);
 // The keys pressed in order and released in reverse (Ctrl+S: {VK_CONTROL, 'S'}).
 void PressKeys(HWND window, const std::vector<WORD>& keys);
 // A control of a window, by id, that is shown; NULL otherwise.
@@ -78,6 +80,9 @@ protected:
     void PrepareProgram(CProgramRunner& program, const char* name);
     const std::string& ProgramCopy() const { return m_programCopy; }
 
+    // Drops the file on the window of the program (run from the program copy), as the shell does.
+    bool DropFile(CProgramRunner& program, HWND window, const std::string& path);
+
     // The simulated amplifier's log of a running program (kept for the failure report).
     std::vector<SimEvent> SimLog(CProgramRunner& program);
     // Meter reads in a log.
@@ -92,6 +97,10 @@ protected:
     ScratchFolder m_scratch;
 
 private:
+    // Whatever still runs from the program copy (the program, the stand-in scope program) is
+    // ended: a process left behind would hold the test's output open.
+    void EndProgramsInCopy();
+
     struct Watched
     {
         CProgramRunner* program;

@@ -3,6 +3,9 @@
 // power failure of a few seconds.
 #include "ScenarioSupport.h"
 
+#include "ChildProcess.h"
+#include "CrashReportChecks.h"
+
 #include <stdio.h>
 
 #include "resource.h"
@@ -33,6 +36,8 @@ protected:
                                "1");
         m_program.WriteSetting(std::string(kSerial) + "\\CHANNEL1_VCLAMP",
                                "TSC_PROP_OSCKILLER_METHOD", "1");
+        // A library that a test loads into the program faults by writing at address 0.
+        CScopedVariable fault("TS_CRASH_FAULT", "write");
         ASSERT_TRUE(m_program.Start(std::string("/S") + kSerial));
         m_main = m_program.WaitForWindow(NULL, "Corvane 417A");
         ASSERT_NE(nullptr, m_main) << "the main window";
@@ -191,6 +196,40 @@ TEST_F(HardwareAmplifier, ExternalSwitchOscillationAndPowerFailure)
         ASSERT_TRUE(PollsAfter(2));
         EXPECT_EQ(0, CountBoxes(kPowerText)) << "a box after the power came back";
     }
+}
+
+// A library of another maker, loaded into the program, faults on a thread of its own while the
+// program works: the program ends, leaving one complete report and one minidump beside itself.
+TEST_F(HardwareAmplifier, CrashInTheMiddleLeavesOneReport)
+{
+    Status(kStatusAllHeadstages & ~kStatusHeadstage2);
+    ASSERT_TRUE(WaitFor([&] { return TabCount(ModeSheet(m_main)) == 2; }, "the window rebuilt"));
+    ASSERT_TRUE(CopyFileA((TestBinFolder() + "crash_faults.dll").c_str(),
+                          (ProgramCopy() + "crash_faults.dll").c_str(), FALSE));
+    ASSERT_TRUE(LoadLibraryInto(m_program.Process(), ProgramCopy() + "crash_faults.dll"));
+    ASSERT_TRUE(m_program.WaitForExit(kScenarioDeadline)) << "the program did not end";
+    EXPECT_NE(0u, m_program.ExitCode());
+
+    auto files = [&](const char* pattern) {
+        std::vector<std::string> found;
+        WIN32_FIND_DATAA data;
+        HANDLE search = FindFirstFileA((ProgramCopy() + pattern).c_str(), &data);
+        for (BOOL more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileA(search, &data))
+            found.push_back(ProgramCopy() + data.cFileName);
+        if (search != INVALID_HANDLE_VALUE)
+            FindClose(search);
+        return found;
+    };
+    std::vector<std::string> logs = files("StackDump_Corvane_*.log");
+    std::vector<std::string> dumps = files("StackDump_Corvane_*.dmp");
+    ASSERT_EQ(1u, logs.size());
+    ASSERT_EQ(1u, dumps.size());
+    std::string log = ReadFileBytes(logs[0]);
+    EXPECT_EQ(0u, log.find("Corvane caused an Access Violation (0xc0000005) access=write\r\n"))
+        << log.substr(0, 200);
+    EXPECT_EQ("", CheckCompleteReport(log));
+    EXPECT_NE(std::string::npos, log.find("crash_faults.dll")) << "the faulting library listed";
+    EXPECT_EQ("MDMP", ReadFileBytes(dumps[0]).substr(0, 4));
 }
 
 }  // namespace
