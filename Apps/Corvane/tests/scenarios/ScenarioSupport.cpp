@@ -17,11 +17,6 @@ namespace {
 
 const char kMeterQuery[] = "<D>";   // the poll cycle's meter frame
 
-// What the program loads from its own folder; the rest of the test folders stays out of the copy.
-const char* const kProgramFiles[] = {"Corvane.exe",          "CorvaneDriver.dll",
-                                     "TsHIDManager.dll",     "TsHWControlPanel.dll",
-                                     "TsHWControlPanel_UI.dll", "TsSerialManager32.dll"};
-
 void PumpPending()
 {
     MSG message;
@@ -197,23 +192,6 @@ std::vector<SimEvent> ParseSimLog(const std::string& log)
     return events;
 }
 
-std::vector<std::string> TwoHeadstageAmplifier(const std::string& serial)
-{
-    std::string reply = "reply serial=" + serial + ";command=";
-    return {"add serial=" + serial + ";status=0x000F",
-            reply + "<DO?>;text=0F",
-            reply + "<DH0?>;text=2",
-            reply + "<DH1?>;text=2",
-            reply + "<DH2?>;text=2",
-            reply + "<DH3?>;text=2",
-            reply + "<I0BK?>;text=10",
-            reply + "<I1BK?>;text=10",
-            reply + "<S?>;text=417A",
-            reply + "<SF?>;text=2026-03",
-            reply + "<SR0?>;text=1.00",
-            reply + "<SR1?>;text=2.04"};
-}
-
 void Scenario::SetUp()
 {
     m_traceRecord = m_scratch.Path("trace.bin");
@@ -265,18 +243,14 @@ void Scenario::PrepareProgram(CProgramRunner& program, const char* name)
 {
     if (m_programCopy.empty()) {
         m_programCopy = m_scratch.MakeFolder("program") + "\\";
-        std::string from = program.ProgramFolder();
-        for (const char* file : kProgramFiles)
-            ASSERT_TRUE(CopyFileA((from + file).c_str(), (m_programCopy + file).c_str(), FALSE))
-                << "copying " << from << file;
-        ASSERT_TRUE(CopyFileA((TestBinFolder() + "corvane_drop_helper.dll").c_str(),
-                              (m_programCopy + "corvane_drop_helper.dll").c_str(), FALSE))
-            << "copying the drop helper";
-        ASSERT_TRUE(CopyFileA((TestBinFolder() + "simamp\\corvane_scope_stub.exe").c_str(),
-                              (m_programCopy + "QM417Scope.exe").c_str(), FALSE))
-            << "copying the stand-in scope program";
+        for (const auto& helper :
+             {std::make_pair("corvane_drop_helper.dll", "corvane_drop_helper.dll"),
+              std::make_pair("simamp\\corvane_scope_stub.exe", "QM417Scope.exe")})
+            ASSERT_TRUE(CopyFileA((TestBinFolder() + helper.first).c_str(),
+                                  (m_programCopy + helper.second).c_str(), FALSE))
+                << "copying " << helper.first;
     }
-    program.SetProgramFolder(m_programCopy);
+    ASSERT_TRUE(program.CopyProgramTo(m_programCopy)) << "copying the program";
     m_watched[name] = Watched{&program, ""};
 }
 

@@ -32,10 +32,6 @@ struct SimEvent
 };
 std::vector<SimEvent> ParseSimLog(const std::string& log);
 
-// The script of a simulated amplifier with headstages on both main inputs, which the driver
-// opens by its serial number.
-std::vector<std::string> TwoHeadstageAmplifier(const std::string& serial);
-
 // Real input, as a person gives it: the window's top-level window brought to the front first.
 void ClickControl(HWND control);
 // What a click on the control met: its state, where it is, where the pointer is, what is in front.

@@ -30,7 +30,7 @@ protected:
     {
         Scenario::SetUp();
         PrepareProgram(m_program, kSerial);
-        m_program.Script(TwoHeadstageAmplifier(kSerial));
+        m_program.Script(CProgramRunner::AmplifierScript(kSerial));
         // The voltage clamp's oscillation killer halves the gain (method 1).
         m_program.WriteSetting(std::string(kSerial) + "\\CHANNEL1_VCLAMP", "TSC_PROP_OSCKILLER_ENBL",
                                "1");

@@ -25,8 +25,8 @@ TEST_F(Scenario, TwoProgramsOneAmplifier)
     // Settings as a previous session left them.
     first.WriteSetting("Settings", "QM417 Serial Number", kSerial);
     first.WriteSetting("Settings", "Active Mode", "1");
-    first.Script(TwoHeadstageAmplifier(kSerial));
-    second.Script(TwoHeadstageAmplifier(kSerial));
+    first.Script(CProgramRunner::AmplifierScript(kSerial));
+    second.Script(CProgramRunner::AmplifierScript(kSerial));
 
     ASSERT_TRUE(first.Start(std::string("/S") + kSerial));
     HWND firstMain = first.WaitForWindow(NULL, kMainCaption);
