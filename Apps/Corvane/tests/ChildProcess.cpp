@@ -30,19 +30,3 @@ bool WaitForChildExit(PROCESS_INFORMATION& process, DWORD limitMs, DWORD* exitCo
     process = PROCESS_INFORMATION();
     return ended;
 }
-
-bool LoadLibraryInto(HANDLE process, const std::string& path, DWORD waitMs)
-{
-    void* remote = VirtualAllocEx(process, NULL, path.size() + 1, MEM_COMMIT | MEM_RESERVE,
-                                  PAGE_READWRITE);
-    if (remote == NULL || !WriteProcessMemory(process, remote, path.c_str(), path.size() + 1, NULL))
-        return false;
-    FARPROC loadLibrary = GetProcAddress(GetModuleHandleA("kernel32.dll"), "LoadLibraryA");
-    HANDLE thread = CreateRemoteThread(process, NULL, 0, (LPTHREAD_START_ROUTINE)loadLibrary,
-                                       remote, 0, NULL);
-    if (thread == NULL)
-        return false;
-    bool ended = waitMs == 0 || WaitForSingleObject(thread, waitMs) == WAIT_OBJECT_0;
-    CloseHandle(thread);
-    return ended;
-}

@@ -23,8 +23,3 @@ private:
 // Waits for the process to end, ends it after the limit, reads its exit code and closes its
 // handles (process is cleared). False when it had to be ended.
 bool WaitForChildExit(PROCESS_INFORMATION& process, DWORD limitMs, DWORD* exitCode);
-
-// The DLL loaded into a running process by a thread started there at LoadLibraryA (kernel32 sits
-// at the same address in every process of the session). With a wait, true once the thread has
-// ended; the library's result is not known here.
-bool LoadLibraryInto(HANDLE process, const std::string& path, DWORD waitMs = 0);

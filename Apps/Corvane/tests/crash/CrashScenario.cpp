@@ -121,7 +121,15 @@ bool CCrashScenario::StartRemoteThread(ULONG_PTR address, ULONG_PTR parameter)
 
 bool CCrashScenario::LoadFaultLibrary()
 {
-    return LoadLibraryInto(m_process.hProcess, m_folder + "crash_faults.dll");
+    std::string path = m_folder + "crash_faults.dll";
+    void* remote = VirtualAllocEx(m_process.hProcess, NULL, path.size() + 1,
+                                  MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (remote == NULL ||
+        !WriteProcessMemory(m_process.hProcess, remote, path.c_str(), path.size() + 1, NULL))
+        return false;
+    // Kernel32 sits at the same address in every process of the session.
+    FARPROC loadLibrary = GetProcAddress(GetModuleHandleA("kernel32.dll"), "LoadLibraryA");
+    return StartRemoteThread((ULONG_PTR)loadLibrary, (ULONG_PTR)remote);
 }
 
 bool CCrashScenario::WaitForTrace(const char* text, DWORD limitMs) const

@@ -10,7 +10,6 @@
 #include <commctrl.h>
 #include <tlhelp32.h>
 
-#include "ChildProcess.h"
 #include "DialogTestKit.h"
 
 namespace {
@@ -243,27 +242,12 @@ void Scenario::PrepareProgram(CProgramRunner& program, const char* name)
 {
     if (m_programCopy.empty()) {
         m_programCopy = m_scratch.MakeFolder("program") + "\\";
-        for (const auto& helper :
-             {std::make_pair("corvane_drop_helper.dll", "corvane_drop_helper.dll"),
-              std::make_pair("simamp\\corvane_scope_stub.exe", "QM417Scope.exe")})
-            ASSERT_TRUE(CopyFileA((TestBinFolder() + helper.first).c_str(),
-                                  (m_programCopy + helper.second).c_str(), FALSE))
-                << "copying " << helper.first;
+        ASSERT_TRUE(CopyFileA((TestBinFolder() + "simamp\\corvane_scope_stub.exe").c_str(),
+                              (m_programCopy + "QM417Scope.exe").c_str(), FALSE))
+            << "copying the stand-in scope program";
     }
     ASSERT_TRUE(program.CopyProgramTo(m_programCopy)) << "copying the program";
     m_watched[name] = Watched{&program, ""};
-}
-
-bool Scenario::DropFile(CProgramRunner& program, HWND window, const std::string& path)
-{
-    char handle[32];
-    snprintf(handle, sizeof handle, "%llx\n", (unsigned long long)(ULONG_PTR)window);
-    FILE* request = fopen((m_programCopy + "drop-request.txt").c_str(), "w");
-    if (request == NULL)
-        return false;
-    fprintf(request, "%s%s\n", handle, path.c_str());
-    fclose(request);
-    return LoadLibraryInto(program.Process(), m_programCopy + "corvane_drop_helper.dll", 30000);
 }
 
 std::vector<SimEvent> Scenario::SimLog(CProgramRunner& program)

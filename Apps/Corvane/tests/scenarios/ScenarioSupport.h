@@ -76,9 +76,6 @@ protected:
     void PrepareProgram(CProgramRunner& program, const char* name);
     const std::string& ProgramCopy() const { return m_programCopy; }
 
-    // Drops the file on the window of the program (run from the program copy), as the shell does.
-    bool DropFile(CProgramRunner& program, HWND window, const std::string& path);
-
     // The simulated amplifier's log of a running program (kept for the failure report).
     std::vector<SimEvent> SimLog(CProgramRunner& program);
     // Meter reads in a log.

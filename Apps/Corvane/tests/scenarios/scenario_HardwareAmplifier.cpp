@@ -206,7 +206,7 @@ TEST_F(HardwareAmplifier, CrashInTheMiddleLeavesOneReport)
     ASSERT_TRUE(WaitFor([&] { return TabCount(ModeSheet(m_main)) == 2; }, "the window rebuilt"));
     ASSERT_TRUE(CopyFileA((TestBinFolder() + "crash_faults.dll").c_str(),
                           (ProgramCopy() + "crash_faults.dll").c_str(), FALSE));
-    ASSERT_TRUE(LoadLibraryInto(m_program.Process(), ProgramCopy() + "crash_faults.dll"));
+    ASSERT_TRUE(m_program.LoadLibraryInto(ProgramCopy() + "crash_faults.dll"));
     ASSERT_TRUE(m_program.WaitForExit(kScenarioDeadline)) << "the program did not end";
     EXPECT_NE(0u, m_program.ExitCode());
 
