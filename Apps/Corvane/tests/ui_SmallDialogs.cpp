@@ -498,6 +498,9 @@ protected:
         SendMouse(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, {0, 0});
         m_host.DestroyWindow();
     }
+    // A real click on the link. Under load the display server now and then drops an injected
+    // click; one that never reached the link is sent again, so the tests judge the link's
+    // answer to a click and not the delivery.
     void ClickLink()
     {
         // The link must be what lies under the pointer: windows of earlier tests may share the
@@ -506,21 +509,49 @@ protected:
         ::SetWindowPos(m_host.m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         m_host.SetForegroundWindow();
         ASSERT_TRUE(Pump([&] { return WindowFromPoint(centre) == m_host.m_link.m_hWnd; }));
-        // The button goes down where the pointer is once the move has arrived.
-        SendMouse(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, centre);
-        Pump([&] {
-            POINT now;
-            GetCursorPos(&now);
-            return now.x == centre.x && now.y == centre.y;
-        });
-        SendMouse(MOUSEEVENTF_LEFTDOWN);
-        SendMouse(MOUSEEVENTF_LEFTUP);
+        s_linkWindow = m_host.m_link.m_hWnd;
+        s_pressesOnLink = s_releasesOnLink = 0;
+        HHOOK hook = SetWindowsHookExA(WH_GETMESSAGE, CountButton, NULL, GetCurrentThreadId());
+        ASSERT_NE(hook, (HHOOK)NULL);
+        for (int attempt = 0; attempt < 3 && s_pressesOnLink + s_releasesOnLink == 0; ++attempt) {
+            // The button goes down where the pointer is once the move has arrived.
+            SendMouse(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, centre);
+            Pump([&] {
+                POINT now;
+                GetCursorPos(&now);
+                return now.x == centre.x && now.y == centre.y;
+            });
+            SendMouse(MOUSEEVENTF_LEFTDOWN);
+            SendMouse(MOUSEEVENTF_LEFTUP);
+            Pump([] { return s_releasesOnLink > 0; });
+        }
+        UnhookWindowsHookEx(hook);
+        ASSERT_EQ(s_pressesOnLink, 1) << "the click reached the link once";
+        ASSERT_EQ(s_releasesOnLink, 1) << "the click reached the link once";
     }
+
+    static LRESULT CALLBACK CountButton(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+        if (code == HC_ACTION && wParam == PM_REMOVE && msg->hwnd == s_linkWindow) {
+            if (msg->message == WM_LBUTTONDOWN)
+                ++s_pressesOnLink;
+            else if (msg->message == WM_LBUTTONUP)
+                ++s_releasesOnLink;
+        }
+        return CallNextHookEx(NULL, code, wParam, lParam);
+    }
+    static HWND s_linkWindow;
+    static int s_pressesOnLink, s_releasesOnLink;
 
     TestFolder m_folder;
     std::string m_recorder;
     CLinkHost m_host;
 };
+
+HWND StaticLinkTest::s_linkWindow = NULL;
+int StaticLinkTest::s_pressesOnLink = 0;
+int StaticLinkTest::s_releasesOnLink = 0;
 
 TEST_F(StaticLinkTest, AClickOpensTheAddressAndTheLinkTurnsPurple)
 {
