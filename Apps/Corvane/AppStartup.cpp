@@ -3,6 +3,7 @@
 
 #include "CrashReport.h"
 #include "CorvaneDlg.h"
+#include "SelectDeviceSheet.h"
 #include "Trace.h"
 
 namespace {
@@ -128,9 +129,9 @@ void CCorvaneApp::ShowControllerError()
 
 INT_PTR CCorvaneApp::RunDeviceSelection()
 {
-    // Until the device-selection sheet exists: the amplifier the members name, once more.
-    OpenAmplifier();
-    return IDOK;
+    // Its own sheet each time, owned by the main window once that runs.
+    CSelectDeviceSheet sheet(this, m_bMainWindowRunning ? m_pMainDlg : NULL);
+    return sheet.DoModal();
 }
 
 KeyboardFilterState CCorvaneApp::GetKeyboardFilterState() const

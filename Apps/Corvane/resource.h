@@ -234,3 +234,4 @@
 
 #include "ModePageIds.h"
 #include "OptionsPageIds.h"
+#include "SelectDeviceIds.h"

@@ -188,6 +188,10 @@ bool CProgramRunner::Start(const std::string& arguments, const std::string& curr
         for (const std::string& command : m_script)
             script << command << "\n";
     }
+    // No Dialbank unless the test names one: an empty id would scan the COM ports and hold the
+    // panel found there, under the feet of the serial tests running beside this one.
+    if (Setting("Settings", "Dialbank ID") == "<missing>")
+        WriteSetting("Settings", "Dialbank ID", "(None)");
     std::string program = ProgramFolder() + "Corvane.exe";
     std::string commandLine = "\"" + program + "\" " + arguments;
     CScopedVariable root("TSU_REGISTRY_ROOT", m_root.c_str());
@@ -375,6 +379,41 @@ void CProgramRunner::Press(HWND hDialog, int buttonId)
 {
     PostMessageA(hDialog, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED),
                  (LPARAM)GetDlgItem(hDialog, buttonId));
+}
+
+HWND CProgramRunner::PageWithControl(HWND hSheet, int controlId)
+{
+    for (HWND page = FindWindowExA(hSheet, NULL, "#32770", NULL); page != NULL;
+         page = FindWindowExA(hSheet, page, "#32770", NULL)) {
+        if (GetDlgItem(page, controlId) != NULL)
+            return page;
+    }
+    return NULL;
+}
+
+bool CProgramRunner::ConfirmDeviceSelection(const std::string& beforeOk, DWORD limitMs)
+{
+    const int kScanButton = 1006;
+    HWND sheet = WaitForWindow("#32770", "Select Device", limitMs);
+    if (sheet == NULL)
+        return false;
+    HWND ok = GetDlgItem(sheet, IDOK);
+    if (!IsWindowEnabled(ok)) {
+        HWND page = PageWithControl(sheet, kScanButton);
+        if (page == NULL)
+            return false;
+        Press(page, kScanButton);
+        DWORD start = GetTickCount();
+        while (!IsWindowEnabled(ok)) {
+            if (!IsWindow(sheet) || GetTickCount() - start > limitMs)
+                return false;
+            Sleep(50);
+        }
+    }
+    if (!beforeOk.empty() && Sim(beforeOk).rfind("OK", 0) != 0)
+        return false;
+    Press(sheet, IDOK);
+    return true;
 }
 
 void CProgramRunner::Close(HWND hWnd)

@@ -48,7 +48,8 @@ public:
     void Script(const std::vector<std::string>& commands) { m_script = commands; }
     // The simulated amplifier's log, as far as the program got (also after it has ended).
     std::string SimLog() const;
-    // Starts the program with the arguments (current folder: the given one, else the program's).
+    // Starts the program with the arguments (current folder: the given one, else the program's),
+    // with no Dialbank port unless the test has stored one.
     bool Start(const std::string& arguments, const std::string& currentFolder = "");
     // Later starts run a copy of the program in the folder, with the libraries of the layout
     // beside it, as an installation elsewhere is (the scope program or the manual beside it).
@@ -84,6 +85,12 @@ public:
     // The start-up splash is on the screen.
     bool SplashShown() const;
     static void Press(HWND hDialog, int buttonId);
+    // Waits for the "Select Device" sheet; when it offers no amplifier yet, scans first; then
+    // presses OK. Between the scan and OK the amplifier can be changed by beforeOk. False when no
+    // sheet came or OK stayed disabled.
+    bool ConfirmDeviceSelection(const std::string& beforeOk = "", DWORD limitMs = 60000);
+    // The page of a property sheet that holds the control.
+    static HWND PageWithControl(HWND hSheet, int controlId);
     // Closes the window as its close box does.
     static void Close(HWND hWnd);
     // Waits for the program to end; false (and it is ended) after the limit.

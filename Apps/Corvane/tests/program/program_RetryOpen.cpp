@@ -1,5 +1,6 @@
-// A failed open at start-up, on the simulated amplifier: the box for each cause, Cancel, and
-// Retry after the cause is mended.
+// A failed open at start-up, on the simulated amplifier: the device selection, then the box for
+// each cause, Cancel, and Retry (which offers the device selection again) after the cause is
+// mended.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -14,11 +15,19 @@ namespace {
 const char kSerial[] = "417A-0001";
 const char kMainCaption[] = "Corvane 417A";
 
-// An amplifier with headstages on both main inputs; a reply can be given another text.
 std::vector<std::string> Amplifier(const std::string& presence = "0F",
-                                   const std::string& type0 = "2")
+                                   const std::string& type0 = "2",
+                                   const std::string& openError = "0")
 {
-    return CProgramRunner::AmplifierScript(kSerial, presence, type0);
+    std::vector<std::string> script = CProgramRunner::AmplifierScript(kSerial, presence, type0);
+    script[0] += ";openerror=" + openError;
+    return script;
+}
+
+// The amplifier's USB open fails with that code (0: works).
+std::string OpenError(const char* code)
+{
+    return std::string("set serial=") + kSerial + ";openerror=" + code;
 }
 
 std::string Mend(const char* command, const char* text)
@@ -34,6 +43,7 @@ struct OpenCase
     const char* text;   // the end of the box's text
     UINT icon;
     std::string mend;   // run on the amplifier before Retry; empty: Cancel
+    std::string beforeOk = "";   // run on the amplifier before the first device selection's OK
 };
 
 class RetryOpen : public ::testing::TestWithParam<OpenCase>
@@ -48,6 +58,8 @@ TEST_P(RetryOpen, ShowsTheBoxOfTheCauseThenRetriesOrEnds)
     // The driver opens an amplifier by its serial number: the one chosen last time.
     program.WriteSetting("Settings", "QM417 Serial Number", kSerial);
     ASSERT_TRUE(program.Start(c.arguments));
+    // The failed open offers the device selection first; its OK tries the amplifier again.
+    ASSERT_TRUE(program.ConfirmDeviceSelection(c.beforeOk));
     ProgramBox box;
     ASSERT_TRUE(program.WaitForBox(&box));
     std::string text = box.text;
@@ -66,15 +78,17 @@ TEST_P(RetryOpen, ShowsTheBoxOfTheCauseThenRetriesOrEnds)
         EXPECT_FALSE(program.SectionExists(kSerial));
         return;
     }
-    // A Retry before the mend meets the same box again.
+    // A Retry before the mend meets the device selection, then the same box again.
     CProgramRunner::Press(box.hWnd, IDRETRY);
     while (IsWindow(box.hWnd))
         Sleep(20);
+    ASSERT_TRUE(program.ConfirmDeviceSelection());
     ProgramBox again;
     ASSERT_TRUE(program.WaitForBox(&again));
     EXPECT_EQ(box.text, again.text);
     EXPECT_EQ(0u, program.Sim(c.mend).find("OK"));
     CProgramRunner::Press(again.hWnd, IDRETRY);
+    ASSERT_TRUE(program.ConfirmDeviceSelection());
     HWND main = program.WaitForWindow(NULL, kMainCaption);
     ASSERT_NE(nullptr, main);
     CProgramRunner::Close(main);
@@ -85,8 +99,9 @@ TEST_P(RetryOpen, ShowsTheBoxOfTheCauseThenRetriesOrEnds)
 INSTANTIATE_TEST_SUITE_P(
     Causes, RetryOpen,
     ::testing::Values(
-        OpenCase{"NoAmplifier", {}, "", "Check power and the USB port connection.",
-                 MB_ICONWARNING, ""},
+        OpenCase{"AmplifierDoesNotOpen", Amplifier("0F", "2", "5"), "",
+                 "Check power and the USB port connection.", MB_ICONWARNING,
+                 OpenError("0")},
         OpenCase{"NoHeadstage", Amplifier("00"), "", "input of your Corvane amplifier.",
                  MB_ICONERROR, Mend("<DO?>", "0F")},
         OpenCase{"UnknownHeadstage", Amplifier("0F", "9"), "",
@@ -96,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "CHANNEL 1 HEADSTAGE or CHANNEL 2 HEADSTAGE input.", MB_ICONERROR, ""},
         OpenCase{"SerialNotAttached", Amplifier(), "/SZZ-9",
                  "check that you have entered the correct Corvane 417A serial number.",
-                 MB_ICONERROR, ""}),
+                 MB_ICONERROR, "", OpenError("5")}),
     [](const ::testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
 
 TEST(RetryOpenHeld, SecondProgramOnTheSameAmplifierIsToldAndRetriesOnceItIsFree)
@@ -109,6 +124,7 @@ TEST(RetryOpenHeld, SecondProgramOnTheSameAmplifierIsToldAndRetriesOnceItIsFree)
     ASSERT_NE(nullptr, firstMain);
 
     ASSERT_TRUE(second.Start(std::string("/S") + kSerial));
+    ASSERT_TRUE(second.ConfirmDeviceSelection());
     ProgramBox box;
     ASSERT_TRUE(second.WaitForBox(&box));
     EXPECT_EQ("Corvane 417A Commander failed to open Corvane device.\n\nAnother application is "
@@ -119,6 +135,7 @@ TEST(RetryOpenHeld, SecondProgramOnTheSameAmplifierIsToldAndRetriesOnceItIsFree)
     CProgramRunner::Close(firstMain);
     ASSERT_TRUE(first.WaitForExit());
     CProgramRunner::Press(box.hWnd, IDRETRY);
+    ASSERT_TRUE(second.ConfirmDeviceSelection());
     HWND secondMain = second.WaitForWindow(NULL, kMainCaption);
     ASSERT_NE(nullptr, secondMain);
     CProgramRunner::Close(secondMain);
