@@ -261,7 +261,11 @@ BOOL CCorvaneDlg::RebuildWindow(BOOL bReconnectTelegraph, BOOL bRestoreLayout)
         ApplySizeState();
     }
 
-    if (!bReconnectTelegraph) {
+    // A new device or new headstages: clients subscribe again, with the serial number now open.
+    if (bReconnectTelegraph) {
+        m_pController->ClearTelegraphClients();
+        m_pController->BroadcastReconnect();
+    } else {
         m_pController->TelegraphChanged(0);
         m_pController->TelegraphChanged(1);
     }

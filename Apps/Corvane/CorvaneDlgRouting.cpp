@@ -216,10 +216,8 @@ void CCorvaneDlg::RunPanelButton(UINT message, int nButton, int nFunction, BOOL 
         break;
     }
     case PanelAction::SelectOutput:
-        // The sheet's pages stand in output order.
-        if (m_pScaledOutputSheet && m_pScaledOutputSheet->m_hWnd != NULL &&
-            m_pScaledOutputSheet->ArePagesCreated())
-            m_pScaledOutputSheet->SetActivePage(nTarget);
+        if (m_pScaledOutputSheet && m_pScaledOutputSheet->m_hWnd != NULL)
+            m_pScaledOutputSheet->SelectOutputPage(nTarget);
         break;
     case PanelAction::Modifier:
         SetModifierKey(nTarget, bPressed ? 0x80 : 0);

@@ -204,3 +204,16 @@ bool CRoutingProgram::WaitForWritten(const std::string& expected, DWORD limitMs)
         return seen == expected;
     }, limitMs);
 }
+
+bool CRoutingProgram::WaitForPollTicks(int ticks)
+{
+    auto reads = [this] {
+        const std::string log = m_program.Sim("log");
+        int count = 0;
+        for (size_t at = 0; (at = log.find(" <D>\n", at)) != std::string::npos; ++at)
+            ++count;
+        return count;
+    };
+    const int target = reads() + ticks;
+    return WaitUntil([&] { return reads() >= target; }, 30000);
+}

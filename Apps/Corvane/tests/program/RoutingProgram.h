@@ -53,6 +53,9 @@ public:
     // Waits until the commands written since the last look are the text given; false (the
     // text seen by then is lost) after the limit.
     bool WaitForWritten(const std::string& expected, DWORD limitMs = 10000);
+    // Waits until the poll cycle has read the meters that many more times: the first ticks
+    // learn the headstages, later ones see them change.
+    bool WaitForPollTicks(int ticks);
     // A click of one of the main window's buttons, as its command arrives.
     void Command(int id);
     // The selected tab of the mode sheet (0) or of the scaled-output sheet (1); -1 without it.

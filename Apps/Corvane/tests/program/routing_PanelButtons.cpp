@@ -47,6 +47,11 @@ std::string ModeTab(CRoutingProgram& p)
     return "tab " + std::to_string(p.SheetTab(0));
 }
 
+std::string OutputTab(CRoutingProgram& p)
+{
+    return "tab " + std::to_string(p.SheetTab(1));
+}
+
 std::string Iconic(CRoutingProgram& p)
 {
     return IsIconic(p.Main()) ? "iconic" : "normal";
@@ -86,6 +91,15 @@ std::string Nothing(CRoutingProgram&)
 Action Click(int id)
 {
     return [id](CRoutingProgram& p) { p.Command(id); };
+}
+
+// A press and release of another row's panel button.
+Action PressAndRelease(int button)
+{
+    return [button](CRoutingProgram& p) {
+        p.Button(button, 1);
+        p.Button(button, 0);
+    };
 }
 
 CRoutingProgram::Assignments AssignRows(const std::vector<ButtonRow>& rows)
@@ -138,6 +152,38 @@ TEST(PanelButtons, SelectPagesPressButtonsAndActOnTheWindow)
         {"Minimize Window", 154, Iconic, "normal | ", "iconic | "},
         {"Restore Window", 155, Iconic, "iconic | ", "normal | "},
     });
+}
+
+// The scaled-output sheet's pages, on press and again on release. The program starts on the
+// page of output 1 (tab 0).
+TEST(PanelButtons, SelectScaledOutputPages)
+{
+    RunRows({
+        {"Output Channel 1", 130, OutputTab, "tab 0 | ", "tab 0 | ", PressAndRelease(1),
+         PressAndRelease(1)},
+        {"Output Channel 2", 131, OutputTab, "tab 1 | ", "tab 1 | ", nullptr, PressAndRelease(0)},
+    });
+}
+
+// Knobs reach the active mode page, then the active scaled-output page: each takes the
+// variables it has a glider for.
+TEST(PanelKnobs, ReachTheModePageThenTheScaledOutputPage)
+{
+    CRoutingProgram program;
+    CRoutingProgram::Assignments assignments = {};
+    assignments.iclampKnobs[0] = 206;   // "Pipette Offset", on the mode page
+    assignments.iclampKnobs[1] = 218;   // "Output Gain", on the scaled-output page
+    assignments.iclampKnobs[2] = 1;     // "(Disabled)"
+    ASSERT_TRUE(program.Start(assignments));
+    const struct {
+        int knob;
+        std::string written;
+    } knobs[] = {{0, "<I0O3>"}, {1, "<O0G1>"}, {2, ""}};
+    for (const auto& k : knobs) {
+        program.Writes();
+        EXPECT_TRUE(program.Knob(k.knob, 1));
+        EXPECT_EQ(k.written, program.WrittenText()) << "knob " << k.knob;
+    }
 }
 
 // Functions that reach the pages or the keyboard: the page's Clear button held while the panel

@@ -62,6 +62,7 @@ TEST(PanelFaults, IndexesOutOfRangeAndMissingPagesDoNothing)
     const auto readsBefore = meterReads();
     ASSERT_TRUE(CRoutingProgram::WaitUntil([&] { return meterReads() >= readsBefore + 2; }, 20000));
     const std::string serial = CRoutingProgram::Serial();
+    ASSERT_TRUE(program.WaitForPollTicks(2));
     EXPECT_EQ(0u, program.Runner().Sim("set serial=" + serial + ";status=0x0000").find("OK"));
     EXPECT_EQ(0u, program.Runner().Sim("reply serial=" + serial + ";command=<DO?>;text=00").find("OK"));
     ASSERT_TRUE(CRoutingProgram::WaitUntil([&] { return program.SheetTab(0) < 0; }, 20000))
