@@ -1,5 +1,6 @@
-// Two copies of the program, one amplifier: the second is told the amplifier is held and, on
-// Cancel, ends without touching the settings, while the first polls the amplifier throughout.
+// Two copies of the program, one amplifier: the second, after its device selection, is told the
+// amplifier is held and, on Cancel, ends without touching the settings, while the first polls
+// the amplifier throughout.
 #include "RegistryDump.h"
 #include "ScenarioSupport.h"
 
@@ -39,6 +40,8 @@ TEST_F(Scenario, TwoProgramsOneAmplifier)
     std::string before = RegistrySnapshot(first);
 
     ASSERT_TRUE(second.Start(std::string("/S") + kSerial));
+    // The failed open offers the device selection first; its OK tries the held amplifier again.
+    ASSERT_TRUE(second.ConfirmDeviceSelection()) << "the second program's device selection";
     ProgramBox box;
     ASSERT_TRUE(second.WaitForBox(&box)) << "the second program's box";
     EXPECT_EQ(kHeldText, box.text);

@@ -26,82 +26,11 @@ std::vector<std::string> ListEntries(HWND hCombo)
     return entries;
 }
 
-bool WaitUntil(const std::function<bool()>& condition, DWORD limitMs)
+bool ClickAndWait(HWND control, const std::function<bool()>& effect, DWORD limitMs)
 {
-    DWORD start = GetTickCount();
-    while (!condition()) {
-        if (GetTickCount() - start > limitMs)
-            return false;
-        Sleep(30);
-    }
-    return true;
-}
-
-namespace {
-
-bool AtPoint(POINT point)
-{
-    POINT now;
-    GetCursorPos(&now);
-    return now.x == point.x && now.y == point.y;
-}
-
-void MoveTo(POINT point)
-{
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = MulDiv(point.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
-    input.mi.dy = MulDiv(point.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    // The system echoes a move (new point, old one, new one again): the pointer counts as there
-    // once it has stayed on the point for a while, and the move is sent again until it does.
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        SendInput(1, &input, sizeof input);
-        DWORD settledSince = 0, start = GetTickCount();
-        while (GetTickCount() - start < 1000) {
-            MSG msg;
-            while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
-                DispatchMessageA(&msg);
-            if (!AtPoint(point))
-                settledSince = 0;
-            else if (settledSince == 0)
-                settledSince = GetTickCount();
-            if (settledSince != 0 && GetTickCount() - settledSince >= 150)
-                return;
-            Sleep(10);
-        }
-    }
-}
-
-void Button(bool down)
-{
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
-    SendInput(1, &input, sizeof input);
-    WaitUntil([&] { return (GetAsyncKeyState(VK_LBUTTON) < 0) == down; }, 2000);
-}
-
-void ClickAt(POINT point)
-{
-    MoveTo(point);
-    Button(true);
-    Sleep(30);
-    Button(false);
-}
-
-}  // namespace
-
-bool ClickUntil(HWND hWnd, const std::function<bool()>& effect, DWORD limitMs)
-{
-    RECT rect;
-    GetWindowRect(hWnd, &rect);
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        ClickAt({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
-        if (WaitUntil(effect, attempt < 2 ? 4000 : limitMs))
-            return true;
-    }
-    return false;
+    BringToFront(GetAncestor(control, GA_ROOT));
+    ClickWindow(control);
+    return WaitUntil(effect, limitMs);
 }
 
 CSheetDriver::CSheetDriver(const CProgramRunner& program, DWORD limitMs)
@@ -133,21 +62,17 @@ bool CSheetDriver::ShowPage(int index) const
     HWND tabs = FindWindowExA(m_hSheet, NULL, WC_TABCONTROLA, NULL);
     if (tabs == NULL)
         return false;
-    // Tab rectangles cannot be asked across processes: the tabs are at the strip's left, the
-    // first about 50 pixels wide.
-    RECT rect;
-    GetWindowRect(tabs, &rect);
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        ClickAt({rect.left + (index == 0 ? 20 : 80), rect.top + 10});
-        if (WaitUntil([&] { return SendMessageA(tabs, TCM_GETCURSEL, 0, 0) == index; }, 4000))
-            return true;
-    }
-    return false;
+    RECT tab = TabScreenRect(tabs, index);
+    if (IsRectEmpty(&tab))
+        return false;
+    BringToFront(m_hSheet);
+    ClickScreenPoint({(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
+    return WaitUntil([&] { return SendMessageA(tabs, TCM_GETCURSEL, 0, 0) == index; }, 30000);
 }
 
 bool CSheetDriver::End(int buttonId, DWORD limitMs) const
 {
-    return ClickUntil(Item(buttonId), [&] { return !IsWindow(m_hSheet); }, limitMs);
+    return ClickAndWait(Item(buttonId), [&] { return !IsWindow(m_hSheet); }, limitMs);
 }
 
 void AddAmplifier(CProgramRunner& program, const std::string& serial)
@@ -168,15 +93,8 @@ bool Scan(const CSheetDriver& sheet)
 // The main window's Select Device button, clicked.
 bool OpenSheet(const CProgramRunner& program, HWND main)
 {
-    return ClickUntil(GetDlgItem(main, ID_MAIN_SELECT_DEVICE),
-                      [&] { return program.WaitForWindow("#32770", "Select Device", 0) != NULL; });
-}
-
-RECT ScreenRect(HWND hWnd)
-{
-    RECT rect;
-    GetWindowRect(hWnd, &rect);
-    return rect;
+    return ClickAndWait(GetDlgItem(main, ID_MAIN_SELECT_DEVICE),
+                        [&] { return program.WaitForWindow("#32770", "Select Device", 0) != NULL; });
 }
 
 // Width from the amplifier page's frame, OK and Cancel centred as a pair.

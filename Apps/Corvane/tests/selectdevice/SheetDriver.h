@@ -1,12 +1,14 @@
 #pragma once
 // The "Select Device" sheet of a running Corvane.exe, driven from the test process: real clicks
-// (SendInput) on its buttons, radios and tabs; its lists and texts read with messages.
+// (SendInput) on its buttons, radios and tabs, each made once with the sheet in front; its lists
+// and texts read with messages.
 #include <windows.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "ProgramInput.h"
 #include "ProgramRunner.h"
 
 // Control ids of the sheet's pages and of the main window.
@@ -31,12 +33,9 @@ enum
 std::string TextOf(HWND hWnd);
 // The entries of a drop-down list, in order.
 std::vector<std::string> ListEntries(HWND hCombo);
-// Polls until the condition holds; false after the limit.
-bool WaitUntil(const std::function<bool()>& condition, DWORD limitMs = 30000);
-// A left click in the middle of the window, as the user makes it, until the click has had its
-// effect: under Wine a click into another process is now and then lost, so it is made again
-// (at most three times) when the effect has not come within a few seconds.
-bool ClickUntil(HWND hWnd, const std::function<bool()>& effect, DWORD limitMs = 30000);
+// Brings the control's window to the front, clicks the control's middle once, and waits until
+// the click has had its effect.
+bool ClickAndWait(HWND control, const std::function<bool()>& effect, DWORD limitMs = 30000);
 
 class CSheetDriver
 {
@@ -54,7 +53,7 @@ public:
     std::vector<std::string> List(int id) const { return ListEntries(Item(id)); }
     bool Click(int id, const std::function<bool()>& effect) const
     {
-        return ClickUntil(Item(id), effect);
+        return ClickAndWait(Item(id), effect);
     }
     // Selects a list entry as a user's choice does: the selection, then its notification.
     void Choose(int listId, int index) const;
@@ -74,9 +73,8 @@ const char kDemoCaption[] = "Corvane 417A ( Demo )";
 void AddAmplifier(CProgramRunner& program, const std::string& serial);
 // Scans on the amplifier page and waits until the scan has ended.
 bool Scan(const CSheetDriver& sheet);
-// The main window's Select Device button, clicked until the sheet shows.
+// The main window's Select Device button, clicked; true once the sheet shows.
 bool OpenSheet(const CProgramRunner& program, HWND main);
-RECT ScreenRect(HWND hWnd);
 // Width from the amplifier page's frame, OK and Cancel centred as a pair.
 void ExpectGeometry(const CSheetDriver& sheet);
 // The keys below a section of the program's store, and a section removed.

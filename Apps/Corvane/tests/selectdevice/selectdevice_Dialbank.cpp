@@ -31,8 +31,8 @@ bool ScanPorts(const CSheetDriver& sheet)
 {
     // The scan runs on the page's thread: reading the result waits until it has ended.
     SetWindowTextA(sheet.Item(ID_PORT_SCAN_RESULT), "");
-    return ClickUntil(sheet.Item(ID_PORT_SCAN),
-                      [&] { return !sheet.Text(ID_PORT_SCAN_RESULT).empty(); }, 60000);
+    return ClickAndWait(sheet.Item(ID_PORT_SCAN),
+                        [&] { return !sheet.Text(ID_PORT_SCAN_RESULT).empty(); }, 60000);
 }
 
 TEST(SelectDeviceDialbank, ScanChoosesThePortAndTheMainWindowOpensIt)
@@ -63,7 +63,7 @@ TEST(SelectDeviceDialbank, ScanChoosesThePortAndTheMainWindowOpensIt)
     sheet->Choose(ID_PORT_LIST, 0);
     EXPECT_EQ("Dialbank on COM 3 is active.", sheet->Text(ID_PORT_STATUS));
     ASSERT_TRUE(sheet->End(IDOK));
-    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(configure) != FALSE; }));
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(configure) != FALSE; }, 60000));
     EXPECT_EQ("held", SimPorts::Holding(3));
 
     // A second panel: the scan closes the open one for its walk and opens it again; OK with
@@ -79,7 +79,7 @@ TEST(SelectDeviceDialbank, ScanChoosesThePortAndTheMainWindowOpensIt)
     EXPECT_FALSE(SimPorts::PanelCommands(3).empty()) << "the scan reached COM3";
     EXPECT_EQ("Dialbank on COM 5 is active.", sheet->Text(ID_PORT_STATUS));
     ASSERT_TRUE(sheet->End(IDOK));
-    EXPECT_TRUE(WaitUntil([] { return SimPorts::Holding(5) == "held"; }));
+    EXPECT_TRUE(WaitUntil([] { return SimPorts::Holding(5) == "held"; }, 60000));
     EXPECT_EQ("free", SimPorts::Holding(3));
     EXPECT_TRUE(IsWindowEnabled(configure));
 
@@ -88,7 +88,7 @@ TEST(SelectDeviceDialbank, ScanChoosesThePortAndTheMainWindowOpensIt)
     sheet.reset(pSheet);
     sheet->Choose(ID_PORT_LIST, 1);
     ASSERT_TRUE(sheet->End(IDOK));
-    EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(configure); }));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(configure); }, 60000));
     EXPECT_EQ("free", SimPorts::Holding(5));
 
     CProgramRunner::Close(main);

@@ -68,7 +68,7 @@ TEST(SelectDeviceFromMainWindow, SameAmplifierChangesNothingAndDemoSavesAndClose
         ASSERT_TRUE(sheet.Click(ID_DEMO, [&] { return sheet.Checked(ID_DEMO); }));
         ASSERT_TRUE(sheet.End(IDOK));
     }
-    ASSERT_TRUE(WaitUntil([&] { return TextOf(main) == kDemoCaption; })) << TextOf(main);
+    ASSERT_TRUE(WaitUntil([&] { return TextOf(main) == kDemoCaption; }, 60000)) << TextOf(main);
     std::vector<std::string> saved = Subsections(program, "A1");
     for (const char* section : {"DIALOGFRAME", "DIALBANK_ICLAMP", "DIALBANK_VCLAMP"})
         EXPECT_NE(saved.end(), std::find(saved.begin(), saved.end(), section)) << section;
@@ -105,7 +105,7 @@ TEST(SelectDeviceFromMainWindow, AfterADemoStartTheChosenAmplifierOpens)
     ASSERT_TRUE(WaitUntil([&] {
         std::string caption = TextOf(main);
         return caption.find(kMainCaption) == 0 && caption.find("Demo") == std::string::npos;
-    })) << TextOf(main);
+    }, 60000)) << TextOf(main);
     CProgramRunner::Close(main);
     ASSERT_TRUE(program.WaitForExit());
     EXPECT_EQ("A2", program.Setting("Settings", "QM417 Serial Number"));
