@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace {
 
 void Send(INPUT input)
@@ -146,6 +148,25 @@ void ClickScreenPoint(POINT screen)
     ClickAt(screen);
 }
 
+void DragScreenPoint(POINT from, POINT to)
+{
+    MovePointerTo(from);
+    Sleep(50);
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    Send(input);
+    Sleep(50);
+    const int kSteps = 10;
+    for (int step = 1; step <= kSteps; ++step) {
+        MovePointerTo({from.x + (to.x - from.x) * step / kSteps, from.y + (to.y - from.y) * step / kSteps});
+        Sleep(30);
+    }
+    input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    Send(input);
+    Sleep(50);
+}
+
 void ParkPointer()
 {
     MovePointerTo({GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1});
@@ -158,25 +179,47 @@ RECT ScreenRect(HWND window)
     return rect;
 }
 
-int CountColour(const RECT& screen, COLORREF colour)
+CPixelCanvas::CPixelCanvas(int width, int height) : m_width(width), m_height(height)
+{
+    HDC screen = GetDC(NULL);
+    m_memory = CreateCompatibleDC(screen);
+    m_bitmap = CreateCompatibleBitmap(screen, width, height);
+    m_old = SelectObject(m_memory, m_bitmap);
+    ReleaseDC(NULL, screen);
+}
+
+CPixelCanvas::~CPixelCanvas()
+{
+    SelectObject(m_memory, m_old);
+    DeleteObject(m_bitmap);
+    DeleteDC(m_memory);
+}
+
+std::vector<COLORREF> CPixelCanvas::Pixels() const
+{
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < m_height; ++y)
+        for (int x = 0; x < m_width; ++x)
+            pixels.push_back(GetPixel(m_memory, x, y));
+    return pixels;
+}
+
+std::vector<COLORREF> ScreenPixels(const RECT& screen)
 {
     const int width = screen.right - screen.left, height = screen.bottom - screen.top;
     if (width <= 0 || height <= 0)
-        return 0;
+        return {};
+    CPixelCanvas canvas(width, height);
     HDC desktop = GetDC(NULL);
-    HDC memory = CreateCompatibleDC(desktop);
-    HBITMAP bitmap = CreateCompatibleBitmap(desktop, width, height);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, desktop, screen.left, screen.top, SRCCOPY);
-    int count = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            count += GetPixel(memory, x, y) == colour;
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
+    BitBlt(canvas.Dc(), 0, 0, width, height, desktop, screen.left, screen.top, SRCCOPY);
     ReleaseDC(NULL, desktop);
-    return count;
+    return canvas.Pixels();
+}
+
+int CountColour(const RECT& screen, COLORREF colour)
+{
+    const std::vector<COLORREF> pixels = ScreenPixels(screen);
+    return (int)std::count(pixels.begin(), pixels.end(), colour);
 }
 
 std::vector<HWND> Descendants(HWND window)

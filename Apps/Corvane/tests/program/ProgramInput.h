@@ -21,13 +21,38 @@ void TypeKeys(std::initializer_list<WORD> keys);
 void ClickWindow(HWND window);
 // A left click at a point of the screen.
 void ClickScreenPoint(POINT screen);
+// Presses the left button at one point of the screen, moves to another in small steps and lets go
+// there (a frame's edge dragged).
+void DragScreenPoint(POINT from, POINT to);
 // Moves the pointer off the windows' controls, to the screen's bottom-right corner.
 void ParkPointer();
 
 // The window's screen rectangle.
 RECT ScreenRect(HWND window);
+// The pixels of the rectangle (screen coordinates), row by row.
+std::vector<COLORREF> ScreenPixels(const RECT& screen);
 // How many pixels of the rectangle (screen coordinates) have the colour.
 int CountColour(const RECT& screen, COLORREF colour);
+
+// A bitmap in memory of the screen's format, to draw on and read back.
+class CPixelCanvas
+{
+public:
+    CPixelCanvas(int width, int height);
+    ~CPixelCanvas();
+    CPixelCanvas(const CPixelCanvas&) = delete;
+    CPixelCanvas& operator=(const CPixelCanvas&) = delete;
+
+    HDC Dc() const { return m_memory; }
+    // Its pixels, row by row.
+    std::vector<COLORREF> Pixels() const;
+
+private:
+    int m_width, m_height;
+    HDC m_memory;
+    HBITMAP m_bitmap;
+    HGDIOBJ m_old;
+};
 
 // The text of a tab and its screen rectangle, read from another program's tab control through a
 // buffer in that program (the messages carry pointers, which the system does not carry across).
