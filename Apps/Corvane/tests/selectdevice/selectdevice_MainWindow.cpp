@@ -17,6 +17,9 @@ namespace {
 
 TEST(SelectDeviceFromMainWindow, SameAmplifierChangesNothingAndDemoSavesAndClosesIt)
 {
+    std::string record = TempPath(UniqueTestName("selectdevice_trace") + ".bin");
+    ViewerProcess viewer;
+    ASSERT_TRUE(viewer.Start("normal", record));
     CProgramRunner program(CProgramRunner::SimulatedLayout);
     std::vector<std::string> script = CProgramRunner::AmplifierScript("A1");
     for (const std::string& line : CProgramRunner::AmplifierScript("A2"))
@@ -82,6 +85,12 @@ TEST(SelectDeviceFromMainWindow, SameAmplifierChangesNothingAndDemoSavesAndClose
     ASSERT_TRUE(program.WaitForExit());
     EXPECT_EQ("Demo", program.Setting("Settings", "QM417 Serial Number"));
     EXPECT_EQ("TRUE", program.Setting("Settings", "Demo"));
+    viewer.Close();
+    std::string trace;
+    for (const TracePacket& packet : ReadTracePackets(record))
+        trace += packet.bytes.c_str();
+    DeleteFileA(record.c_str());
+    EXPECT_NE(std::string::npos, trace.find("Demo Tx:")) << "the demo's commands";
 }
 
 TEST(SelectDeviceFromMainWindow, AfterADemoStartTheChosenAmplifierOpens)

@@ -1,5 +1,6 @@
 // The "Select Device" sheet of Corvane.exe at start-up, on the simulated amplifier when none
-// opens: Exit, its size and buttons, the amplifier page's scan, and OK opening the one chosen.
+// opens: Exit, its size and buttons, the amplifier page's scan, OK opening the one chosen, and
+// an amplifier that answers "?" to the question which headstages are present.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -91,5 +92,61 @@ TEST(SelectDeviceAtStartup, ScanListsTheAmplifiersFoundAndOkOpensTheOneChosen)
     EXPECT_NE(std::string::npos, trace.find("\"A\\B\" is not usable")) << trace;
     EXPECT_NE(std::string::npos, trace.find("\"A\x01" "C\" is not usable")) << trace;
 }
+
+// The amplifier answers "?" to the presence query: once (the open's refresh asks first), or to
+// every one until the test mends it. Start-up goes on through the device selection: the sheet
+// offers the open amplifier, and its OK opens it again.
+struct PresenceCase
+{
+    const char* name;
+    std::string fault;        // scripted after the amplifier
+    const char* connection;   // the sheet's connection text
+    bool noHeadstageBox;      // "No headstage connected" until the mend, then Retry
+};
+
+class PresenceRefused : public ::testing::TestWithParam<PresenceCase>
+{
+};
+
+TEST_P(PresenceRefused, StartUpGoesOnThroughTheDeviceSelection)
+{
+    const PresenceCase& c = GetParam();
+    CProgramRunner program(CProgramRunner::SimulatedLayout);
+    std::vector<std::string> script = CProgramRunner::AmplifierScript("A1");
+    script.push_back(c.fault);
+    program.Script(script);
+    program.WriteSetting("Settings", "QM417 Serial Number", "A1");
+    ASSERT_TRUE(program.Start(""));
+    {
+        CSheetDriver sheet(program);
+        ASSERT_TRUE(sheet.Found());
+        EXPECT_EQ(std::vector<std::string>{"A1"}, sheet.List(ID_SERIAL_LIST)) << "the open amplifier";
+        EXPECT_EQ(c.connection, sheet.Text(ID_CONNECTION));
+        ASSERT_TRUE(sheet.End(IDOK));
+    }
+    ProgramBox box;
+    if (c.noHeadstageBox) {
+        ASSERT_TRUE(program.WaitForBox(&box));
+        EXPECT_EQ(0u, box.text.find("No headstage connected.")) << box.text;
+        EXPECT_EQ((UINT)MB_ICONERROR, box.icon);
+        EXPECT_EQ((std::vector<int>{IDCANCEL, IDRETRY}), box.buttons);
+        ASSERT_EQ(0u, program.Sim(CProgramRunner::Reply("A1", "<DO?>", "0F")).find("OK"));
+        CProgramRunner::Press(box.hWnd, IDRETRY);
+        ASSERT_TRUE(program.ConfirmDeviceSelection());
+    }
+    HWND main = program.WaitForWindow(NULL, kMainCaption);
+    ASSERT_NE(nullptr, main);
+    EXPECT_FALSE(program.WaitForBox(&box, 0)) << box.text;
+    CProgramRunner::Close(main);
+    ASSERT_TRUE(program.WaitForExit());
+    EXPECT_EQ(0u, program.ExitCode());
+    EXPECT_EQ("A1", program.Setting("Settings", "QM417 Serial Number"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, PresenceRefused,
+    ::testing::Values(PresenceCase{"Once", "set serial=A1;rejects=1", "Corvane A1 connected.", false},
+                      PresenceCase{"Always", CProgramRunner::Reply("A1", "<DO?>", "?"), "", true}),
+    [](const ::testing::TestParamInfo<PresenceCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
