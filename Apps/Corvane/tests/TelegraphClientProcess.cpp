@@ -50,8 +50,9 @@ CTelegraphClientProcess::~CTelegraphClientProcess()
         CloseHandle(m_process.hProcess);
         CloseHandle(m_process.hThread);
     }
-    if (m_done != NULL)
-        CloseHandle(m_done);
+    for (HANDLE event : {m_done, m_release, m_resumed})
+        if (event != NULL)
+            CloseHandle(event);
     if (!m_record.empty()) {
         DeleteFileA(m_record.c_str());
         DeleteFileA((m_record + ".windows").c_str());
@@ -64,6 +65,8 @@ bool CTelegraphClientProcess::Start(HWND hServer, int nWindows, const std::strin
     char name[64];
     snprintf(name, sizeof name, "TelegraphClientDone%lu_%d", GetCurrentProcessId(), ++s_count);
     m_done = CreateEventA(NULL, FALSE, FALSE, name);
+    m_release = CreateEventA(NULL, TRUE, FALSE, (std::string(name) + "Release").c_str());
+    m_resumed = CreateEventA(NULL, TRUE, FALSE, (std::string(name) + "Resumed").c_str());
     char temp[MAX_PATH] = "";
     GetTempPathA(MAX_PATH, temp);
     m_record = std::string(temp) + name + ".bin";

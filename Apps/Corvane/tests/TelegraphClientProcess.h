@@ -37,10 +37,15 @@ public:
     // Everything received since the start (or the last Clear), in order.
     std::vector<ReceivedPacket> Received() const;
     void Clear();
+    // Ends a hang before its time; whether a hang has ended (pumping again).
+    void Release() { SetEvent(m_release); }
+    bool Resumed() const { return WaitForSingleObject(m_resumed, 0) == WAIT_OBJECT_0; }
 
 private:
     std::string m_record;
     HANDLE m_done = NULL;
+    HANDLE m_release = NULL;
+    HANDLE m_resumed = NULL;
     PROCESS_INFORMATION m_process = {};
     std::vector<HWND> m_windows;
 };

@@ -384,8 +384,41 @@ TEST_P(SimulatedTelegraph, ASerialAboveTwentyEightBitsMatchesItsOwnIds)
     EXPECT_EQ(client.Received().size(), 1u);
 }
 
-// A client that stops pumping holds the server once, for its send time-out, and misses that
-// packet only; the others get every packet.
+// The scale factor as the packet carries it: a signal without one (channel 2's command potential
+// while channel 2 has no headstage) is "not available".
+TEST_P(SimulatedTelegraph, ASignalWithoutAScaleFactorHasNoUnits)
+{
+    SimAmplifierSetup setup;
+    setup.present = "01";
+    Open(setup);
+    UINT mode = 0;
+    ASSERT_TRUE(m_server.GetMode(0, &mode));
+    struct Case
+    {
+        UINT signal;
+        double scale;
+        int units;
+    };
+    const Case cases[] = {
+        {10, 0.0, 8},   // no factor
+        {2, 10.0, 0},   // channel 1's membrane potential x10: mV/mV
+    };
+    CTelegraphClientProcess& client = Client();
+    for (const Case& test : cases) {
+        ASSERT_TRUE(m_server.SetScaledOutputSignal(test.signal, 0, mode)) << test.signal;
+        client.Clear();
+        ASSERT_TRUE(client.Act(0, kRequest, (LPARAM)Id(1)));
+        std::vector<ReceivedPacket> received = client.Received();
+        ASSERT_EQ(received.size(), 1u) << test.signal;
+        TelegraphPacket packet = Packet(received[0]);
+        EXPECT_EQ(packet.nScaledOutputSignal, (int)test.signal);
+        EXPECT_EQ(packet.dScaleFactor, test.scale) << test.signal;
+        EXPECT_EQ(packet.nScaleFactorUnits, test.units) << test.signal;
+    }
+}
+
+// A client that stops pumping holds the server once, for its send time-out, not until it pumps
+// again, and misses that packet only; the others get every packet.
 TEST_P(Telegraph, AHungSubscriberMissesOnePacketOnly)
 {
     Open();
@@ -397,15 +430,17 @@ TEST_P(Telegraph, AHungSubscriberMissesOnePacketOnly)
     hung.Clear();
     other.Clear();
 
-    ASSERT_TRUE(hung.Act(0, kHang, 8000));
+    ASSERT_TRUE(hung.Act(0, kHang, 120000));  // until released
     DWORD start = GetTickCount();
     ASSERT_TRUE(m_server.SetMode(0, TSC_MODE_DCC));
-    DWORD held = GetTickCount() - start;
-    EXPECT_GE(held, 900u);
-    EXPECT_LT(held, 6000u) << "the server waited for the hung client to pump again";
+    EXPECT_GE(GetTickCount() - start, 900u) << "the send time-out";
+    EXPECT_FALSE(hung.Resumed()) << "the server waited for the hung client to pump again";
     EXPECT_EQ(other.Received().size(), 1u);
 
-    PumpFor(8000 - held + 500);  // the hung client pumps again
+    hung.Release();
+    for (int wait = 0; wait < 1000 && !hung.Resumed(); ++wait)
+        PumpFor(20);
+    ASSERT_TRUE(hung.Resumed());
     ASSERT_TRUE(m_server.SetMode(0, TSC_MODE_ICLAMP));
     std::vector<ReceivedPacket> received = hung.Received();
     ASSERT_FALSE(received.empty());

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "ScratchFolder.h"
+#include "TraceTestSupport.h"
 #include "resource.h"
 
 const char LiveProgramTest::kSerial[] = "417A-0007";
@@ -30,7 +32,7 @@ void LiveProgramTest::TearDown()
 }
 
 void LiveProgramTest::StartProgram(const Settings& settings, const std::string& presence,
-                                   const std::string& currentFolder)
+                                   const std::string& currentFolder, const std::string& arguments)
 {
     m_program.Script(CProgramRunner::AmplifierScript(kSerial, presence));
     m_program.WriteSetting("Settings", "QM417 Serial Number", kSerial);
@@ -38,7 +40,7 @@ void LiveProgramTest::StartProgram(const Settings& settings, const std::string& 
     m_program.WriteSetting("Settings", "Auto Launch Monitor", "FALSE");
     for (const auto& setting : settings)
         m_program.WriteSetting("Settings", setting.first, setting.second);
-    ASSERT_TRUE(m_program.Start("", currentFolder));
+    ASSERT_TRUE(m_program.Start(arguments, currentFolder));
     m_main = m_program.WaitForMainWindow();
     ASSERT_NE(nullptr, m_main) << "no main window";
     ProgramBox box;
@@ -137,4 +139,25 @@ int LiveProgramTest::OpenDialogs() const
         dialogs += window != m_main && lstrcmpA(name, "#32770") == 0;
     }
     return dialogs;
+}
+
+bool LiveProgramTest::DropFiles(const std::vector<std::string>& files)
+{
+    const std::string folder = m_stub.Folder() + "\\";
+    std::string request;
+    for (const std::string& file : files)
+        request += file + "\n";
+    ScratchFolder::RemoveTree(folder + "drop-posted.txt");
+    HANDLE file = CreateFileA((folder + "drop-request.txt").c_str(), GENERIC_WRITE, 0, NULL,
+                              CREATE_ALWAYS, 0, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    WriteFile(file, request.data(), (DWORD)request.size(), &written, NULL);
+    CloseHandle(file);
+    // A library runs its start-up once per process: each drop comes from a fresh copy.
+    const std::string helper = folder + "drop-helper-" + std::to_string(++m_dropHelpers) + ".dll";
+    return CopyFileA((TestBinFolder() + "simamp\\corvane_drop_helper.dll").c_str(), helper.c_str(), FALSE) &&
+           m_program.LoadLibraryInto(helper) &&
+           WaitUntil([&] { return ScratchFolder::Exists(folder + "drop-posted.txt"); });
 }

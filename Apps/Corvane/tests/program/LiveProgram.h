@@ -39,9 +39,9 @@ protected:
 
     // Starts the program on the amplifier (no Dialbank panel, no scope program started by a mode
     // unless the settings say otherwise) and waits for its main window. The current folder is
-    // the program's unless another is given.
+    // the program's unless another is given; the command line is the arguments given.
     void StartProgram(const Settings& settings = {}, const std::string& presence = "0F",
-                      const std::string& currentFolder = "");
+                      const std::string& currentFolder = "", const std::string& arguments = "");
     // Closes the main window as its close box does and waits for the program to end.
     void CloseProgram();
 
@@ -66,8 +66,12 @@ protected:
     bool ShownAnywhere(int id) const;
     // The program's boxes and dialogs open over the main window.
     int OpenDialogs() const;
+    // Drops the files on the main window as the shell does (a drop list in the program's own
+    // memory, built by a helper library loaded into it); true once the drop is posted.
+    bool DropFiles(const std::vector<std::string>& files);
 
     CScopeStubFolder m_stub;
     CProgramRunner m_program{CProgramRunner::SimulatedLayout};
     HWND m_main = NULL;
+    int m_dropHelpers = 0;
 };

@@ -172,6 +172,12 @@ void ParkPointer()
     MovePointerTo({GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1});
 }
 
+void PointAt(HWND window)
+{
+    const RECT rect = ScreenRect(window);
+    MovePointerTo({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+}
+
 RECT ScreenRect(HWND window)
 {
     RECT rect = {};
@@ -263,4 +269,23 @@ RECT TabScreenRect(HWND tabs, int index)
         buffer.Read(0, &rect, sizeof rect))
         MapWindowPoints(tabs, NULL, (POINT*)&rect, 2);
     return rect;
+}
+
+std::string ShownToolTipText(HWND tips)
+{
+    char text[256] = "";
+    CRemoteBuffer buffer(tips, sizeof(TTTOOLINFOA) + sizeof text);
+    TTTOOLINFOA tool = {};
+    tool.cbSize = sizeof tool;
+    if (!buffer.Write(0, &tool, sizeof tool) || !SendMessageA(tips, TTM_GETCURRENTTOOLA, 0, (LPARAM)buffer.Address()) ||
+        !buffer.Read(0, &tool, sizeof tool))
+        return "<none>";
+    // The tool as the tip knows it, with the text asked into the buffer after it.
+    tool.lpszText = (char*)buffer.Address() + sizeof tool;
+    if (!buffer.Write(0, &tool, sizeof tool) || !buffer.Write(sizeof tool, text, sizeof text))
+        return "<unread>";
+    SendMessageA(tips, TTM_GETTEXTA, sizeof text, (LPARAM)buffer.Address());
+    if (!buffer.Read(sizeof tool, text, sizeof text - 1))
+        return "<unread>";
+    return text;
 }

@@ -26,6 +26,8 @@ void ClickScreenPoint(POINT screen);
 void DragScreenPoint(POINT from, POINT to);
 // Moves the pointer off the windows' controls, to the screen's bottom-right corner.
 void ParkPointer();
+// Moves the pointer to the middle of the window and leaves it there (a hover).
+void PointAt(HWND window);
 
 // The window's screen rectangle.
 RECT ScreenRect(HWND window);
@@ -58,6 +60,9 @@ private:
 // buffer in that program (the messages carry pointers, which the system does not carry across).
 std::string TabText(HWND tabs, int index);
 RECT TabScreenRect(HWND tabs, int index);
+// The text of the tool whose tip another program's tool tip window shows now, asked of the tool
+// tip as its owner would ask ("<none>" when it shows none).
+std::string ShownToolTipText(HWND tips);
 
 // The child windows of a window, at every depth, in order.
 std::vector<HWND> Descendants(HWND window);

@@ -107,7 +107,7 @@ bool CRoutingProgram::Knob(WPARAM knob, LPARAM turn)
 }
 
 DWORD CRoutingProgram::RunSender(const std::string& mode, const std::string& arguments,
-                                 std::string* output, DWORD limitMs)
+                                 std::string* output)
 {
     std::string outputPath = TempPath(UniqueTestName("message_sender") + ".txt");
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, NULL, TRUE};
@@ -125,7 +125,7 @@ DWORD CRoutingProgram::RunSender(const std::string& mode, const std::string& arg
     PROCESS_INFORMATION process = {};
     DWORD exitCode = ~0u;
     if (CreateProcessA(NULL, &line[0], NULL, NULL, TRUE, 0, NULL, NULL, &startup, &process))
-        WaitForChildExit(process, limitMs, &exitCode);
+        WaitForChildExit(process, INFINITE, &exitCode);
     CloseHandle(file);
     if (output != nullptr)
         *output = ReadFileBytes(outputPath);

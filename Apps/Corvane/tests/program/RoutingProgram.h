@@ -42,9 +42,8 @@ public:
     bool Knob(WPARAM knob, LPARAM turn);
     bool Send(const char* message, WPARAM wParam, LPARAM lParam);
     // The message sender program: "send" or "fuzz" and their arguments after the window. Its
-    // exit code, and what it printed.
-    DWORD RunSender(const std::string& mode, const std::string& arguments, std::string* output = nullptr,
-                    DWORD limitMs = 60000);
+    // exit code, and what it printed; a sender that never ends is left to the run's time-out.
+    DWORD RunSender(const std::string& mode, const std::string& arguments, std::string* output = nullptr);
 
     // Commands (not queries) written to the amplifier since the last call (or the start), in
     // order, and the same joined by blanks.

@@ -28,9 +28,7 @@ TEST(MessageFuzz, TheProgramLivesAndStillAnswersAScan)
     const long count = FuzzCount();
     for (unsigned seed : {1u, 2u}) {
         std::string output;
-        // No limit of our own: a hung run is ended by the test run's time-out.
-        EXPECT_EQ(0u, program.RunSender("fuzz", std::to_string(seed) + " " + std::to_string(count),
-                                        &output, INFINITE))
+        EXPECT_EQ(0u, program.RunSender("fuzz", std::to_string(seed) + " " + std::to_string(count), &output))
             << output;
         EXPECT_NE(std::string::npos, output.find("sent " + std::to_string(count))) << output;
         ASSERT_EQ(WAIT_TIMEOUT, WaitForSingleObject(program.Runner().Process(), 0)) << "seed " << seed;

@@ -3,7 +3,8 @@
 // appends every WM_COPYDATA it receives to a record file, byte for byte.
 //   telegraph_client.exe <record file> <done event name> <server window> <window count>
 // On start it writes its windows' handles, one a line, to "<record file>.windows" and sets the
-// done event. A test drives it by posting kAction to one of its windows (wParam the action,
+// done event. A hang ends early when the event "<done event name>Release" is set; the event
+// "<done event name>Resumed" is set when a hang has ended. A test drives it by posting kAction to one of its windows (wParam the action,
 // lParam passed on as given); the done event is set when the action has been carried out.
 // Record: per packet the window's index (4 bytes), dwData (8), the sender (8), cbData (4), data;
 // a reconnect message is recorded with wParam as dwData, lParam as the sender and cbData ~0.
@@ -25,6 +26,8 @@ HWND g_windows[kMaxClientWindows];
 int g_windowCount;
 DWORD g_slowMs;
 DWORD g_hangMs;
+HANDLE g_release;
+HANDLE g_resumed;
 
 int WindowIndex(HWND window)
 {
@@ -109,7 +112,8 @@ LRESULT CALLBACK ClientProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             // Stops pumping: the server's sends to any of these windows wait meanwhile.
             DWORD ms = g_hangMs;
             g_hangMs = 0;
-            Sleep(ms);
+            WaitForSingleObject(g_release, ms);
+            SetEvent(g_resumed);
         }
         return 0;
     }
@@ -124,9 +128,14 @@ int main(int argc, char** argv)
         return 2;
     g_recordPath = argv[1];
     g_done = OpenEventA(EVENT_MODIFY_STATE, FALSE, argv[2]);
+    char name[128];
+    snprintf(name, sizeof name, "%sRelease", argv[2]);
+    g_release = OpenEventA(SYNCHRONIZE, FALSE, name);
+    snprintf(name, sizeof name, "%sResumed", argv[2]);
+    g_resumed = OpenEventA(EVENT_MODIFY_STATE, FALSE, name);
     g_server = (HWND)(uintptr_t)strtoull(argv[3], NULL, 16);
     g_windowCount = atoi(argv[4]);
-    if (g_done == NULL || g_windowCount < 1 || g_windowCount > kMaxClientWindows)
+    if (g_done == NULL || g_release == NULL || g_resumed == NULL || g_windowCount < 1 || g_windowCount > kMaxClientWindows)
         return 3;
 
     WNDCLASSA windowClass = {};

@@ -22,6 +22,6 @@ enum ClientAction
     kClose,
     kRequest,
     kDestroy,        // the window goes away without closing
-    kHang,           // lParam: ms without pumping, from after this action
+    kHang,           // lParam: ms without pumping, from after this action, unless released
     kSlow,           // lParam: ms spent in each packet from now on
 };
