@@ -1,5 +1,7 @@
 #include "RoutingProgram.h"
 
+#include <gtest/gtest.h>
+
 #include <stdio.h>
 
 #include <commctrl.h>
@@ -216,4 +218,15 @@ bool CRoutingProgram::WaitForPollTicks(int ticks)
     };
     const int target = reads() + ticks;
     return WaitUntil([&] { return reads() >= target; }, 30000);
+}
+
+void CRoutingProgram::ExpectPanelLetGo()
+{
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowEnabled(Item(138)); }, 30000))
+        << "the program did not hear of the loss";
+    EXPECT_TRUE(WaitForWritten("<I0C0>")) << "Clear + released";
+    EXPECT_TRUE(Knob(0, 1));
+    EXPECT_EQ("<I0O29>", WrittenText()) << "Shift released: a normal step";
+    EXPECT_TRUE(Close());
+    EXPECT_EQ("(None)", m_program.Setting("Settings", "Dialbank ID"));
 }

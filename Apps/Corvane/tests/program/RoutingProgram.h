@@ -71,6 +71,11 @@ public:
         return true;
     }
 
+    // After the panel's own loss, with Clear + and Shift held from it and the pipette offset
+    // one Shift step up: Configure Dialbank (138) is disabled, Clear + is released, a turn
+    // takes a normal step, and the program keeps no panel when it closes.
+    void ExpectPanelLetGo();
+
 private:
     std::vector<HWND> SheetTabs() const;
 

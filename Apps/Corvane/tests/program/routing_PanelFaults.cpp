@@ -139,12 +139,7 @@ TEST(PanelFaults, OnlyThePanelsOwnLossDisconnects)
     EXPECT_EQ("<I0O26>", program.WrittenText()) << "a turn with the panel's Shift held";
 
     EXPECT_EQ(0u, program.Runner().Sim("set serial=DB0001;disconnect=read").find("OK"));
-    ASSERT_TRUE(CRoutingProgram::WaitUntil([&] { return !IsWindowEnabled(program.Item(kConfigDialbank)); }, 20000));
-    EXPECT_TRUE(program.WaitForWritten("<I0C0>")) << "Clear + released";
-    EXPECT_TRUE(program.Knob(0, 1));
-    EXPECT_EQ("<I0O29>", program.WrittenText()) << "Shift released: a normal step";
-    EXPECT_TRUE(program.Close());
-    EXPECT_EQ("(None)", program.Runner().Setting("Settings", "Dialbank ID"));
+    program.ExpectPanelLetGo();
 }
 
 }  // namespace

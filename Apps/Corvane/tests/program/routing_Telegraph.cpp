@@ -1,9 +1,11 @@
-// The telegraph of Corvane.exe heard by acquisition programs: the reconnect notice at start and
-// when a headstage is plugged in, and a subscriber's packet when a mode button is clicked.
+// The telegraph of Corvane.exe heard by acquisition programs: a scan's answers (none without
+// headstages), the reconnect notice at start and when a headstage is plugged in, and a
+// subscriber's packet when a mode button is clicked.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <stdio.h>
 #include <string.h>
 
 #include <string>
@@ -12,6 +14,7 @@
 #include "RoutingProgram.h"
 #include "Telegraph.h"
 #include "TelegraphClientProcess.h"
+#include "TraceTestSupport.h"
 
 namespace {
 
@@ -41,6 +44,94 @@ void SetPresence(CRoutingProgram& program, const char* bits)
     const std::string serial = CRoutingProgram::Serial();
     EXPECT_EQ(0u, program.Runner().Sim("set serial=" + serial + ";status=0x000" + bits).find("OK"));
     EXPECT_EQ(0u, program.Runner().Sim("reply serial=" + serial + ";command=<DO?>;text=0" + bits).find("OK"));
+}
+
+// The control program's own "FileVersion", read as any other program reads it.
+std::string FileVersionOf(const std::string& path)
+{
+    DWORD handle = 0;
+    DWORD size = GetFileVersionInfoSizeA(path.c_str(), &handle);
+    std::vector<char> block(size);
+    WORD* translation = nullptr;
+    UINT length = 0;
+    if (size == 0 || !GetFileVersionInfoA(path.c_str(), 0, size, block.data()) ||
+        !VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", (void**)&translation, &length) ||
+        length < 4)
+        return "<no version>";
+    char key[64];
+    snprintf(key, sizeof key, "\\StringFileInfo\\%04x%04x\\FileVersion", translation[0], translation[1]);
+    char* text = nullptr;
+    if (!VerQueryValueA(block.data(), key, (void**)&text, &length))
+        return "<no version>";
+    return text;
+}
+
+std::string Field(const char (&field)[TELEGRAPH_TEXT_SIZE])
+{
+    return std::string(field, strnlen(field, TELEGRAPH_TEXT_SIZE));
+}
+
+// A scan of the demo amplifier, addressed to the program and to every window: the packets of
+// channel 1 and 2, byte for byte.
+TEST(ProgramTelegraph, AScanOfTheDemoAmplifierAnswersBothChannels)
+{
+    CProgramRunner program;
+    program.WriteSetting("Settings", "Dialbank ID", "(None)");
+    program.WriteSetting("Settings", "QM417 Serial Number", "Demo");
+    ASSERT_TRUE(program.Start("/D"));
+    HWND main = program.WaitForMainWindow();
+    ASSERT_NE(nullptr, main);
+    const std::string version = FileVersionOf(program.ProgramFolder() + "Corvane.exe");
+    ASSERT_NE("<no version>", version);
+    const UINT scanId = RegisterWindowMessageA("CorvaneTelegraphScanMsg");
+
+    CTelegraphClientProcess client;
+    ASSERT_TRUE(client.Start(main, 1, TestBinFolder() + "simamp\\"));
+    for (ClientAction scan : {kScan, kScanBroadcast}) {
+        client.Clear();
+        ASSERT_TRUE(client.Act(0, scan));
+        std::vector<ReceivedPacket> packets = client.Received();
+        ASSERT_EQ(2u, packets.size()) << scan;
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(scanId, packets[i].data);
+            EXPECT_EQ((uint64_t)(uintptr_t)main, packets[i].sender);
+            ASSERT_EQ(sizeof(TelegraphPacket), packets[i].bytes.size());
+            TelegraphPacket packet;
+            memcpy(&packet, packets[i].bytes.data(), sizeof packet);
+            EXPECT_EQ(0, packet.nReserved);
+            EXPECT_EQ(256, packet.nSize);
+            EXPECT_EQ(417, packet.nModel);
+            EXPECT_EQ(i + 1, packet.nChannel);
+            EXPECT_EQ("Demo", Field(packet.szSerialNumber));
+            EXPECT_EQ("Demo", Field(packet.szFirmwareVersion));
+            EXPECT_EQ("Demo", Field(packet.szFirmwareVersion2));
+            EXPECT_EQ(version.substr(0, TELEGRAPH_TEXT_SIZE - 1), Field(packet.szProgramVersion));
+            for (size_t at = 124; at < 256; ++at)
+                ASSERT_EQ(0, packets[i].bytes[at]) << "spare byte " << at;
+        }
+    }
+    CProgramRunner::Close(main);
+    EXPECT_TRUE(program.WaitForExit());
+}
+
+TEST(ProgramTelegraph, NoAnswerOnceBothHeadstagesAreUnplugged)
+{
+    CRoutingProgram program;
+    ASSERT_TRUE(program.Start({}));
+    CTelegraphClientProcess client;
+    ASSERT_TRUE(client.Start(program.Main(), 1, program.Runner().ProgramFolder()));
+    ASSERT_TRUE(client.Act(0, kScan));
+    ASSERT_EQ(2u, client.Received().size()) << "answered while plugged in";
+
+    ASSERT_TRUE(program.WaitForPollTicks(2));
+    SetPresence(program, "0");
+    ASSERT_TRUE(CRoutingProgram::WaitUntil([&] { return program.SheetTab(0) < 0; }, 20000))
+        << "the poll cycle removes the pages";
+    client.Clear();
+    for (ClientAction scan : {kScan, kScanBroadcast})
+        ASSERT_TRUE(client.Act(0, scan));
+    EXPECT_TRUE(client.Received().empty());
 }
 
 TEST(ProgramTelegraph, ReconnectAtStartAndWhenAHeadstageIsPluggedIn)
