@@ -418,24 +418,34 @@ TEST_P(SimulatedTelegraph, ASignalWithoutAScaleFactorHasNoUnits)
 }
 
 // A client that stops pumping holds the server once, for its send time-out, not until it pumps
-// again, and misses that packet only; the others get every packet.
+// again, and misses that packet only; the other 15 subscribers get every packet. Its slot is
+// taken by no one else until its window is gone.
 TEST_P(Telegraph, AHungSubscriberMissesOnePacketOnly)
 {
     Open();
     ASSERT_TRUE(m_server.SetMode(0, TSC_MODE_ICLAMP));
     CTelegraphClientProcess& hung = Client();
-    CTelegraphClientProcess& other = Client();
+    CTelegraphClientProcess& others = Client(16);
+    const int kLate = 15;  // the window of the others that subscribes last
     ASSERT_TRUE(hung.Act(0, kOpen, (LPARAM)Id(1)));
-    ASSERT_TRUE(other.Act(0, kOpen, (LPARAM)Id(1)));
+    for (int window = 0; window <= kLate; ++window)
+        ASSERT_TRUE(others.Act(window, kOpen, (LPARAM)Id(1)));
+    auto packetsOf = [](const CTelegraphClientProcess& client, int window) {
+        int count = 0;
+        for (const ReceivedPacket& packet : client.Received())
+            count += packet.window == window;
+        return count;
+    };
+    EXPECT_EQ(0, packetsOf(others, kLate)) << "a 17th subscriber";
     hung.Clear();
-    other.Clear();
+    others.Clear();
 
     ASSERT_TRUE(hung.Act(0, kHang, 120000));  // until released
     DWORD start = GetTickCount();
     ASSERT_TRUE(m_server.SetMode(0, TSC_MODE_DCC));
     EXPECT_GE(GetTickCount() - start, 900u) << "the send time-out";
     EXPECT_FALSE(hung.Resumed()) << "the server waited for the hung client to pump again";
-    EXPECT_EQ(other.Received().size(), 1u);
+    EXPECT_EQ(others.Received().size(), 15u);
 
     hung.Release();
     for (int wait = 0; wait < 1000 && !hung.Resumed(); ++wait)
@@ -445,7 +455,14 @@ TEST_P(Telegraph, AHungSubscriberMissesOnePacketOnly)
     std::vector<ReceivedPacket> received = hung.Received();
     ASSERT_FALSE(received.empty());
     EXPECT_EQ(Packet(received.back()).nMode, TSC_MODE_ICLAMP);
-    EXPECT_EQ(other.Received().size(), 2u);
+    EXPECT_EQ(others.Received().size(), 30u);
+
+    ASSERT_TRUE(others.Act(kLate, kOpen, (LPARAM)Id(1)));
+    EXPECT_EQ(0, packetsOf(others, kLate)) << "the slot is still held";
+    ASSERT_TRUE(hung.Act(0, kDestroy));
+    ASSERT_TRUE(m_server.SetMode(0, TSC_MODE_DCC));  // finds the window gone
+    ASSERT_TRUE(others.Act(kLate, kOpen, (LPARAM)Id(1)));
+    EXPECT_EQ(1, packetsOf(others, kLate)) << "the freed slot";
 }
 
 // The main window hands the client messages to the application's controller, whoever sent them
