@@ -165,8 +165,10 @@ bool CSimScopeBus::WaitUntil(Lock& lock, const SimScopeDevice& device, UINT_PTR 
 {
     LONGLONG now = SimNow();
     if (deadline > now) {
-        // At most a second at a time: the counter is the clock, not the wait.
-        LONGLONG us = std::min<LONGLONG>((deadline - now) * 1000000 / m_frequency + 1, 1000000);
+        // At most a second at a time: the counter is the clock, not the wait. Compared before
+        // scaling: a wait without a time-out has LLONG_MAX as its deadline.
+        LONGLONG left = deadline - now;
+        LONGLONG us = left >= m_frequency ? 1000000 : left * 1000000 / m_frequency + 1;
         if (us <= kShortWaitUs) {
             // A timed wait on the condition wakes a millisecond or more late under Wine, far
             // more on a loaded machine, and a paced read pays that on every block; a plain

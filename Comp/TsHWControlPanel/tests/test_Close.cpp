@@ -139,9 +139,7 @@ TEST_F(Close, WhileThePollThreadSendsToTheCaller)
             Sleep(10);
     }
     ASSERT_TRUE(pending);
-    const DWORD start = GetTickCount();
-    EXPECT_TRUE(TSHWCP_Close(panel, NULL));
-    EXPECT_LT(GetTickCount() - start, 30000u);  // ends rather than waits on the unpumped thread
+    EXPECT_TRUE(TSHWCP_Close(panel, NULL));   // ends rather than waits on the unpumped thread
     EXPECT_TRUE(BackAtBaseline());
     EXPECT_TRUE(PanelUnderTest::Released());
 }
@@ -171,8 +169,10 @@ TEST_F(Close, WhileAMonitorThreadHangs)
         HWND monitor = windows.Create();
         TSHWCP_RegisterMonitor(panel, monitor, 0);
         SetEvent(registered);
-        Sleep(1500);   // hangs, holding the poll thread's status message
-        PumpUntil([&] { return closed.load(); }, 5000);
+        // Hangs, holding the poll thread's status message, until the close has returned: a
+        // close that waited for this thread would never return.
+        while (!closed.load())
+            Sleep(10);
         PumpFor(100);
         DestroyWindow(monitor);
     });
@@ -185,7 +185,6 @@ TEST_F(Close, WhileAMonitorThreadHangs)
     const DWORD elapsed = GetTickCount() - start;
     closed = true;
     EXPECT_GE(elapsed, 450u);
-    EXPECT_LT(elapsed, 30000u);  // ends rather than waits on the monitor thread
     monitorThread.join();
     CloseHandle(registered);
     EXPECT_LE(windows.Log().size(), before + 1) << "only the message in flight arrives after the close";

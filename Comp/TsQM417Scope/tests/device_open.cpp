@@ -18,7 +18,6 @@ protected:
 };
 
 const double kOpenWaitMs = 2000;
-const double kRequestMs = 1000;
 
 }  // namespace
 
@@ -34,9 +33,7 @@ TEST_F(Devices, FindingNoDeviceEndsAfterTheCount)
 {
     int error = -1;
     QM417S_Info info[2];
-    double start = NowMs();
     EXPECT_EQ(0, QM417S_FindDevices(info, 2, &error));
-    EXPECT_LT(NowMs() - start, kOpenWaitMs);   // no wait for devices
     EXPECT_EQ(0, error);
     EXPECT_TRUE(LogLines({"req=0xA0"}).empty());
 }
@@ -137,7 +134,6 @@ TEST_F(Devices, ADeviceWithoutItsSamplePipeIsRefusedAndAGoodOneOpensLater)
         OpenScope scope;
         EXPECT_EQ(nullptr, scope.device);
         EXPECT_EQ(QM417S_ERROR_NO_PIPE, scope.error);
-        EXPECT_LT(scope.elapsedMs, 3 * kOpenWaitMs);
     }
     Add(2);
     OpenScope scope;
@@ -163,7 +159,7 @@ TEST_F(Devices, ADeviceThatNeverAnswersTimesOut)
     OpenScope scope;
     EXPECT_EQ(nullptr, scope.device);
     EXPECT_EQ((int)WD_TIME_OUT_EXPIRED, scope.error);
-    EXPECT_LT(scope.elapsedMs, 3 * (kOpenWaitMs + 2 * kRequestMs));
+    EXPECT_EQ(2u, LogLines({"req=0xA0", "(fault)"}).size()) << "a piece and its retry, then no more";
 }
 
 TEST_F(Devices, AFailedKitRegistrationGivesTheKitsStatus)
@@ -175,7 +171,6 @@ TEST_F(Devices, AFailedKitRegistrationGivesTheKitsStatus)
     Sim("kit initerror=0");
     EXPECT_EQ(nullptr, scope.device);
     EXPECT_EQ((int)WD_INSUFFICIENT_RESOURCES, scope.error);
-    EXPECT_LT(scope.elapsedMs, kOpenWaitMs);   // no wait without a registration
 }
 
 TEST_F(Devices, ADeviceWithUnusableFirmwareInformationOpensWithTheInitialFields)

@@ -142,12 +142,10 @@ TEST_F(Reader, AttachPicksThePipeOfTheDirection)
 
 TEST_F(Reader, WorkerThreadStartsPausedTakesItsPriorityAndEndsOnStop)
 {
-    CWorkerThread idle;
-    double start = NowMs();
+    CWorkerThread idle;   // never ran: these return rather than wait for it
     EXPECT_TRUE(idle.Stop());
     EXPECT_FALSE(idle.Pause());
     EXPECT_FALSE(idle.Resume());
-    EXPECT_LT(NowMs() - start, 30000.0);  // returns rather than waits for a thread that never ran
 
     CSweepReader reader;
     ASSERT_TRUE(reader.Attach(Take("ramware=S3.1.5"), 1));
@@ -157,7 +155,7 @@ TEST_F(Reader, WorkerThreadStartsPausedTakesItsPriorityAndEndsOnStop)
     HANDLE copy = NULL;
     DuplicateHandle(GetCurrentProcess(), reader.Thread().GetHandle(), GetCurrentProcess(), &copy, SYNCHRONIZE, FALSE, 0);
     reader.Detach();
-    EXPECT_EQ((DWORD)WAIT_OBJECT_0, WaitForSingleObject(copy, 5000));
+    EXPECT_EQ((DWORD)WAIT_OBJECT_0, WaitForSingleObject(copy, 0)) << "the thread had ended when Detach returned";
     CloseHandle(copy);
     EXPECT_FALSE(reader.Thread().Resume());
 }
@@ -328,11 +326,9 @@ TEST(WorkerThreadStress, ThousandsOfPausesAndResumesThenAStopFromAThirdThread)
         }
     });
     Sleep(1500);
-    double start = NowMs();
-    EXPECT_TRUE(thread.Stop());   // from this, a third thread
+    EXPECT_TRUE(thread.Stop());   // from this, a third thread; it ends rather than deadlocks
     stopped = true;
     controller.join();
-    EXPECT_LT(NowMs() - start, 30000.0);  // Stop ends rather than deadlocks with the pausing thread
     EXPECT_GT(client.steps.load(), 0);
     EXPECT_EQ(0, client.stepsWhileHeld.load());
     EXPECT_FALSE(thread.Resume());

@@ -188,11 +188,12 @@ TEST_F(Download, TheCollectorEndsSoonAfterTheLastExpectedDeviceIsReady)
 {
     Sim("add serial=1;delay=300");
     Sim("add serial=2;ramware=S3.1.5");
-    CollectorRun run = Collect(2, image, 30000);
+    // Waits far longer than any test runs: only the last device being ready ends the collection.
+    const UINT kDaysMs = 1000000000;
+    CollectorRun run = Collect(2, image, kDaysMs);
     EXPECT_EQ(2u, run.links);
     EXPECT_EQ(2u, run.ready);
     EXPECT_GE(run.elapsedMs, 400.0);    // the re-enumeration, then 100 ms
-    EXPECT_LT(run.elapsedMs, 30000.0);  // well short of the 60 s of its waits
     std::vector<std::string> attaches = LogLines({"1 attach"});
     ASSERT_EQ(2u, attaches.size());
 }

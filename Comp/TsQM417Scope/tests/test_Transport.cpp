@@ -50,15 +50,37 @@ TEST_F(Transport, TheCounterCountsThePresentDevicesAfterOneSleep)
     EXPECT_GE(elapsed, 199.0);
 }
 
-TEST_F(Transport, AFailedRegistrationGivesTheKitsStatus)
+namespace {
+
+// Ends the wait at once and counts how often it was asked whether the wait is over.
+class AskedSink : public CUsbDeviceSink {
+public:
+    BOOL IsWaitOver() override
+    {
+        ++asked;
+        return TRUE;
+    }
+    int asked = 0;
+};
+
+}  // namespace
+
+TEST_F(Transport, AFailedRegistrationGivesTheKitsStatusWithoutAWait)
 {
     Sim("kit initerror=0x20000003");
     CUsbDeviceWatcher watcher;
     watcher.AddMatch(0x09C0, 0x013B);
-    CDeviceCounter counter;
-    EXPECT_FALSE(watcher.Initialize(&counter));
+    AskedSink failed;
+    EXPECT_FALSE(watcher.Initialize(&failed));
     EXPECT_EQ(0x20000003u, watcher.GetStatus());
+    EXPECT_EQ(0, failed.asked) << "no wait without a registration";
     Sim("kit initerror=0");
+    CUsbDeviceWatcher working;
+    working.AddMatch(0x09C0, 0x013B);
+    AskedSink registered;
+    EXPECT_TRUE(working.Initialize(&registered));
+    working.Uninitialize();
+    EXPECT_EQ(1, registered.asked);
 }
 
 TEST_F(Transport, NamesComeFromStringDescriptorsElseFromTheRegistry)

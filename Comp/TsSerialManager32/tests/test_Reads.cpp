@@ -78,7 +78,6 @@ TEST_F(Reads, NoReplyEndsAtThePerByteTimeout)
     EXPECT_EQ(TSSER_RU_TIMEDOUT, error);
     EXPECT_STREQ("", buffer);
     EXPECT_GE(elapsed, 150u);
-    EXPECT_LE(elapsed, 10000u) << "the read must end, however loaded the machine";
 
     // The port's own time-outs are back: a plain read returns at once with nothing.
     int got = -1;

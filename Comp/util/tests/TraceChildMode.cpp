@@ -103,24 +103,31 @@ int LateViewerCase(int argc, char** argv)
     return 0;
 }
 
-// args: prefix. Reports the longest time one traced line took, in milliseconds.
-int TimedCase(int argc, char** argv)
+// args: gate. Traces three lines under the prefix "<gate>:" and reports in "answeredFirst" how
+// many of them the viewer had answered by the time the call returned (see trace_viewer.exe).
+int GatedCase(int argc, char** argv)
 {
     if (argc < 1)
         return 2;
-    TSU_SetTracePrefix(argv[0]);
-    LARGE_INTEGER frequency, start, end;
-    QueryPerformanceFrequency(&frequency);
-    long long longest = 0;
-    for (int i = 0; i < 3; ++i) {
-        QueryPerformanceCounter(&start);
-        TSU_Trace("line %d\n", i);
-        QueryPerformanceCounter(&end);
-        long long ms = (end.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart;
-        if (ms > longest)
-            longest = ms;
+    const std::string gate = argv[0];
+    TSU_SetTracePrefix((gate + ":").c_str());
+    const int kLines = 3;
+    HANDLE answered[kLines], returned[kLines];
+    for (int i = 0; i < kLines; ++i) {
+        answered[i] = CreateEventA(NULL, TRUE, FALSE, (gate + "-answered-" + std::to_string(i)).c_str());
+        returned[i] = CreateEventA(NULL, TRUE, FALSE, (gate + "-returned-" + std::to_string(i)).c_str());
     }
-    ReportChildResult("longestMs", longest);
+    int answeredFirst = 0;
+    for (int i = 0; i < kLines; ++i) {
+        TSU_Trace("line %d\n", i);
+        answeredFirst += WaitForSingleObject(answered[i], 0) == WAIT_OBJECT_0;
+        SetEvent(returned[i]);
+    }
+    ReportChildResult("answeredFirst", answeredFirst);
+    for (int i = 0; i < kLines; ++i) {
+        CloseHandle(answered[i]);
+        CloseHandle(returned[i]);
+    }
     return 0;
 }
 
@@ -137,7 +144,7 @@ struct ChildCase {
 const ChildCase kCases[] = {
     {"format", FormatCase},       {"cut", CutCase},     {"modules", ModulesCase},
     {"viewer", ViewerCase},       {"late-viewer", LateViewerCase},
-    {"timed", TimedCase},         {"assert-dialogs", AssertDialogsCase},
+    {"gated", GatedCase},         {"assert-dialogs", AssertDialogsCase},
 };
 
 // Runs before the test framework starts, when the program was started in child mode.

@@ -175,7 +175,7 @@ std::vector<TracePacket> ReadTracePackets(const std::string& recordPath)
     return packets;
 }
 
-bool ViewerProcess::Start(const char* mode, const std::string& recordPath)
+bool ViewerProcess::Start(const char* mode, const std::string& recordPath, const std::string& gate)
 {
     Close();
     m_hangs = strcmp(mode, "hang") == 0;
@@ -185,7 +185,7 @@ bool ViewerProcess::Start(const char* mode, const std::string& recordPath)
         return false;
     std::string program = TestBinFolder() + "trace_viewer.exe";
     std::string commandLine =
-        "\"" + program + "\" \"" + recordPath + "\" " + eventName + " " + mode;
+        "\"" + program + "\" \"" + recordPath + "\" " + eventName + " " + mode + " " + gate;
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     bool started = CreateProcessA(program.c_str(), &commandLine[0], NULL, NULL, FALSE, 0, NULL,

@@ -46,8 +46,9 @@ public:
     ViewerProcess(const ViewerProcess&) = delete;
     ViewerProcess& operator=(const ViewerProcess&) = delete;
 
-    // mode "normal", "hang" or "slow"; returns once the window exists.
-    bool Start(const char* mode, const std::string& recordPath);
+    // mode "normal", "hang" or "slow" (gated by the gate's events, see trace_viewer.exe); returns
+    // once the window exists.
+    bool Start(const char* mode, const std::string& recordPath, const std::string& gate = "");
     // Asks the window to close and waits for the process; ends it when it does not go.
     void Close();
 

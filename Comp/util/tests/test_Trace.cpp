@@ -350,15 +350,16 @@ TEST(TraceOutputViewer, AHungOrSlowViewerDoesNotHoldTheCaller)
     REQUIRE_TRACE_OUTPUT_RUN();
     for (const char* mode : {"hang", "slow"}) {
         std::string record = TempPath(UniqueTestName("stuck_viewer") + ".bin");
+        std::string gate = UniqueTestName("S");
         ViewerProcess viewer;
-        ASSERT_TRUE(viewer.Start(mode, record)) << mode;
-        DebugRun run = RunChildUnderDebugger("--trace-child timed " + UniqueTestName("S") + ":");
+        ASSERT_TRUE(viewer.Start(mode, record, gate)) << mode;
+        // The slow viewer answers a line only after the caller's call for it returned, the hung
+        // one never: a caller that waited for the answer would never end.
+        DebugRun run = RunChildUnderDebugger("--trace-child gated " + gate);
         viewer.Close();
         ASSERT_TRUE(run.exited && !run.timedOut) << mode;
-        ASSERT_EQ(1u, run.results.count("longestMs")) << mode;
-        // Each line returned before the viewer answered it (the slow viewer answers after 3 s,
-        // the hung one never): the caller did not wait for it.
-        EXPECT_LT(run.results["longestMs"], 3000) << mode;
+        ASSERT_EQ(1u, run.results.count("answeredFirst")) << mode;
+        EXPECT_EQ(0, run.results["answeredFirst"]) << mode;
         EXPECT_TRUE(run.output.empty()) << mode << ": lines that time out are lost";
         DeleteFileA(record.c_str());
     }

@@ -98,23 +98,22 @@ TEST_F(KitLayer, AfterAnUnplugTheOldHandleFailsAtOnceAndAWaitingReadReturns)
     WDU_DEVICE_HANDLE device = taker.events.LastHandle();
     // Armed but never started: the read waits for samples that do not come.
     ASSERT_EQ((DWORD)WD_STATUS_SUCCESS, VendorOut(device, 0x41, 0, 2));
-    std::thread unplugger([] {
+    std::atomic<bool> unplugging{false};
+    std::thread unplugger([&] {
         Sleep(200);
+        unplugging = true;
         Sim("unplug serial=417001");
     });
+    // Without a time-out (0) only the unplug can end these transfers: one that waited would hang.
     std::vector<BYTE> samples(6144);
     DWORD moved = 0;
-    double start = NowMs();
-    DWORD status = WDU_TransferBulk(device, 0x86, TRUE, 0, samples.data(), 6144, &moved, 60000);
-    double waited = NowMs() - start;
+    DWORD status = WDU_TransferBulk(device, 0x86, TRUE, 0, samples.data(), 6144, &moved, 0);
+    EXPECT_TRUE(unplugging) << "the read ended before the unplug";
     unplugger.join();
     EXPECT_EQ((DWORD)WD_DEVICE_GONE, status);
-    EXPECT_LT(waited, 30000.0);  // the unplug ends the 60 s transfer
     BYTE info[64];
-    start = NowMs();
-    EXPECT_EQ((DWORD)WD_DEVICE_GONE, VendorIn(device, 0x20, info, 64, nullptr, 60000));
-    EXPECT_EQ((DWORD)WD_DEVICE_GONE, WDU_TransferBulk(device, 0x86, TRUE, 0, samples.data(), 6144, &moved, 60000));
-    EXPECT_LT(NowMs() - start, 30000.0);  // a gone device fails at once, not after 60 s
+    EXPECT_EQ((DWORD)WD_DEVICE_GONE, VendorIn(device, 0x20, info, 64, nullptr, 0));
+    EXPECT_EQ((DWORD)WD_DEVICE_GONE, WDU_TransferBulk(device, 0x86, TRUE, 0, samples.data(), 6144, &moved, 0));
 }
 
 TEST_F(KitLayer, UninitWaitsForARunningCallbackAndNoneStartsAfterwards)

@@ -211,10 +211,10 @@ TEST_F(ScopeDevice, WithoutPacingTenSecondsOfSignalComeAtOnce)
     WDU_DEVICE_HANDLE device = Open("ramware=S3.1.5;pacing=0;buffer=2000000");
     StartAcquisition(device, 959);
     std::vector<short> samples(1000000);
-    double start = NowMs();
     DWORD moved = 0;
-    ASSERT_EQ((DWORD)WD_STATUS_SUCCESS, ReadSamples(device, samples, &moved, 20000));
-    EXPECT_LT(NowMs() - start, 8000.0);
+    // The shortest time-out there is: paced, this read would wait ten seconds for its samples and
+    // time out; unpaced, they are all there and the time-out never comes into play.
+    ASSERT_EQ((DWORD)WD_STATUS_SUCCESS, ReadSamples(device, samples, &moved, 1));
     EXPECT_EQ(2000000u, moved);
     EXPECT_GE(BlockOf(samples), 0);
 }
