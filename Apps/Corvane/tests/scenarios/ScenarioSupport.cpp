@@ -52,23 +52,27 @@ namespace {
 
 // Only when it is not in front already: activating the front window again gives the focus back
 // to the control that had it when the window was last deactivated.
-void BringToFront(HWND window)
+void FrontIfNeeded(HWND window)
 {
     HWND top = GetAncestor(window, GA_ROOT);
-    if (GetForegroundWindow() == top)
-        return;
-    SetForegroundWindow(top);
-    WaitFor([top] { return GetForegroundWindow() == top; }, "the window in front", 5000);
+    if (GetForegroundWindow() != top)
+        BringToFront(top);
 }
 
 }  // namespace
 
-void ClickControl(HWND control)
+::testing::AssertionResult ClickControl(HWND control)
 {
-    BringToFront(control);
-    RECT client;
-    GetClientRect(control, &client);
-    MouseClickAt(control, client.right / 2, client.bottom / 2);
+    // A person waits until the control can be used, and clicks it where it is: the press waits
+    // until the pointer is over it (a press sent with the move may land where the pointer was).
+    ::testing::AssertionResult usable = WaitFor(
+        [control] { return IsWindowVisible(control) && IsWindowEnabled(control); },
+        "the control shown and enabled");
+    if (!usable)
+        return usable << "; " << DescribeClickTarget(control);
+    FrontIfNeeded(control);
+    ClickWindow(control);
+    return ::testing::AssertionSuccess();
 }
 
 std::string DescribeClickTarget(HWND control)
@@ -87,24 +91,10 @@ std::string DescribeClickTarget(HWND control)
     return text;
 }
 
-void PressKeys(HWND window, const std::vector<WORD>& keys)
+void PressKeys(HWND window, std::initializer_list<WORD> keys)
 {
-    BringToFront(window);
-    std::vector<INPUT> inputs;
-    for (WORD key : keys) {
-        INPUT input = {};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = key;
-        inputs.push_back(input);
-    }
-    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
-        INPUT input = {};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = *key;
-        input.ki.dwFlags = KEYEVENTF_KEYUP;
-        inputs.push_back(input);
-    }
-    SendInput((UINT)inputs.size(), inputs.data(), sizeof(INPUT));
+    FrontIfNeeded(window);
+    TypeKeys(keys);
 }
 
 HWND VisibleItem(HWND window, int id)
@@ -248,6 +238,27 @@ void Scenario::PrepareProgram(CProgramRunner& program, const char* name)
     }
     ASSERT_TRUE(program.CopyProgramTo(m_programCopy)) << "copying the program";
     m_watched[name] = Watched{&program, ""};
+}
+
+bool Scenario::DropFiles(CProgramRunner& program, const std::vector<std::string>& paths)
+{
+    const std::string posted = m_programCopy + "drop-posted.txt";
+    DeleteFileA(posted.c_str());
+    std::string request;
+    for (const std::string& path : paths)
+        request += path + "\n";
+    FILE* file = fopen((m_programCopy + "drop-request.txt").c_str(), "wb");
+    if (file == NULL)
+        return false;
+    fwrite(request.data(), 1, request.size(), file);
+    fclose(file);
+    // A library starts once per process: every drop loads a fresh copy.
+    const std::string helper = m_programCopy + "drop-helper-" + std::to_string(++m_drops) + ".dll";
+    if (!CopyFileA((TestBinFolder() + "simamp\\corvane_drop_helper.dll").c_str(), helper.c_str(),
+                   FALSE) ||
+        !program.LoadLibraryInto(helper))
+        return false;
+    return WaitFor([&] { return ScratchFolder::Exists(posted); }, "the drop posted");
 }
 
 std::vector<SimEvent> Scenario::SimLog(CProgramRunner& program)

@@ -7,10 +7,12 @@
 #include <windows.h>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "ProgramInput.h"
 #include "ProgramRunner.h"
 #include "ScratchFolder.h"
 #include "TraceTestSupport.h"
@@ -32,12 +34,13 @@ struct SimEvent
 };
 std::vector<SimEvent> ParseSimLog(const std::string& log);
 
-// Real input, as a person gives it: the window's top-level window brought to the front first.
-void ClickControl(HWND control);
+// Real input, as a person gives it: the window's top-level window brought to the front first,
+// the control clicked once it is shown and enabled (a failure says what it met).
+::testing::AssertionResult ClickControl(HWND control);
 // What a click on the control met: its state, where it is, where the pointer is, what is in front.
 std::string DescribeClickTarget(HWND control);
 // The keys pressed in order and released in reverse (Ctrl+S: {VK_CONTROL, 'S'}).
-void PressKeys(HWND window, const std::vector<WORD>& keys);
+void PressKeys(HWND window, std::initializer_list<WORD> keys);
 // A control of a window, by id, that is shown; NULL otherwise.
 HWND VisibleItem(HWND window, int id);
 bool IsChecked(HWND window, int id);
@@ -75,6 +78,9 @@ protected:
     // beside it), with the stand-in scope program as QM417Scope.exe; a runner set up to use it.
     void PrepareProgram(CProgramRunner& program, const char* name);
     const std::string& ProgramCopy() const { return m_programCopy; }
+    // Drops the files on the program's main window as the shell does (by the drop helper library
+    // loaded into the program); false when the drop was not posted.
+    bool DropFiles(CProgramRunner& program, const std::vector<std::string>& paths);
 
     // The simulated amplifier's log of a running program (kept for the failure report).
     std::vector<SimEvent> SimLog(CProgramRunner& program);
@@ -101,6 +107,7 @@ private:
     };
     std::map<std::string, Watched> m_watched;
     std::string m_programCopy;
+    int m_drops = 0;
     std::string m_traceRecord;
     ViewerProcess m_viewer;
 };

@@ -129,7 +129,7 @@ TEST_F(HardwareAmplifier, HeadstageUnpluggedAndPluggedInAgain)
 TEST_F(HardwareAmplifier, ExternalSwitchOscillationAndPowerFailure)
 {
     // External Mode on for channel 1, by a click.
-    ClickControl(GetDlgItem(m_main, IDC_EXTERNAL_MODE_1));
+    ASSERT_TRUE(ClickControl(GetDlgItem(m_main, IDC_EXTERNAL_MODE_1)));
     ASSERT_TRUE(WaitFor([&] { return IsChecked(m_main, IDC_EXTERNAL_MODE_1); },
                         "External Mode of channel 1 checked"));
     ASSERT_TRUE(IsChecked(m_main, IDC_MODE_1_ICLAMP));

@@ -1,0 +1,220 @@
+// A day on the demo amplifier: a configuration saved, holding changed and the saved file dropped
+// on the window, modes by clicks and keys with the scope program following, then the program
+// closed and started again as it was left.
+#include "ScenarioSupport.h"
+
+#include "resource.h"
+
+namespace {
+
+const char kMainCaption[] = "Corvane 417A";
+const char kConfigFolder[] = "C:\\cfg";
+const char kConfigFile[] = "C:\\cfg\\day.ccf";
+const int kHoldingCheck = 1003;    // on the current-clamp page
+const int kHoldingGlider = 1301;
+const char kSavedLevel[] = "<I0H1600>";  // 5 nA
+const char kOtherLevel[] = "<I0H640>";   // 2 nA
+const int kFileNameBox = 0x47C;    // the file dialogs' name box
+
+size_t CountOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = 0; (at = text.find(part, at)) != std::string::npos; at += part.size())
+        ++count;
+    return count;
+}
+
+// What the user sees of the window's state, for comparing two sessions.
+struct WindowState
+{
+    RECT rect;
+    std::vector<int> checkedModes;
+    int page;
+    bool operator==(const WindowState& o) const
+    {
+        return EqualRect(&rect, &o.rect) && checkedModes == o.checkedModes && page == o.page;
+    }
+};
+std::ostream& operator<<(std::ostream& out, const WindowState& s)
+{
+    out << "rect " << s.rect.left << "," << s.rect.top << "-" << s.rect.right << ","
+        << s.rect.bottom << " page " << s.page << " modes";
+    for (int id : s.checkedModes)
+        out << " " << id;
+    return out;
+}
+
+WindowState StateOf(HWND main)
+{
+    WindowState state = {};
+    GetWindowRect(main, &state.rect);
+    for (int id = IDC_MODE_1_IZERO; id <= IDC_MODE_2_TEVC; ++id)
+        if (IsChecked(main, id))
+            state.checkedModes.push_back(id);
+    state.page = SelectedTab(ModeSheet(main));
+    return state;
+}
+
+// The visible page of a sheet.
+HWND ShownPage(HWND sheet)
+{
+    for (HWND child = GetWindow(sheet, GW_CHILD); child != NULL; child = GetWindow(child, GW_HWNDNEXT)) {
+        char name[32] = "";
+        GetClassNameA(child, name, sizeof name);
+        if (strcmp(name, "#32770") == 0 && IsWindowVisible(child))
+            return child;
+    }
+    return NULL;
+}
+
+class DemoDay : public Scenario
+{
+protected:
+    void SetUp() override
+    {
+        Scenario::SetUp();
+        PrepareProgram(m_program, "demo");
+        // Empty settings but for the Dialbank panel's port.
+        m_program.WriteSetting("Settings", "Dialbank ID", "COM3");
+        CreateDirectoryA(kConfigFolder, NULL);
+        DeleteFileA(kConfigFile);
+    }
+    void TearDown() override
+    {
+        if (m_program.Process() != NULL)
+            m_program.WaitForExit(0);
+        DeleteFileA(kConfigFile);
+        RemoveDirectoryA(kConfigFolder);
+        Scenario::TearDown();
+    }
+
+    // The holding glider of the page clicked and a level typed into it (nA), then Enter.
+    void TypeHoldingLevel(HWND page, WORD digit)
+    {
+        ASSERT_TRUE(ClickControl(GetDlgItem(page, kHoldingGlider)));
+        PressKeys(page, {digit});
+        PressKeys(page, {VK_RETURN});
+    }
+
+    bool ScopeLogged(const std::string& line)
+    {
+        for (const std::string& logged : ScopeLog())
+            if (logged == line)
+                return true;
+        return false;
+    }
+
+    CProgramRunner m_program{CProgramRunner::DemoLayout};
+};
+
+TEST_F(DemoDay, ADayOnTheDemoAmplifier)
+{
+    ASSERT_TRUE(m_program.Start("/D"));
+    HWND main = m_program.WaitForWindow(NULL, kMainCaption);
+    ASSERT_NE(nullptr, main) << "the main window";
+    // The window is built once the program waits for input.
+    WaitForInputIdle(m_program.Process(), kScenarioDeadline);
+
+    // Holding on by its check box on the current-clamp page, its level typed (5 nA, the
+    // amplifier's 1600 of 32000 for 100 nA); a configuration saved through the Save
+    // Configuration dialog (F5); another level typed.
+    HWND page = ShownPage(ModeSheet(main));
+    ASSERT_NE(nullptr, page) << "the current-clamp page";
+    ASSERT_TRUE(ClickControl(GetDlgItem(page, kHoldingCheck)));
+    ASSERT_TRUE(WaitFor([&] { return IsChecked(page, kHoldingCheck); }, "holding on"));
+    TypeHoldingLevel(page, '5');
+    ASSERT_TRUE(WaitFor([&] { return CountOf(TraceText(), kSavedLevel) == 1; }, kSavedLevel));
+    PressKeys(main, {VK_F5});
+    HWND save = m_program.WaitForWindow("#32770", "Save Configuration");
+    ASSERT_NE(nullptr, save) << "the Save Configuration dialog";
+    ASSERT_TRUE(SetDlgItemTextA(save, kFileNameBox, kConfigFile));
+    CProgramRunner::Press(save, IDOK);
+    ASSERT_TRUE(WaitFor([] { return ScratchFolder::Exists(kConfigFile); }, "day.ccf written"));
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(save); }, "the dialog closed"));
+    TypeHoldingLevel(page, '2');
+    ASSERT_TRUE(WaitFor([&] { return CountOf(TraceText(), kOtherLevel) == 1; }, kOtherLevel));
+
+    // day.ccf dropped on the window: the saved level goes out again.
+    ASSERT_TRUE(DropFiles(m_program, {kConfigFile}));
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(page); }, "the window rebuilt after the load"));
+    ASSERT_TRUE(WaitFor([&] { return CountOf(TraceText(), kSavedLevel) >= 2; },
+                        std::string("the saved level again: ") + kSavedLevel));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            HWND shown = ShownPage(ModeSheet(main));
+            return shown != NULL && IsChecked(shown, kHoldingCheck);
+        },
+        "the holding check box on after the load"));
+
+    // Channel 1 to IC, then DCC, by clicks: the scope program starts on the electrode voltage.
+    ASSERT_TRUE(ClickControl(GetDlgItem(main, IDC_MODE_1_ICLAMP)));
+    ASSERT_TRUE(WaitFor([&] { return IsChecked(main, IDC_MODE_1_ICLAMP); }, "IC of channel 1"));
+    EXPECT_EQ(0, ScopeStarts());
+    ASSERT_TRUE(ClickControl(GetDlgItem(main, IDC_MODE_1_DCC)));
+    ASSERT_TRUE(WaitFor([&] { return IsChecked(main, IDC_MODE_1_DCC); }, "DCC of channel 1"));
+    ASSERT_TRUE(WaitFor([&] { return ScopeLogged("argv[1] /tElectrode Voltage Monitor"); },
+                        "the scope program started on the electrode voltage"));
+
+    // dSEVC by Ctrl+S, then IC by Ctrl+I: the scope program is asked to close.
+    PressKeys(main, {VK_CONTROL, 'S'});
+    ASSERT_TRUE(WaitFor([&] { return IsChecked(main, IDC_MODE_1_DSEVC); }, "dSEVC by Ctrl+S"));
+    PressKeys(main, {VK_CONTROL, 'I'});
+    ASSERT_TRUE(WaitFor([&] { return IsChecked(main, IDC_MODE_1_ICLAMP); }, "IC by Ctrl+I"));
+    ASSERT_TRUE(WaitFor([&] { return ScopeLogged("close-request"); },
+                        "the scope program asked to close"));
+    EXPECT_EQ(1, ScopeStarts());
+
+    // Always on top (F3; this Wine does not show the topmost state in the window's style, the
+    // setting tells), the window moved; then closed.
+    PressKeys(main, {VK_F3});
+    SetWindowPos(main, NULL, 41, 27, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(WaitFor([&] { RECT r; GetWindowRect(main, &r); return r.left == 41 && r.top == 27; },
+                        "the window moved"));
+    const WindowState before = StateOf(main);
+    CProgramRunner::Close(main);
+    ASSERT_TRUE(m_program.WaitForExit()) << "the program closing";
+    EXPECT_EQ(0u, m_program.ExitCode());
+    EXPECT_EQ("TRUE", m_program.Setting("Settings", "Always On Top"));
+
+    // Started again (the stored choice opens the demo): as it was left.
+    ASSERT_TRUE(m_program.Start(""));
+    main = m_program.WaitForWindow(NULL, kMainCaption);
+    ASSERT_NE(nullptr, main) << "the main window after the restart";
+    ASSERT_TRUE(WaitFor([&] { return StateOf(main) == before; }, "the window as it was left"))
+        << StateOf(main) << "\nbefore: " << before;
+    CProgramRunner::Close(main);
+    ASSERT_TRUE(m_program.WaitForExit()) << "the program closing again";
+    EXPECT_EQ("TRUE", m_program.Setting("Settings", "Always On Top"));
+}
+
+// The focus stays on the DCC button clicked last while Ctrl+I selects IC; another window in front,
+// then the program's again, gives the focus back to DCC: the mode stays IC.
+TEST_F(DemoDay, ModeStaysWhenTheWindowIsActivatedAgain)
+{
+    ASSERT_TRUE(m_program.Start("/D"));
+    HWND main = m_program.WaitForWindow(NULL, kMainCaption);
+    ASSERT_NE(nullptr, main) << "the main window";
+    ASSERT_TRUE(ClickControl(GetDlgItem(main, IDC_MODE_1_DCC)));
+    ASSERT_TRUE(WaitFor([&] { return IsChecked(main, IDC_MODE_1_DCC); }, "DCC of channel 1"));
+    PressKeys(main, {VK_CONTROL, 'I'});
+    ASSERT_TRUE(WaitFor([&] { return IsChecked(main, IDC_MODE_1_ICLAMP); }, "IC by Ctrl+I"));
+    const size_t modeCommands = CountOf(TraceText(), "<M0C");
+
+    HWND other = CreateWindowA("STATIC", "another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500,
+                               400, 200, 100, NULL, NULL, NULL, NULL);
+    ASSERT_NE(nullptr, other);
+    SetForegroundWindow(other);
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == other; }, "the other window in front"));
+    SetForegroundWindow(main);
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == main; }, "the program in front again"));
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored);
+    EXPECT_TRUE(IsChecked(main, IDC_MODE_1_ICLAMP));
+    EXPECT_FALSE(IsChecked(main, IDC_MODE_1_DCC));
+    EXPECT_EQ(modeCommands, CountOf(TraceText(), "<M0C")) << "a mode command on activation";
+    DestroyWindow(other);
+    CProgramRunner::Close(main);
+    ASSERT_TRUE(m_program.WaitForExit()) << "the program closing";
+}
+
+}  // namespace
