@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "SimulatedPorts.h"
 #include "TsHWControlPanel.h"
 
 // The simulated ports: knob panels on COM3 and COM12, a device that answers something else on
@@ -18,22 +19,6 @@ constexpr int kSecondPanelPort = 12;
 constexpr int kWrongDevicePort = 4;
 constexpr int kMissingPort = 14;
 
-// Steering and watching the simulated ports (see Simulated/serial).
-namespace SimPorts {
-// Applies "COMn <verb> [argument]" lines and waits until the ports have taken them.
-void Control(const std::string& lines);
-// Every port back to its role at the start, with an empty log.
-void ResetAll();
-struct Command {
-    double ms;            // on the ports' own clock
-    std::string text;
-};
-std::vector<Command> Log(int port);
-// Log lines whose text begins with "AT9".
-std::vector<Command> PanelCommands(int port);
-// "held", "free" or "unknown", as seen after this program's last action.
-std::string Holding(int port);
-}  // namespace SimPorts
 
 // A message of the driver as a window received it.
 struct Received {

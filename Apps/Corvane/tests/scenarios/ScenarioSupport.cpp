@@ -11,6 +11,7 @@
 #include <tlhelp32.h>
 
 #include "DialogTestKit.h"
+#include "SimulatedPorts.h"
 
 namespace {
 
@@ -106,6 +107,90 @@ HWND VisibleItem(HWND window, int id)
 bool IsChecked(HWND window, int id)
 {
     return SendMessageA(GetDlgItem(window, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+int PacketMode(const ReceivedPacket& packet)
+{
+    int32_t mode = -1;
+    if (packet.bytes.size() >= 20)
+        memcpy(&mode, &packet.bytes[16], sizeof mode);
+    return mode;
+}
+
+double PacketGain(const ReceivedPacket& packet)
+{
+    double gain = 0;
+    if (packet.bytes.size() >= 32)
+        memcpy(&gain, &packet.bytes[24], sizeof gain);
+    return gain;
+}
+
+namespace {
+
+std::vector<ReceivedPacket> Select(const CTelegraphClientProcess& client, int window, bool reconnect)
+{
+    std::vector<ReceivedPacket> selected;
+    for (const ReceivedPacket& packet : client.Received())
+        if (packet.window == window && packet.reconnect == reconnect)
+            selected.push_back(packet);
+    return selected;
+}
+
+}  // namespace
+
+std::vector<ReceivedPacket> PacketsTo(const CTelegraphClientProcess& client, int window)
+{
+    return Select(client, window, false);
+}
+
+std::vector<ReceivedPacket> ReconnectsTo(const CTelegraphClientProcess& client, int window)
+{
+    return Select(client, window, true);
+}
+
+::testing::AssertionResult SubscribeAfterReconnect(CTelegraphClientProcess& client, HWND server,
+                                                   size_t reconnects)
+{
+    ::testing::AssertionResult broadcast = WaitFor(
+        [&] { return ReconnectsTo(client, 0).size() >= reconnects; },
+        "the reconnect broadcast (" + std::to_string(reconnects) + " in all)");
+    if (!broadcast)
+        return broadcast;
+    // The broadcast's lParam is the client id: the channel number in its top four bits.
+    LPARAM ids[2] = {0, 0};
+    for (const ReceivedPacket& reconnect : ReconnectsTo(client, 0)) {
+        const uint64_t channel = reconnect.sender >> 28;
+        if (reconnect.data == 417 && (channel == 1 || channel == 2))
+            ids[channel - 1] = (LPARAM)reconnect.sender;
+    }
+    const size_t before[2] = {PacketsTo(client, 0).size(), PacketsTo(client, 1).size()};
+    if (!client.Act(0, kServer, (LPARAM)server) || !client.Act(0, kOpen, ids[0]) ||
+        !client.Act(1, kOpen, ids[1]))
+        return ::testing::AssertionFailure() << "the client did not act";
+    return WaitFor(
+        [&] {
+            return PacketsTo(client, 0).size() > before[0] && PacketsTo(client, 1).size() > before[1];
+        },
+        "a packet of each channel at the subscription");
+}
+
+void TurnPanelKnob(int knob, int clicks)
+{
+    char line[64];
+    snprintf(line, sizeof line, "%s queue K K1%d%6d\\r>\n", kPanelPortName, knob + 1, clicks);
+    SimPorts::Control(line);
+}
+
+void SetPanelButton(int button, bool down)
+{
+    char line[64];
+    snprintf(line, sizeof line, "%s queue B B01%d%d\\r>\n", kPanelPortName, button + 1, down ? 1 : 0);
+    SimPorts::Control(line);
+}
+
+void SetPanelPresent(bool present)
+{
+    SimPorts::Control(std::string(kPanelPortName) + (present ? " role panel\n" : " role silent\n"));
 }
 
 void SetAmplifierStatus(CProgramRunner& program, const std::string& serial, UINT status)

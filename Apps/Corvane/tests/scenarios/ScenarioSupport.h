@@ -15,6 +15,7 @@
 #include "ProgramInput.h"
 #include "ProgramRunner.h"
 #include "ScratchFolder.h"
+#include "TelegraphClientProcess.h"
 #include "TraceTestSupport.h"
 
 // Generous: program starts and boxes under Wine on a busy machine take seconds.
@@ -44,6 +45,25 @@ void PressKeys(HWND window, std::initializer_list<WORD> keys);
 // A control of a window, by id, that is shown; NULL otherwise.
 HWND VisibleItem(HWND window, int id);
 bool IsChecked(HWND window, int id);
+
+// The telegraph packet's fields a scenario reads.
+int PacketMode(const ReceivedPacket& packet);
+double PacketGain(const ReceivedPacket& packet);
+// What one window of the telegraph client received: packets, or reconnect broadcasts.
+std::vector<ReceivedPacket> PacketsTo(const CTelegraphClientProcess& client, int window);
+std::vector<ReceivedPacket> ReconnectsTo(const CTelegraphClientProcess& client, int window);
+// The client does what an acquisition program does on the reconnect broadcast: once its first
+// window has had that many, it subscribes window 0 to channel 1 and window 1 to channel 2 of the
+// server (with the ids the broadcast gave) and gets each channel's packet at once.
+::testing::AssertionResult SubscribeAfterReconnect(CTelegraphClientProcess& client, HWND server,
+                                                   size_t reconnects);
+
+// The simulated knob panel on COM3 (a program's "Dialbank ID"): a knob turned by clicks, a
+// button pressed or released, the panel gone silent or back (as the panel's next answers).
+const char kPanelPortName[] = "COM3";
+void TurnPanelKnob(int knob, int clicks);
+void SetPanelButton(int button, bool down);
+void SetPanelPresent(bool present);
 
 // Bits of the meter frame's status word.
 enum : UINT

@@ -12,6 +12,7 @@ const char kConfigFolder[] = "C:\\cfg";
 const char kConfigFile[] = "C:\\cfg\\day.ccf";
 const int kHoldingCheck = 1003;    // on the current-clamp page
 const int kHoldingGlider = 1301;
+const int kOutputGainKnob = 6;
 const char kSavedLevel[] = "<I0H1600>";  // 5 nA
 const char kOtherLevel[] = "<I0H640>";   // 2 nA
 const int kFileNameBox = 0x47C;    // the file dialogs' name box
@@ -109,11 +110,16 @@ protected:
 
 TEST_F(DemoDay, ADayOnTheDemoAmplifier)
 {
+    // An acquisition program runs before the control program starts: it learns of it from the
+    // reconnect broadcast and subscribes to both channels.
+    CTelegraphClientProcess client;
+    ASSERT_TRUE(client.Start(NULL, 2, TestBinFolder() + "simamp\\")) << "the telegraph client";
     ASSERT_TRUE(m_program.Start("/D"));
     HWND main = m_program.WaitForWindow(NULL, kMainCaption);
     ASSERT_NE(nullptr, main) << "the main window";
     // The window is built once the program waits for input.
     WaitForInputIdle(m_program.Process(), kScenarioDeadline);
+    ASSERT_TRUE(SubscribeAfterReconnect(client, main, 2));
 
     // Holding on by its check box on the current-clamp page, its level typed (5 nA, the
     // amplifier's 1600 of 32000 for 100 nA); a configuration saved through the Save
@@ -154,6 +160,8 @@ TEST_F(DemoDay, ADayOnTheDemoAmplifier)
     ASSERT_TRUE(WaitFor([&] { return IsChecked(main, IDC_MODE_1_DCC); }, "DCC of channel 1"));
     ASSERT_TRUE(WaitFor([&] { return ScopeLogged("argv[1] /tElectrode Voltage Monitor"); },
                         "the scope program started on the electrode voltage"));
+    ASSERT_TRUE(WaitFor([&] { return PacketMode(PacketsTo(client, 0).back()) == 2; },
+                        "a packet of channel 1 in DCC (mode 2)"));
 
     // dSEVC by Ctrl+S, then IC by Ctrl+I: the scope program is asked to close.
     PressKeys(main, {VK_CONTROL, 'S'});
@@ -164,6 +172,13 @@ TEST_F(DemoDay, ADayOnTheDemoAmplifier)
                         "the scope program asked to close"));
     EXPECT_EQ(1, ScopeStarts());
 
+    // The panel's "Output Gain" knob (knob 7 by default) turned 2 clicks up: the client gets the
+    // new gain of channel 1.
+    const double gainBefore = PacketGain(PacketsTo(client, 0).back());
+    TurnPanelKnob(kOutputGainKnob, 2);
+    ASSERT_TRUE(WaitFor([&] { return PacketGain(PacketsTo(client, 0).back()) > gainBefore; },
+                        "a packet of channel 1 with a higher gain"));
+
     // Always on top (F3; this Wine does not show the topmost state in the window's style, the
     // setting tells), the window moved; then closed.
     PressKeys(main, {VK_F3});
@@ -171,6 +186,7 @@ TEST_F(DemoDay, ADayOnTheDemoAmplifier)
     ASSERT_TRUE(WaitFor([&] { RECT r; GetWindowRect(main, &r); return r.left == 41 && r.top == 27; },
                         "the window moved"));
     const WindowState before = StateOf(main);
+    const ReceivedPacket lastPackets[2] = {PacketsTo(client, 0).back(), PacketsTo(client, 1).back()};
     CProgramRunner::Close(main);
     ASSERT_TRUE(m_program.WaitForExit()) << "the program closing";
     EXPECT_EQ(0u, m_program.ExitCode());
@@ -182,6 +198,11 @@ TEST_F(DemoDay, ADayOnTheDemoAmplifier)
     ASSERT_NE(nullptr, main) << "the main window after the restart";
     ASSERT_TRUE(WaitFor([&] { return StateOf(main) == before; }, "the window as it was left"))
         << StateOf(main) << "\nbefore: " << before;
+    // The client subscribes again on the new broadcast: the packets are those of before.
+    ASSERT_TRUE(SubscribeAfterReconnect(client, main, 4));
+    for (int window = 0; window < 2; ++window)
+        EXPECT_EQ(lastPackets[window].bytes, PacketsTo(client, window).back().bytes)
+            << "channel " << window + 1;
     CProgramRunner::Close(main);
     ASSERT_TRUE(m_program.WaitForExit()) << "the program closing again";
     EXPECT_EQ("TRUE", m_program.Setting("Settings", "Always On Top"));

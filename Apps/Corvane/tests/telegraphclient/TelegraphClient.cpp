@@ -88,6 +88,9 @@ void Act(HWND window, WPARAM action, LPARAM argument)
     case kSlow:
         g_slowMs = (DWORD)argument;
         break;
+    case kServer:
+        g_server = (HWND)argument;
+        break;
     }
 }
 

@@ -24,4 +24,5 @@ enum ClientAction
     kDestroy,        // the window goes away without closing
     kHang,           // lParam: ms without pumping, from after this action, unless released
     kSlow,           // lParam: ms spent in each packet from now on
+    kServer,         // lParam: the server window from now on (a server started again)
 };
