@@ -43,6 +43,25 @@ void CopyText(char (&field)[TELEGRAPH_TEXT_SIZE], const char* text)
     TSU_StrCopy(field, text, TELEGRAPH_TEXT_SIZE);
 }
 
+// What the telegraph does for other programs leaves the controller's last error as it found it:
+// a failure there (a channel without a headstage) is no one's to see in this program, and a box
+// shown later for another call would name it out of place.
+class CKeepLastError
+{
+public:
+    explicit CKeepLastError(CQM417Controller& controller)
+        : m_controller(controller), m_nError(controller.GetLastError())
+    {
+    }
+    ~CKeepLastError() { m_controller.SetLastError(m_nError); }
+    CKeepLastError(const CKeepLastError&) = delete;
+    CKeepLastError& operator=(const CKeepLastError&) = delete;
+
+private:
+    CQM417Controller& m_controller;
+    int m_nError;
+};
+
 // The controller's scale-factor units to the telegraph's codes.
 bool TelegraphUnits(int nUnits, int* pnCode)
 {
@@ -118,6 +137,7 @@ BOOL CQM417Controller::AnswerClient(HWND hClient, int nChannel, ULONG_PTR dwData
 
 BOOL CQM417Controller::TelegraphOpen(HWND hClient, DWORD dwId)
 {
+    CKeepLastError keep(*this);
     int channel = 0;
     if (!IsClientWindow(hClient) || !ChannelFromClientId(&channel, dwId))
         return FALSE;
@@ -137,6 +157,7 @@ BOOL CQM417Controller::TelegraphOpen(HWND hClient, DWORD dwId)
 
 BOOL CQM417Controller::TelegraphClose(HWND hClient, DWORD dwId)
 {
+    CKeepLastError keep(*this);
     int channel = 0;
     if (!IsClientWindow(hClient) || !ChannelFromClientId(&channel, dwId))
         return FALSE;
@@ -151,6 +172,7 @@ BOOL CQM417Controller::TelegraphClose(HWND hClient, DWORD dwId)
 
 BOOL CQM417Controller::TelegraphRequest(HWND hClient, DWORD dwId)
 {
+    CKeepLastError keep(*this);
     int channel = 0;
     if (!IsClientWindow(hClient) || !ChannelFromClientId(&channel, dwId))
         return FALSE;
@@ -159,6 +181,7 @@ BOOL CQM417Controller::TelegraphRequest(HWND hClient, DWORD dwId)
 
 BOOL CQM417Controller::TelegraphScan(HWND hClient)
 {
+    CKeepLastError keep(*this);
     if (!IsClientWindow(hClient))
         return FALSE;
     BOOL ok = AnswerClient(hClient, 0, CorvaneMessage::TelegraphScan());
@@ -169,6 +192,7 @@ void CQM417Controller::TelegraphChanged(int nChannel)
 {
     if (nChannel < 0 || nChannel > 1)
         return;
+    CKeepLastError keep(*this);
     // Without subscribers there is no one to tell, and no reason to query the amplifier.
     for (const TelegraphSlot& slot : m_telegraphSlots[nChannel]) {
         if (slot.hClient != NULL) {

@@ -5,6 +5,7 @@
 
 #include <string.h>
 
+#include <functional>
 #include <memory>
 
 #include "ControllerTestSupport.h"
@@ -372,6 +373,31 @@ TEST_P(SimulatedTelegraph, NothingWithoutAHeadstage)
     ASSERT_TRUE(client.Act(0, kOpen, (LPARAM)MakeTelegraphClientId(0, 1)));
     EXPECT_TRUE(client.Received().empty());
     EXPECT_FALSE(m_server.BroadcastReconnect());
+}
+
+// Another program asking for channel 2 while only channel 1 has a headstage: whatever failed
+// for it is not left for this program's next error box.
+TEST_P(SimulatedTelegraph, AChannelWithoutAHeadstageLeavesNoErrorBehind)
+{
+    SimAmplifierSetup setup;
+    setup.present = "01";
+    Open(setup);
+    CTelegraphClientProcess& client = Client();
+    const struct
+    {
+        const char* name;
+        std::function<bool()> act;
+    } cases[] = {
+        {"open", [&] { return client.Act(0, kOpen, (LPARAM)Id(2)); }},
+        {"request", [&] { return client.Act(0, kRequest, (LPARAM)Id(2)); }},
+        {"scan", [&] { return client.Act(0, kScan); }},
+        {"change told to the subscriber", [&] { m_server.TelegraphChanged(1); return true; }},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(m_server.SetLastError(0));
+        ASSERT_TRUE(c.act()) << c.name;
+        EXPECT_EQ(0, m_server.GetLastError()) << c.name;
+    }
 }
 
 TEST_P(SimulatedTelegraph, ASerialAboveTwentyEightBitsMatchesItsOwnIds)
