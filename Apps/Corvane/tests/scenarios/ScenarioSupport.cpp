@@ -10,6 +10,7 @@
 #include <commctrl.h>
 #include <tlhelp32.h>
 
+#include "ChildProcess.h"
 #include "DialogTestKit.h"
 #include "SimulatedPorts.h"
 
@@ -149,7 +150,7 @@ std::vector<ReceivedPacket> ReconnectsTo(const CTelegraphClientProcess& client, 
 }
 
 ::testing::AssertionResult SubscribeAfterReconnect(CTelegraphClientProcess& client, HWND server,
-                                                   size_t reconnects)
+                                                   size_t reconnects, bool channel2Present)
 {
     ::testing::AssertionResult broadcast = WaitFor(
         [&] { return ReconnectsTo(client, 0).size() >= reconnects; },
@@ -169,9 +170,34 @@ std::vector<ReceivedPacket> ReconnectsTo(const CTelegraphClientProcess& client, 
         return ::testing::AssertionFailure() << "the client did not act";
     return WaitFor(
         [&] {
-            return PacketsTo(client, 0).size() > before[0] && PacketsTo(client, 1).size() > before[1];
+            return PacketsTo(client, 0).size() > before[0] &&
+                   (!channel2Present || PacketsTo(client, 1).size() > before[1]);
         },
         "a packet of each channel at the subscription");
+}
+
+PROCESS_INFORMATION StartSender(HWND window, const std::string& arguments)
+{
+    char target[32];
+    snprintf(target, sizeof target, "%llx", (unsigned long long)(uintptr_t)window);
+    std::string line = "\"" + TestBinFolder() + "simamp\\message_sender.exe\" " +
+                       arguments.substr(0, arguments.find(' ')) + " " + target +
+                       arguments.substr(arguments.find(' '));
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(NULL, &line[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
+        ADD_FAILURE() << "the message sender did not start: " << line;
+    return process;
+}
+
+DWORD RunSender(HWND window, const std::string& arguments)
+{
+    PROCESS_INFORMATION process = StartSender(window, arguments);
+    DWORD exitCode = ~0u;
+    if (process.hProcess != NULL)
+        WaitForChildExit(process, INFINITE, &exitCode);
+    return exitCode;
 }
 
 void TurnPanelKnob(int knob, int clicks)
@@ -235,6 +261,28 @@ int SelectedTab(HWND sheet)
     return (int)SendMessageA(SheetTabs(sheet), TCM_GETCURSEL, 0, 0);
 }
 
+HWND ShownPage(HWND sheet)
+{
+    for (HWND child = GetWindow(sheet, GW_CHILD); child != NULL; child = GetWindow(child, GW_HWNDNEXT)) {
+        char name[32] = "";
+        GetClassNameA(child, name, sizeof name);
+        if (strcmp(name, "#32770") == 0 && IsWindowVisible(child))
+            return child;
+    }
+    return NULL;
+}
+
+::testing::AssertionResult SwitchHoldingOn(HWND main)
+{
+    HWND page = ShownPage(ModeSheet(main));
+    if (page == NULL)
+        return ::testing::AssertionFailure() << "no mode page shown";
+    ::testing::AssertionResult clicked = ClickControl(GetDlgItem(page, kHoldingCheck));
+    if (!clicked)
+        return clicked;
+    return WaitFor([&] { return IsChecked(page, kHoldingCheck); }, "holding on");
+}
+
 std::string DialogText(HWND dialog)
 {
     std::string text;
@@ -268,6 +316,8 @@ std::vector<SimEvent> ParseSimLog(const std::string& log)
 
 void Scenario::SetUp()
 {
+    // The simulated ports as at their start: a knob panel on COM3, no replies queued.
+    SimPorts::ResetAll();
     m_traceRecord = m_scratch.Path("trace.bin");
     ASSERT_TRUE(m_viewer.Start("normal", m_traceRecord)) << "the trace viewer did not start";
 }

@@ -54,9 +54,16 @@ std::vector<ReceivedPacket> PacketsTo(const CTelegraphClientProcess& client, int
 std::vector<ReceivedPacket> ReconnectsTo(const CTelegraphClientProcess& client, int window);
 // The client does what an acquisition program does on the reconnect broadcast: once its first
 // window has had that many, it subscribes window 0 to channel 1 and window 1 to channel 2 of the
-// server (with the ids the broadcast gave) and gets each channel's packet at once.
+// server (with the ids the broadcast gave) and gets each channel's packet at once (channel 1's
+// only while channel 2 has no headstage).
 ::testing::AssertionResult SubscribeAfterReconnect(CTelegraphClientProcess& client, HWND server,
-                                                   size_t reconnects);
+                                                   size_t reconnects, bool channel2Present = true);
+
+// The message sender program run against a window: "send <message> <wParam> <lParam>" or
+// "fuzz <seed> <count>" (see tests/messagesender). Started, not waited for.
+PROCESS_INFORMATION StartSender(HWND window, const std::string& arguments);
+// The same, waited for; its exit code (0: the window answered).
+DWORD RunSender(HWND window, const std::string& arguments);
 
 // The simulated knob panel on COM3 (a program's "Dialbank ID"): a knob turned by clicks, a
 // button pressed or released, the panel gone silent or back (as the panel's next answers).
@@ -85,6 +92,11 @@ HWND ModeSheet(HWND main);
 HWND SheetTabs(HWND sheet);
 int TabCount(HWND sheet);
 int SelectedTab(HWND sheet);
+// The page a sheet shows.
+HWND ShownPage(HWND sheet);
+// Holding switched on by a click on its check box on the mode sheet's current-clamp page.
+const int kHoldingCheck = 1003;
+::testing::AssertionResult SwitchHoldingOn(HWND main);
 // Every text of a dialog's controls, joined by new lines.
 std::string DialogText(HWND dialog);
 

@@ -10,7 +10,6 @@ namespace {
 const char kMainCaption[] = "Corvane 417A";
 const char kConfigFolder[] = "C:\\cfg";
 const char kConfigFile[] = "C:\\cfg\\day.ccf";
-const int kHoldingCheck = 1003;    // on the current-clamp page
 const int kHoldingGlider = 1301;
 const int kOutputGainKnob = 6;
 const char kSavedLevel[] = "<I0H1600>";  // 5 nA
@@ -54,18 +53,6 @@ WindowState StateOf(HWND main)
             state.checkedModes.push_back(id);
     state.page = SelectedTab(ModeSheet(main));
     return state;
-}
-
-// The visible page of a sheet.
-HWND ShownPage(HWND sheet)
-{
-    for (HWND child = GetWindow(sheet, GW_CHILD); child != NULL; child = GetWindow(child, GW_HWNDNEXT)) {
-        char name[32] = "";
-        GetClassNameA(child, name, sizeof name);
-        if (strcmp(name, "#32770") == 0 && IsWindowVisible(child))
-            return child;
-    }
-    return NULL;
 }
 
 class DemoDay : public Scenario
@@ -124,10 +111,8 @@ TEST_F(DemoDay, ADayOnTheDemoAmplifier)
     // Holding on by its check box on the current-clamp page, its level typed (5 nA, the
     // amplifier's 1600 of 32000 for 100 nA); a configuration saved through the Save
     // Configuration dialog (F5); another level typed.
+    ASSERT_TRUE(SwitchHoldingOn(main));
     HWND page = ShownPage(ModeSheet(main));
-    ASSERT_NE(nullptr, page) << "the current-clamp page";
-    ASSERT_TRUE(ClickControl(GetDlgItem(page, kHoldingCheck)));
-    ASSERT_TRUE(WaitFor([&] { return IsChecked(page, kHoldingCheck); }, "holding on"));
     TypeHoldingLevel(page, '5');
     ASSERT_TRUE(WaitFor([&] { return CountOf(TraceText(), kSavedLevel) == 1; }, kSavedLevel));
     PressKeys(main, {VK_F5});

@@ -1,6 +1,7 @@
-// A hardware amplifier with both headstages: a headstage unplugged and plugged in again, channel 1
-// switched to dSEVC by its external input, an oscillation while the switch holds it there, and a
-// power failure of a few seconds.
+// A hardware amplifier with both headstages, an acquisition program following its channels: a
+// headstage unplugged and plugged in again, channel 1 switched to dSEVC by its external input, an
+// oscillation while the switch holds it there, a power failure of a few seconds, and a switch to
+// the demo amplifier and back.
 #include "ScenarioSupport.h"
 
 #include "ChildProcess.h"
@@ -8,6 +9,9 @@
 
 #include <stdio.h>
 
+#include <algorithm>
+
+#include "SheetDriver.h"
 #include "resource.h"
 
 namespace {
@@ -36,12 +40,19 @@ protected:
                                "1");
         m_program.WriteSetting(std::string(kSerial) + "\\CHANNEL1_VCLAMP",
                                "TSC_PROP_OSCKILLER_METHOD", "1");
+        // The panel on COM3; its first knob on this amplifier's current-clamp page moves the
+        // pipette offset (the default is the holding level).
+        m_program.WriteSetting("Settings", "Dialbank ID", kPanelPortName);
+        m_program.WriteSetting(std::string(kSerial) + "\\DIALBANK_ICLAMP", "KNOB_0", "206");
+        // The acquisition program runs first and hears the start's reconnect broadcast.
+        ASSERT_TRUE(m_client.Start(NULL, 2, TestBinFolder() + "simamp\\")) << "the telegraph client";
         // A library that a test loads into the program faults by writing at address 0.
         CScopedVariable fault("TS_CRASH_FAULT", "write");
         ASSERT_TRUE(m_program.Start(std::string("/S") + kSerial));
         m_main = m_program.WaitForWindow(NULL, "Corvane 417A");
         ASSERT_NE(nullptr, m_main) << "the main window";
         ASSERT_TRUE(PollsAfter(2)) << "the first meter reads";
+        ASSERT_TRUE(SubscribeAfterReconnect(m_client, m_main, 2));
     }
 
     void TearDown() override
@@ -97,6 +108,17 @@ protected:
         return boxes;
     }
 
+    // The first knob of the panel turned a click up: the commands it gave.
+    std::vector<std::string> TurnFirstKnob()
+    {
+        const double before = LastLogTime();
+        TurnPanelKnob(0, 1);
+        std::vector<std::string> writes;
+        WaitFor([&] { return !(writes = WritesSince(before)).empty(); }, "a command from the knob");
+        return writes;
+    }
+
+    CTelegraphClientProcess m_client;
     CProgramRunner m_program{CProgramRunner::SimulatedLayout};
     HWND m_main = NULL;
 };
@@ -115,6 +137,12 @@ TEST_F(HardwareAmplifier, HeadstageUnpluggedAndPluggedInAgain)
     HWND rebuilt = ModeSheet(m_main);
     EXPECT_NE(sheet, rebuilt);
     EXPECT_FALSE(IsWindow(sheet));
+    // Each rebuild broadcasts a reconnect, and the client subscribes again.
+    ASSERT_TRUE(SubscribeAfterReconnect(m_client, m_main, 4, false));
+    {
+        ProgramBox box;
+        EXPECT_FALSE(m_program.WaitForBox(&box, 3000)) << box.text;
+    }
 
     Status(kStatusAllHeadstages);
     ASSERT_TRUE(WaitFor([&] { return VisibleItem(m_main, IDC_MODE_2_ICLAMP) != NULL; },
@@ -122,6 +150,7 @@ TEST_F(HardwareAmplifier, HeadstageUnpluggedAndPluggedInAgain)
     ASSERT_TRUE(WaitFor([&] { return TabCount(ModeSheet(m_main)) == 4; },
                         "the mode sheet rebuilt with both channels' pages"));
     EXPECT_FALSE(IsWindow(rebuilt));
+    ASSERT_TRUE(SubscribeAfterReconnect(m_client, m_main, 6));
     ProgramBox box;
     EXPECT_FALSE(m_program.WaitForBox(&box, 0)) << box.text;
 }
@@ -148,6 +177,7 @@ TEST_F(HardwareAmplifier, ExternalSwitchOscillationAndPowerFailure)
     for (const std::string& write : WritesSince(switched))
         EXPECT_NE(0u, write.find("<M0")) << "a mode command was sent: " << write;
     EXPECT_EQ(scopeStarts, ScopeStarts()) << "a scope program started on the automatic switch";
+    EXPECT_EQ(4, PacketMode(PacketsTo(m_client, 0).back())) << "the client's last packet of channel 1";
 
     // An oscillation on headstage 1 while the switch holds channel 1 in dSEVC: the alarm on the
     // dSEVC page and the warning with the gain before and after.
@@ -196,6 +226,46 @@ TEST_F(HardwareAmplifier, ExternalSwitchOscillationAndPowerFailure)
         ASSERT_TRUE(PollsAfter(2));
         EXPECT_EQ(0, CountBoxes(kPowerText)) << "a box after the power came back";
     }
+}
+
+// Select Device: the demo, then this amplifier again. Its properties and panel assignments are
+// kept under its serial number meanwhile, and work again when it is back.
+TEST_F(HardwareAmplifier, DemoAndBackKeepsTheAmplifiersSettings)
+{
+    std::vector<std::string> turned = TurnFirstKnob();
+    ASSERT_FALSE(turned.empty());
+    EXPECT_EQ(0u, turned[0].find("<I0O")) << "the pipette offset moved by the first knob";
+
+    ASSERT_TRUE(OpenSheet(m_program, m_main));
+    {
+        CSheetDriver sheet(m_program);
+        ASSERT_TRUE(sheet.Found());
+        ASSERT_TRUE(sheet.Click(ID_DEMO, [&] { return sheet.Checked(ID_DEMO); }));
+        ASSERT_TRUE(sheet.End(IDOK));
+    }
+    ASSERT_TRUE(WaitFor([&] { return TextOf(m_main) == kDemoCaption; }, "the demo's caption"))
+        << TextOf(m_main);
+    EXPECT_EQ("206", m_program.Setting(std::string(kSerial) + "\\DIALBANK_ICLAMP", "KNOB_0"));
+    std::vector<std::string> saved = Subsections(m_program, kSerial);
+    EXPECT_NE(saved.end(), std::find(saved.begin(), saved.end(), "CHANNEL1_ICLAMP"))
+        << "the amplifier's properties";
+
+    ASSERT_TRUE(OpenSheet(m_program, m_main));
+    {
+        CSheetDriver sheet(m_program);
+        ASSERT_TRUE(sheet.Found());
+        ASSERT_TRUE(sheet.Click(ID_HARDWARE, [&] { return sheet.Enabled(ID_SCAN); }));
+        ASSERT_TRUE(Scan(sheet));
+        ASSERT_EQ(std::vector<std::string>{kSerial}, sheet.List(ID_SERIAL_LIST));
+        ASSERT_TRUE(sheet.End(IDOK));
+    }
+    ASSERT_TRUE(WaitFor([&] { return TextOf(m_main).find(kSerial) != std::string::npos; },
+                        "the amplifier's caption"))
+        << TextOf(m_main);
+    ASSERT_TRUE(PollsAfter(2));
+    turned = TurnFirstKnob();
+    ASSERT_FALSE(turned.empty());
+    EXPECT_EQ(0u, turned[0].find("<I0O")) << "the first knob's assignment back";
 }
 
 // A library of another maker, loaded into the program, faults on a thread of its own while the
