@@ -173,6 +173,53 @@ TEST(ProgramTelegraph, ASubscriberHearsTheModeButton)
     EXPECT_EQ(1, packet.nChannel);
     EXPECT_EQ(2, packet.nMode);
     EXPECT_STREQ("417A-0001", std::string(packet.szSerialNumber, strnlen(packet.szSerialNumber, 16)).c_str());
+
+    client.Clear();
+    program.Command(1183);   // DCC again: nothing changes
+    ASSERT_TRUE(program.WaitForPollTicks(2));
+    EXPECT_TRUE(client.Received().empty()) << "a click that changes nothing";
+    ASSERT_TRUE(client.Act(0, kClose, MakeTelegraphClientId(kSerial, 1)));
+    program.Command(1182);   // I-Clamp on channel 1
+    ASSERT_TRUE(program.WaitForPollTicks(2));
+    EXPECT_TRUE(client.Received().empty()) << "closed";
+}
+
+// An open subscribes the window to the channel its id names (any number but 2 naming channel 1)
+// and answers at once; an id of another amplifier gets nothing, while a scan still answers.
+TEST(ProgramTelegraph, AnOpenSubscribesTheChannelItsIdNames)
+{
+    CRoutingProgram program;
+    ASSERT_TRUE(program.Start({}));
+    const struct
+    {
+        DWORD id;
+        int channel;   // 0: no answer
+    } cases[] = {
+        {MakeTelegraphClientId(kSerial, 2), 2},
+        {MakeTelegraphClientId(kSerial, 0), 1},
+        {MakeTelegraphClientId(kSerial, 3), 1},
+        {MakeTelegraphClientId(kSerial + 1, 1), 0},
+    };
+    CTelegraphClientProcess client;
+    ASSERT_TRUE(client.Start(program.Main(), 4, program.Runner().ProgramFolder()));
+    for (int window = 0; window < 4; ++window) {
+        client.Clear();
+        ASSERT_TRUE(client.Act(window, kOpen, cases[window].id));
+        std::vector<ReceivedPacket> packets = client.Received();
+        SCOPED_TRACE(std::to_string(cases[window].id >> 28));
+        if (cases[window].channel == 0) {
+            EXPECT_TRUE(packets.empty());
+            ASSERT_TRUE(client.Act(window, kScan));
+            EXPECT_EQ(2u, client.Received().size()) << "a scan answers";
+            continue;
+        }
+        ASSERT_EQ(1u, packets.size());
+        EXPECT_EQ(RegisterWindowMessageA("CorvaneTelegraphRequestMsg"), packets[0].data);
+        TelegraphPacket packet;
+        ASSERT_EQ(sizeof packet, packets[0].bytes.size());
+        memcpy(&packet, packets[0].bytes.data(), sizeof packet);
+        EXPECT_EQ(cases[window].channel, packet.nChannel);
+    }
 }
 
 }  // namespace
