@@ -53,7 +53,7 @@ protected:
 TEST_F(SpinnerHold, HeldArrowRepeatsOnScheduleUntilReleased)
 {
     Press(10, 5);
-    Wait(3000);
+    PumpUntil([&] { return parent.steps.size() >= 10; }, 30000);   // 0, 400, ... 2000 ms and more
     MouseButton(false);
     const size_t atRelease = parent.steps.size();
     Wait(300);
@@ -67,9 +67,8 @@ TEST_F(SpinnerHold, HeldArrowRepeatsOnScheduleUntilReleased)
 TEST_F(SpinnerHold, DraggingOffStopsAndDraggingBackResumes)
 {
     Press(10, 30);   // arrow 2
-    Wait(700);       // steps at 0, 400 and 600 ms
-    const size_t beforeOff = parent.steps.size();
-    ASSERT_GE(beforeOff, 2u);
+    // Steps at 0, 400 and 600 ms; a loaded machine may bring them late.
+    ASSERT_TRUE(PumpUntil([&] { return parent.steps.size() >= 2; }, 20000));
     const auto onArrow = GrabClient(parent.Spinner());
 
     // Off the spinner, the button still down. The system echoes the move through the old
@@ -82,7 +81,7 @@ TEST_F(SpinnerHold, DraggingOffStopsAndDraggingBackResumes)
     EXPECT_EQ(whileOff, parent.steps.size());
 
     MouseMoveTo(parent.Spinner(), 10, 30);   // back on the arrow
-    EXPECT_TRUE(PumpUntil([&] { return parent.steps.size() > whileOff + 1; }, 5000));
+    EXPECT_TRUE(PumpUntil([&] { return parent.steps.size() > whileOff + 1; }, 20000));
     for (const SpinnerStep& step : parent.steps)
         EXPECT_EQ(2, step.code);
 

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -24,6 +25,13 @@ void MovePointerTo(POINT screen)
 void ClickAt(POINT screen)
 {
     MovePointerTo(screen);
+    // The press goes wherever the pointer is when it arrives: under load a press sent straight
+    // after the move lands on the control the pointer left.
+    WaitUntil([&] {
+        POINT now;
+        GetCursorPos(&now);
+        return std::abs(now.x - screen.x) <= 1 && std::abs(now.y - screen.y) <= 1;
+    }, 3000);
     Sleep(30);
     for (DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
         INPUT input = {};
