@@ -130,6 +130,18 @@ void TypeKeys(std::initializer_list<WORD> keys)
         Key(*--key, true);
 }
 
+void TypeText(const std::string& text)
+{
+    for (char c : text) {
+        const SHORT scan = VkKeyScanA(c);
+        const WORD key = LOBYTE(scan);
+        if (HIBYTE(scan) & 1)
+            TypeKeys({VK_SHIFT, key});
+        else
+            TypeKeys({key});
+    }
+}
+
 void ClickWindow(HWND window)
 {
     // A window still moving into place (a box centring itself) is clicked where it ends up: the

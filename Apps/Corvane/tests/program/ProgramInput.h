@@ -17,6 +17,8 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD limitMs = 20000);
 bool BringToFront(HWND window);
 // Presses the keys in order and releases them in the opposite order (Shift, F11: Shift+F11).
 void TypeKeys(std::initializer_list<WORD> keys);
+// Types the text key by key, with Shift where the keyboard layout needs it.
+void TypeText(const std::string& text);
 // A left click at the middle of the window (a control of another program).
 void ClickWindow(HWND window);
 // A left click at a point of the screen.

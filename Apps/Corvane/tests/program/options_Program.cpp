@@ -1,52 +1,166 @@
-// The options sheet in Corvane.exe: F9 and F10, the About page's texts, automatic mode switching
-// around the sheet on the simulated amplifier, and the quick-select entries it stores.
+// The options sheet in Corvane.exe, used with real keys and clicks: F9 and F10, the tabs, the
+// About page's texts, the Auto page's channel kept between openings, automatic mode switching
+// around the sheet on the simulated amplifier, typed quick-select entries and the display options
+// it stores, and the lowpass type reaching the scaled-output page.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <commctrl.h>
 #include <prsht.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "ProgramInput.h"
 #include "ProgramRunner.h"
+#include "SheetDriver.h"
 
 namespace {
 
-const char kMainCaption[] = "Corvane 417A";
 const char kSerial[] = "417A-0001";
 
-// The main window takes a key as the user presses it.
-void PressKey(HWND main, WORD key)
+enum
 {
-    PostMessageA(main, WM_KEYDOWN, key, 1);
-    PostMessageA(main, WM_KEYUP, key, 0xC0000001);
+    kGeneralTab,
+    kAutoTab,
+    kAudioTab,
+    kQuickSelectTab,
+    kAboutTab,
+};
+
+// The window that has the keyboard focus in the window's thread.
+HWND FocusOf(HWND window)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, NULL), &info);
+    return info.hwndFocus;
 }
 
-HWND OpenSheet(CProgramRunner& program, HWND main, WORD key)
+// Moves the pointer to the point and waits until it rests there. A move is echoed: the pointer
+// comes back to where it was for a moment, and a press then would land there (on the button of
+// the last click, say).
+void RestPointerAt(POINT point)
 {
-    PressKey(main, key);
-    return program.WaitForWindow("#32770", "Options", 20000);
+    int still = 0;
+    WaitUntil([&] {
+        SetCursorPos(point.x, point.y);
+        POINT now = {};
+        GetCursorPos(&now);
+        still = now.x == point.x && now.y == point.y ? still + 1 : 0;
+        return still >= 10;
+    });
 }
 
-int ActiveTab(HWND sheet)
+// One click at the point with the pointer at rest, then the pointer parked out of the way.
+void ClickAtRest(POINT point)
 {
-    return (int)SendMessageA((HWND)SendMessageA(sheet, PSM_GETTABCONTROL, 0, 0), TCM_GETCURSEL, 0, 0);
+    RestPointerAt(point);
+    ClickScreenPoint(point);
+    ParkPointer();
 }
 
-std::string PageText(HWND sheet, int id)
+// Clicks the control's middle with its window in front and waits for the effect.
+bool ClickControl(HWND control, const std::function<bool()>& effect)
 {
-    HWND page = (HWND)SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0);
-    char text[512] = "";
-    SendMessageA(GetDlgItem(page, id), WM_GETTEXT, sizeof text, (LPARAM)text);
-    return text;
+    RECT rect = ScreenRect(control);
+    RestPointerAt({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+    const bool done = ClickAndWait(control, effect);
+    ParkPointer();
+    return done;
 }
 
-void CloseSheet(HWND sheet)
+// The program's "Options" sheet, found by caption, and its controls.
+class COptionsDriver
 {
-    CProgramRunner::Press(sheet, IDCANCEL);
-    for (int i = 0; i < 500 && IsWindow(sheet); ++i)
-        Sleep(20);
+public:
+    explicit COptionsDriver(HWND sheet) : m_sheet(sheet) {}
+
+    HWND Sheet() const { return m_sheet; }
+    HWND Tabs() const { return (HWND)SendMessageA(m_sheet, PSM_GETTABCONTROL, 0, 0); }
+    int ActiveTab() const { return (int)SendMessageA(Tabs(), TCM_GETCURSEL, 0, 0); }
+    // A control of the page shown, or of the sheet (OK, Cancel).
+    HWND Item(int id) const
+    {
+        if (HWND own = GetDlgItem(m_sheet, id))
+            return own;
+        return GetDlgItem((HWND)SendMessageA(m_sheet, PSM_GETCURRENTPAGEHWND, 0, 0), id);
+    }
+    std::string Text(int id) const { return TextOf(Item(id)); }
+    bool Checked(int id) const { return SendMessageA(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+    // Clicks the page's tab and waits until the page shows.
+    bool ShowPage(int index) const
+    {
+        RECT tab = TabScreenRect(Tabs(), index);
+        if (IsRectEmpty(&tab) || !BringToFront(m_sheet))
+            return false;
+        ClickAtRest({(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
+        return WaitUntil([&] {
+            HWND page = (HWND)SendMessageA(m_sheet, PSM_GETCURRENTPAGEHWND, 0, 0);
+            return ActiveTab() == index && IsWindowVisible(page);
+        });
+    }
+    bool Click(int id, const std::function<bool()>& effect) const
+    {
+        return ClickControl(Item(id), effect);
+    }
+    // Clicks into an edit box and replaces its text with typed keys.
+    bool Type(int id, const std::string& text) const
+    {
+        HWND edit = Item(id);
+        if (!Click(id, [&] { return FocusOf(edit) == edit; }))
+            return false;
+        TypeKeys({VK_END});
+        TypeKeys({VK_SHIFT, VK_HOME});
+        TypeKeys({VK_DELETE});
+        TypeText(text);
+        return WaitUntil([&] { return TextOf(edit) == text; });
+    }
+    // Opens the drop-down list with a click and moves to the entry with the arrow keys.
+    bool Choose(int id, const std::string& entry) const
+    {
+        HWND list = Item(id);
+        const std::vector<std::string> entries = ListEntries(list);
+        const auto found = std::find(entries.begin(), entries.end(), entry);
+        if (found == entries.end())
+            return false;
+        const int target = (int)(found - entries.begin());
+        const int current = (int)SendMessageA(list, CB_GETCURSEL, 0, 0);
+        if (!Click(id, [&] { return SendMessageA(list, CB_GETDROPPEDSTATE, 0, 0) != FALSE; }))
+            return false;
+        for (int step = current; step != target; step += target > current ? 1 : -1)
+            TypeKeys({WORD(target > current ? VK_DOWN : VK_UP)});
+        TypeKeys({VK_RETURN});
+        return WaitUntil([&] {
+            return SendMessageA(list, CB_GETCURSEL, 0, 0) == target &&
+                   !SendMessageA(list, CB_GETDROPPEDSTATE, 0, 0);
+        });
+    }
+    // Clicks "Close" and waits until the sheet has gone.
+    bool Close() const
+    {
+        return Click(IDCANCEL, [&] { return !IsWindow(m_sheet); });
+    }
+
+private:
+    HWND m_sheet;
+};
+
+// Presses the key with the main window in front; the sheet it opens, or NULL.
+HWND OpenSheet(const CProgramRunner& program, HWND main, WORD key)
+{
+    if (!BringToFront(main))
+        return NULL;
+    TypeKeys({key});
+    HWND sheet = program.WaitForWindow("#32770", "Options", 30000);
+    // Input is given once the sheet shows its first page in front.
+    WaitUntil([&] {
+        HWND page = (HWND)SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0);
+        return IsWindowVisible(sheet) && IsWindowVisible(page) && GetForegroundWindow() == sheet;
+    });
+    return sheet;
 }
 
 std::string VersionString(const std::string& file, const char* name)
@@ -68,70 +182,118 @@ std::string VersionString(const std::string& file, const char* name)
     return value;
 }
 
-TEST(ProgramOptions, F9OpensAudioF10TheLastPageAndAboutReadsTheVersionResource)
+// Corvane.exe on the demo amplifier.
+class ProgramOptionsOnDemo : public ::testing::Test
 {
+protected:
+    void StartDemo()
+    {
+        ASSERT_TRUE(program.Start("/D"));
+        main = program.WaitForWindow(NULL, kMainCaption);
+        ASSERT_NE(nullptr, main);
+    }
+    void Quit()
+    {
+        CProgramRunner::Close(main);
+        ASSERT_TRUE(program.WaitForExit());
+    }
+
     CProgramRunner program;
-    ASSERT_TRUE(program.Start("/D"));
-    HWND main = program.WaitForWindow(NULL, kMainCaption);
-    ASSERT_NE(nullptr, main);
+    HWND main = NULL;
+};
 
-    HWND sheet = OpenSheet(program, main, VK_F9);
-    ASSERT_NE(nullptr, sheet);
-    EXPECT_EQ(2, ActiveTab(sheet)) << "Audio";
-    SendMessageA(sheet, PSM_SETCURSEL, 4, 0);
+TEST_F(ProgramOptionsOnDemo, F9OpensAudioF10TheLastPageAndAboutReadsTheVersionResource)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDemo());
+
+    COptionsDriver sheet(OpenSheet(program, main, VK_F9));
+    ASSERT_NE(nullptr, sheet.Sheet());
+    EXPECT_EQ(kAudioTab, sheet.ActiveTab());
+    std::vector<std::string> tabs;
+    for (int i = 0; i < TabCtrl_GetItemCount(sheet.Tabs()); ++i)
+        tabs.push_back(TabText(sheet.Tabs(), i));
+    EXPECT_EQ((std::vector<std::string>{"General", " Auto", "Audio", "Quick Select", "About"}), tabs);
+    EXPECT_TRUE(GetWindowLongA(sheet.Tabs(), GWL_STYLE) & TCS_MULTILINE) << "stacked tabs";
+    EXPECT_FALSE(IsWindowVisible(sheet.Item(IDOK)));
+    EXPECT_EQ("Close", sheet.Text(IDCANCEL));
+
+    ASSERT_TRUE(sheet.ShowPage(kAboutTab));
     const std::string exe = program.ProgramFolder() + "\\Corvane.exe";
-    EXPECT_EQ(VersionString(exe, "ProductName"), PageText(sheet, 1900));
-    EXPECT_EQ("Version " + VersionString(exe, "FileVersion"), PageText(sheet, 1901));
-    EXPECT_EQ(VersionString(exe, "LegalCopyright"), PageText(sheet, 1902));
-    EXPECT_FALSE(PageText(sheet, 1900).empty());
-    EXPECT_EQ("Demo", PageText(sheet, 1903));
-    EXPECT_EQ("Demo", PageText(sheet, 1907));
-    EXPECT_EQ("Demo", PageText(sheet, 1904));
-    CloseSheet(sheet);
-    ASSERT_FALSE(IsWindow(sheet));
+    EXPECT_FALSE(sheet.Text(1900).empty());
+    EXPECT_EQ(VersionString(exe, "ProductName"), sheet.Text(1900));
+    EXPECT_EQ("Version " + VersionString(exe, "FileVersion"), sheet.Text(1901));
+    EXPECT_EQ(VersionString(exe, "LegalCopyright"), sheet.Text(1902));
+    for (int id : {1903, 1907, 1904})
+        EXPECT_EQ("Demo", sheet.Text(id)) << id;
+    ASSERT_TRUE(sheet.Close());
 
-    sheet = OpenSheet(program, main, VK_F10);
-    ASSERT_NE(nullptr, sheet);
-    EXPECT_EQ(4, ActiveTab(sheet)) << "the page last shown";
-    CloseSheet(sheet);
-    CProgramRunner::Close(main);
-    ASSERT_TRUE(program.WaitForExit());
+    COptionsDriver again(OpenSheet(program, main, VK_F10));
+    ASSERT_NE(nullptr, again.Sheet());
+    EXPECT_EQ(kAboutTab, again.ActiveTab()) << "the page last shown";
+    ASSERT_TRUE(again.Close());
+    ASSERT_NO_FATAL_FAILURE(Quit());
 }
 
-TEST(ProgramOptions, QuickSelectEntriesAndDisplayOptionsAreStored)
+TEST_F(ProgramOptionsOnDemo, TheAutoPagesChannelCarriesOverToTheNextOpening)
 {
-    CProgramRunner program;
-    ASSERT_TRUE(program.Start("/D"));
-    HWND main = program.WaitForWindow(NULL, kMainCaption);
-    ASSERT_NE(nullptr, main);
-    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(main, 141))) << "unassigned";
-    HWND sheet = OpenSheet(program, main, VK_F10);
-    ASSERT_NE(nullptr, sheet);
-    HWND page = (HWND)SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0);
-    SendMessageA(GetDlgItem(page, 1141), BM_CLICK, 0, 0);
+    const int kDsevc = 2229, kTevc = 2230;
+    ASSERT_NO_FATAL_FAILURE(StartDemo());
 
-    SendMessageA(sheet, PSM_SETCURSEL, 3, 0);
-    page = (HWND)SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0);
-    CProgramRunner::Press(page, 1701);
-    HWND browse = program.WaitForWindow("#32770", "Load Configuration", 20000);
-    ASSERT_NE(nullptr, browse);
-    CProgramRunner::Press(browse, IDCANCEL);
-    for (int i = 0; i < 500 && IsWindow(browse); ++i)
-        Sleep(20);
-    SendMessageA(GetDlgItem(page, 1700), WM_SETTEXT, 0, (LPARAM) "C:\\cfg\\rig.ccf");
-    SendMessageA(GetDlgItem(page, 1710), WM_SETTEXT, 0, (LPARAM) "C:\\tools\\run.exe");
-    SendMessageA(GetDlgItem(page, 1720), WM_SETTEXT, 0, (LPARAM) "");
-    CloseSheet(sheet);
+    COptionsDriver sheet(OpenSheet(program, main, VK_F10));
+    ASSERT_NE(nullptr, sheet.Sheet());
+    ASSERT_TRUE(sheet.ShowPage(kAutoTab));
+    EXPECT_TRUE(sheet.Checked(kDsevc));
+    ASSERT_TRUE(sheet.Click(kTevc, [&] { return sheet.Checked(kTevc); }));
+    ASSERT_TRUE(sheet.Close());
+
+    COptionsDriver again(OpenSheet(program, main, VK_F10));
+    ASSERT_NE(nullptr, again.Sheet());
+    EXPECT_EQ(kAutoTab, again.ActiveTab());
+    EXPECT_TRUE(again.Checked(kTevc));
+    EXPECT_FALSE(again.Checked(kDsevc));
+    ASSERT_TRUE(again.Close());
+    ASSERT_NO_FATAL_FAILURE(Quit());
+}
+
+TEST_F(ProgramOptionsOnDemo, TypedQuickSelectEntriesAndDisplayOptionsAreStored)
+{
+    program.WriteSetting("Settings", "QSB Path 2", "C:\\old\\start.ccf");
+    program.WriteSetting("Settings", "QSB Type 2", "ConfigFile");
+    program.WriteSetting("Settings", "QSB Path 3", "C:\\old\\tool.exe");
+    program.WriteSetting("Settings", "QSB Type 3", "ExternalProgram");
+    ASSERT_NO_FATAL_FAILURE(StartDemo());
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(main, 141))) << "unassigned";
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(main, 143)));
+
+    COptionsDriver sheet(OpenSheet(program, main, VK_F10));
+    ASSERT_NE(nullptr, sheet.Sheet());
+    ASSERT_TRUE(sheet.ShowPage(kGeneralTab));
+    ASSERT_FALSE(sheet.Checked(1141));
+    ASSERT_TRUE(sheet.Click(1141, [&] { return sheet.Checked(1141); }));
+
+    ASSERT_TRUE(sheet.ShowPage(kQuickSelectTab));
+    EXPECT_EQ("", sheet.Text(1700));
+    EXPECT_EQ("C:\\old\\start.ccf", sheet.Text(1710));
+    EXPECT_EQ("C:\\old\\tool.exe", sheet.Text(1720));
+    HWND browse = NULL;
+    ASSERT_TRUE(sheet.Click(1701, [&] {
+        return (browse = program.WaitForWindow("#32770", "Load Configuration", 0)) != NULL;
+    }));
+    ASSERT_TRUE(ClickControl(GetDlgItem(browse, IDCANCEL), [&] { return !IsWindow(browse); }));
+    ASSERT_TRUE(sheet.Type(1700, "C:\\cfg\\rig.ccf"));
+    ASSERT_TRUE(sheet.Type(1710, "C:\\tools\\run.exe"));
+    ASSERT_TRUE(sheet.Type(1720, ""));
+    ASSERT_TRUE(sheet.Close());
     // The buttons follow at once.
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(main, 141)));
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(main, 142)));
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(main, 143)));
-    CProgramRunner::Close(main);
-    ASSERT_TRUE(program.WaitForExit());
+    ASSERT_NO_FATAL_FAILURE(Quit());
     EXPECT_EQ("C:\\cfg\\rig.ccf", program.Setting("Settings", "QSB Path 1"));
     EXPECT_EQ("ConfigFile", program.Setting("Settings", "QSB Type 1"));
     EXPECT_EQ("C:\\tools\\run.exe", program.Setting("Settings", "QSB Path 2"));
     EXPECT_EQ("ExternalProgram", program.Setting("Settings", "QSB Type 2"));
+    EXPECT_EQ("", program.Setting("Settings", "QSB Path 3"));
     EXPECT_EQ("UnknownType", program.Setting("Settings", "QSB Type 3"));
     EXPECT_EQ("TRUE", program.Setting("Settings", "Advanced Signals"));
     EXPECT_EQ("TRUE", program.Setting("Settings", "Auto Launch Monitor"));
@@ -161,34 +323,26 @@ HWND VisibleDescendant(HWND parent, int id)
     return search.found;
 }
 
-TEST(ProgramOptions, LowpassTypeChangesTheScaledOutputLabel)
+TEST_F(ProgramOptionsOnDemo, LowpassTypeChangesTheScaledOutputLabel)
 {
-    CProgramRunner program;
-    ASSERT_TRUE(program.Start("/D"));
-    HWND main = program.WaitForWindow(NULL, kMainCaption);
-    ASSERT_NE(nullptr, main);
-    HWND label = VisibleDescendant(main, 1123);
+    const int kLowpassLabel = 1123, kChannel1CurrentClampLowpass = 1408;
+    ASSERT_NO_FATAL_FAILURE(StartDemo());
+    HWND label = VisibleDescendant(main, kLowpassLabel);
     ASSERT_NE(nullptr, label);
-    char text[64] = "";
-    SendMessageA(label, WM_GETTEXT, sizeof text, (LPARAM)text);
-    EXPECT_STREQ("Lowpass Bessel:", text);
+    EXPECT_EQ("Lowpass Bessel:", TextOf(label));
 
-    HWND sheet = OpenSheet(program, main, VK_F10);
-    ASSERT_NE(nullptr, sheet);
-    SendMessageA(sheet, PSM_SETCURSEL, 0, 0);
-    HWND page = (HWND)SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0);
-    HWND list = GetDlgItem(page, 1408);   // channel 1, current clamp
-    SendMessageA(list, CB_SETCURSEL, SendMessageA(list, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "Butterworth"), 0);
-    SendMessageA(page, WM_COMMAND, MAKEWPARAM(1408, CBN_SELCHANGE), (LPARAM)list);
-    CloseSheet(sheet);
-    SendMessageA(label, WM_GETTEXT, sizeof text, (LPARAM)text);
-    EXPECT_STREQ("Lowpass Butterworth:", text);
-    CProgramRunner::Close(main);
-    ASSERT_TRUE(program.WaitForExit());
+    COptionsDriver sheet(OpenSheet(program, main, VK_F10));
+    ASSERT_NE(nullptr, sheet.Sheet());
+    ASSERT_TRUE(sheet.ShowPage(kGeneralTab));
+    ASSERT_TRUE(sheet.Choose(kChannel1CurrentClampLowpass, "Butterworth"));
+    ASSERT_TRUE(sheet.Close());
+    EXPECT_EQ("Lowpass Butterworth:", TextOf(label));
+    ASSERT_NO_FATAL_FAILURE(Quit());
 }
 
 TEST(ProgramOptions, ExternalModeIsSuspendedWhileTheSheetIsOpen)
 {
+    const int kExternalMode1 = 2225;
     CProgramRunner program(CProgramRunner::SimulatedLayout);
     std::string reply = std::string("reply serial=") + kSerial + ";command=";
     program.Script({std::string("add serial=") + kSerial + ";status=0x000F", reply + "<DO?>;text=0F",
@@ -202,20 +356,22 @@ TEST(ProgramOptions, ExternalModeIsSuspendedWhileTheSheetIsOpen)
     ProgramBox box;
     ASSERT_NE(nullptr, main) << (program.WaitForBox(&box, 0) ? box.text : "no box");
     // External Mode of channel 1 on, channel 2 off.
-    CProgramRunner::Press(main, 2225);
+    auto received = [&](const char* command) {
+        const std::vector<std::string> writes = program.SimWrites();
+        return std::find(writes.begin(), writes.end(), command) != writes.end();
+    };
+    program.ClearSimLog();
+    ASSERT_TRUE(ClickControl(GetDlgItem(main, kExternalMode1), [&] { return received("<M0AE1>"); }));
+
+    program.ClearSimLog();
+    COptionsDriver sheet(OpenSheet(program, main, VK_F10));
+    ASSERT_NE(nullptr, sheet.Sheet());
+    EXPECT_TRUE(program.WaitForSimWrite("<M0AE0>"));
+    program.ClearSimLog();
+    ASSERT_TRUE(sheet.Close());
+    EXPECT_TRUE(program.WaitForSimWrite("<M0AE1>"));
     Sleep(500);
-    program.Sim("clearlog");
-    HWND sheet = OpenSheet(program, main, VK_F10);
-    ASSERT_NE(nullptr, sheet);
-    Sleep(300);
-    std::string opened = program.Sim("log");
-    program.Sim("clearlog");
-    CloseSheet(sheet);
-    Sleep(300);
-    std::string closed = program.Sim("log");
-    EXPECT_NE(std::string::npos, opened.find("<M0AE0>")) << opened;
-    EXPECT_NE(std::string::npos, closed.find("<M0AE1>")) << closed;
-    EXPECT_EQ(std::string::npos, closed.find("<M1AE1>")) << closed;
+    EXPECT_FALSE(received("<M1AE1>")) << "channel 2 stays off";
     CProgramRunner::Close(main);
     ASSERT_TRUE(program.WaitForExit());
 }
