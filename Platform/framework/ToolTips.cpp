@@ -31,10 +31,22 @@ BOOL CToolTipCtrl::AddTool(HWND control)
 
 HWND CToolTipCtrl::ChildAt(POINT screen) const
 {
-    POINT client = screen;
-    ::ScreenToClient(m_owner, &client);
-    HWND child = ::ChildWindowFromPointEx(m_owner, client, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
-    return child == m_owner ? NULL : child;
+    // A frame or group box holds the controls drawn on it: of the children under the pointer the
+    // smallest is the one meant (the first in the window order among equals).
+    HWND found = NULL;
+    LONGLONG foundArea = 0;
+    for (HWND child = ::GetWindow(m_owner, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        RECT rect;
+        if (!::IsWindowVisible(child) || (::GetWindowLongA(child, GWL_EXSTYLE) & WS_EX_TRANSPARENT) ||
+            !::GetWindowRect(child, &rect) || !::PtInRect(&rect, screen))
+            continue;
+        const LONGLONG area = LONGLONG(rect.right - rect.left) * (rect.bottom - rect.top);
+        if (!found || area < foundArea) {
+            found = child;
+            foundArea = area;
+        }
+    }
+    return found;
 }
 
 void CToolTipCtrl::RelayEvent(const MSG* msg)

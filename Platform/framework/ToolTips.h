@@ -22,7 +22,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // The owner's child under a screen point, disabled ones included; NULL over none.
+    // The owner's child under a screen point, disabled ones included, the innermost where
+    // children overlap (a control on a frame); NULL over none.
     HWND ChildAt(POINT screen) const;
     HWND m_owner = NULL;
 };

@@ -73,6 +73,30 @@ void LiveProgramTest::Click(int id)
     ParkPointer();
 }
 
+std::string LiveProgramTest::HoverTip(int id)
+{
+    auto shownTip = [&] {
+        for (HWND window : m_program.Windows()) {
+            char name[64] = "", text[512] = "";
+            GetClassNameA(window, name, sizeof name);
+            // The tool-tip control answers with the text it shows.
+            if (lstrcmpiA(name, TOOLTIPS_CLASSA) == 0 &&
+                SendMessageA(window, WM_GETTEXT, sizeof text, (LPARAM)text) > 0)
+                return std::string(text);
+        }
+        return std::string();
+    };
+    ParkPointer();
+    EXPECT_TRUE(WaitUntil([&] { return shownTip().empty(); }, 5000)) << "a tip stays: " << shownTip();
+    EXPECT_TRUE(BringToFront(m_main)) << "the main window did not come to the front";
+    PointAt(Control(id));
+    std::string tip;
+    if (!WaitUntil([&] { return !(tip = shownTip()).empty(); }, 10000))
+        tip = "<none>";
+    ParkPointer();
+    return tip;
+}
+
 void LiveProgramTest::WaitForTicks(int ticks)
 {
     auto reads = [&] {

@@ -50,6 +50,9 @@ protected:
     void Type(std::initializer_list<WORD> keys);
     // A real click on a control of the main window.
     void Click(int id);
+    // The pointer held over a control of the main window: the tool tip's text once one shows,
+    // "<none>" when none does.
+    std::string HoverTip(int id);
     // Waits until the amplifier has received that many more meter reads: the poll timer's
     // message comes only when no input is queued, so every key and click typed before has been
     // handled by then.

@@ -144,9 +144,15 @@ void TypeText(const std::string& text)
 
 void ClickWindow(HWND window)
 {
-    // A window still moving into place (a box centring itself) is clicked where it ends up: the
-    // press waits until the window is what lies under the pointer, or (a control on a group
-    // frame of another program, which Wine's hit test finds first) has kept still a while.
+    ClickAt(PointAt(window));
+}
+
+POINT PointAt(HWND window)
+{
+    // A window still moving into place (a box centring itself) is pointed at where it ends up:
+    // the pointer waits until the window is what lies under it, or (a disabled control, or one on
+    // a group frame of another program, which Wine's hit test finds first) it has kept still a
+    // while.
     RECT last = ScreenRect(window);
     POINT middle = {};
     int still = 0;
@@ -160,7 +166,7 @@ void ClickWindow(HWND window)
         if (WindowFromPoint(middle) == window || still >= 10)
             break;
     }
-    ClickAt(middle);
+    return middle;
 }
 
 void ClickScreenPoint(POINT screen)

@@ -21,6 +21,8 @@ void TypeKeys(std::initializer_list<WORD> keys);
 void TypeText(const std::string& text);
 // A left click at the middle of the window (a control of another program).
 void ClickWindow(HWND window);
+// The pointer moved to the middle of the window once it stays put there; that point.
+POINT PointAt(HWND window);
 // A left click at a point of the screen.
 void ClickScreenPoint(POINT screen);
 // Presses the left button at one point of the screen, moves to another in small steps and lets go

@@ -28,3 +28,5 @@
 #define IDC_TIP_ENABLED 1021
 #define IDC_TIP_DISABLED 1022
 #define IDC_TIP_SILENT 1023
+// A frame drawn around the enabled and disabled buttons, first in the window order.
+#define IDC_TIP_FRAME 1024
