@@ -79,7 +79,8 @@ std::string LiveProgramTest::HoverTip(int id)
         for (HWND window : m_program.Windows()) {
             char name[64] = "", text[512] = "";
             GetClassNameA(window, name, sizeof name);
-            // The tool-tip control answers with the text it shows.
+            // The tip window answers with the whole text it shows (TTM_GETTEXTA gives at most 80
+            // characters under Wine).
             if (lstrcmpiA(name, TOOLTIPS_CLASSA) == 0 &&
                 SendMessageA(window, WM_GETTEXT, sizeof text, (LPARAM)text) > 0)
                 return std::string(text);

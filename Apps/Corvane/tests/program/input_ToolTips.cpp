@@ -1,7 +1,7 @@
 // Tool tips under the pointer in the running program: a button's tip names its command and key,
-// a quick-select button names its file or says it is unassigned, a mode the other channel
-// excludes says when it can be chosen, and External Mode describes its switching. The mode
-// buttons stand on the headstage groups' frames: the tip is still the button's.
+// a quick-select button names its file or says it is unassigned, and a mode the other channel
+// excludes says when it can be chosen. The mode buttons stand on the headstage groups' frames:
+// the tip is still the button's. (External Mode's tips: with the configuration files.)
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -30,12 +30,6 @@ TEST_F(ToolTipsInProgram, HoveringShowsTheCommandItsKeyOrWhyItIsUnavailable)
         {{}, IDC_MODE_1_DCC, "Discontinuous Current Clamp  (Ctrl+D)"},
         {{VK_CONTROL, 'S'}, IDC_MODE_2_HVIC,
          "HVIC is available for selection when Mode is I=0 or I-Clamp on headstage 1"},
-        {{}, IDC_EXTERNAL_MODE_1,
-         "Switch to dSEVC when external input goes HIGH, and I-Clamp when external input goes LOW. "
-         "To adjust settings, go to Options / Auto.  (Ctrl+A)"},
-        {{}, IDC_EXTERNAL_MODE_2,
-         "Switch to TEVC when external input goes HIGH, and I-Clamp when external input goes LOW. "
-         "To adjust settings, go to Options / Auto.  (Shift+A)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);

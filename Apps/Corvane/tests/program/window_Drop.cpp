@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "LiveProgram.h"
-#include "ScratchFolder.h"
-#include "TraceTestSupport.h"
 
 namespace {
 
@@ -34,28 +32,10 @@ TEST_F(DropInProgram, OneFileIsLoadedAsAFileAndTwoAreRefused)
          "with a single file."},
     };
     StartProgram();
-    int helpers = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string request;
-        for (const std::string& file : c.files)
-            request += file + "\n";
-        ScratchFolder::RemoveTree(folder + "drop-posted.txt");
-        HANDLE file = CreateFileA((folder + "drop-request.txt").c_str(), GENERIC_WRITE, 0, NULL,
-                                  CREATE_ALWAYS, 0, NULL);
-        ASSERT_NE(INVALID_HANDLE_VALUE, file);
-        DWORD written = 0;
-        WriteFile(file, request.data(), (DWORD)request.size(), &written, NULL);
-        CloseHandle(file);
-        // A library runs its start-up once per process: each drop comes from a fresh copy.
-        const std::string helper = folder + "drop-helper-" + std::to_string(++helpers) + ".dll";
-        ASSERT_TRUE(CopyFileA((TestBinFolder() + "simamp\\corvane_drop_helper.dll").c_str(),
-                              helper.c_str(), FALSE));
         m_program.ClearSimLog();
-        ASSERT_TRUE(m_program.LoadLibraryInto(helper));
-        ASSERT_TRUE(WaitUntil([&] { return ScratchFolder::Exists(folder + "drop-posted.txt"); }))
-            << "the helper posted no drop";
-
+        ASSERT_TRUE(DropFiles(c.files)) << "the helper posted no drop";
         ProgramBox box;
         ASSERT_TRUE(m_program.WaitForBox(&box));
         EXPECT_EQ(c.text, box.text);
