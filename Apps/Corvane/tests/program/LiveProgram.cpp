@@ -127,6 +127,19 @@ std::vector<std::string> LiveProgramTest::Commands()
     return commands;
 }
 
+std::set<int> LiveProgramTest::DisabledModeControls() const
+{
+    static const int kModeControls[] = {IDC_MODE_1_IZERO, IDC_MODE_1_ICLAMP,   IDC_MODE_1_DCC,
+                                        IDC_MODE_1_DSEVC, IDC_MODE_2_IZERO,    IDC_MODE_2_ICLAMP,
+                                        IDC_MODE_2_HVIC,  IDC_MODE_2_TEVC,     IDC_EXTERNAL_MODE_1,
+                                        IDC_EXTERNAL_MODE_2};
+    std::set<int> disabled;
+    for (int id : kModeControls)
+        if (!IsWindowEnabled(Control(id)))
+            disabled.insert(id);
+    return disabled;
+}
+
 HWND LiveProgramTest::ModeTabs() const
 {
     // The mode sheet lies above line 2292, where the scaled-output sheet begins.

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,6 +62,11 @@ protected:
     void SetStatus(UINT status);
     // The commands received since the last clear, meter reads left out.
     std::vector<std::string> Commands();
+
+    // Which of the mode buttons (1181-1188) and External Mode check boxes (2225, 2226) are
+    // disabled now.
+    std::set<int> DisabledModeControls() const;
+    bool IsChecked(int id) const { return SendMessageA(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
     // The mode sheet's tab control, NULL while there is none.
     HWND ModeTabs() const;

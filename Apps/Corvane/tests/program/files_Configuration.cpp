@@ -82,10 +82,6 @@ protected:
         ProgramBox box;
         EXPECT_FALSE(m_program.WaitForBox(&box, 0)) << box.text;
     }
-    bool IsChecked(int id) const
-    {
-        return SendMessageA(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
-    }
 };
 
 TEST_F(ConfigFilesInProgram, SaveAndLoadThroughTheFileDialogsQuickSelectAndDrop)
@@ -186,6 +182,10 @@ TEST_F(ConfigFilesInProgram, ADroppedFilesSettingsAreApplied)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.tip, HoverTip(c.id)) << c.id;
+    // The caption names channel 1's new source.
+    char caption[64] = "";
+    GetWindowTextA(Control(IDC_EXTERNAL_MODE_1), caption, sizeof caption);
+    EXPECT_STREQ("Switch to dSEVC at threshold", caption);
 }
 
 }  // namespace

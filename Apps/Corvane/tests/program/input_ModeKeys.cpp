@@ -18,20 +18,6 @@ namespace {
 
 using ModesInProgram = LiveProgramTest;
 
-const int kModeControls[] = {IDC_MODE_1_IZERO, IDC_MODE_1_ICLAMP,  IDC_MODE_1_DCC,
-                             IDC_MODE_1_DSEVC, IDC_MODE_2_IZERO,   IDC_MODE_2_ICLAMP,
-                             IDC_MODE_2_HVIC,  IDC_MODE_2_TEVC,    IDC_EXTERNAL_MODE_1,
-                             IDC_EXTERNAL_MODE_2};
-
-std::set<int> DisabledModeControls(HWND main)
-{
-    std::set<int> disabled;
-    for (int id : kModeControls)
-        if (!IsWindowEnabled(GetDlgItem(main, id)))
-            disabled.insert(id);
-    return disabled;
-}
-
 struct ModeStep
 {
     std::vector<WORD> keys;  // Ctrl or Shift, then the letter
@@ -72,7 +58,7 @@ TEST_F(ModesInProgram, ModeKeysSendTheModeOnceAndTurnTheSheetToItsPage)
         HWND tabs = ModeTabs();
         ASSERT_NE(nullptr, tabs);
         EXPECT_EQ(step.tab, (int)SendMessageA(tabs, TCM_GETCURSEL, 0, 0));
-        EXPECT_EQ(step.disabled, DisabledModeControls(m_main));
+        EXPECT_EQ(step.disabled, DisabledModeControls());
         // Channel 2's voltage clamps use channel 1's meter.
         const bool channel2Clamps = step.button == IDC_MODE_2_HVIC || step.button == IDC_MODE_2_TEVC;
         EXPECT_EQ(!channel2Clamps, IsWindowVisible(Control(IDC_METER_1)) != FALSE);
