@@ -198,12 +198,6 @@ void ParkPointer()
     MovePointerTo({GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1});
 }
 
-void PointAt(HWND window)
-{
-    const RECT rect = ScreenRect(window);
-    MovePointerTo({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
-}
-
 RECT ScreenRect(HWND window)
 {
     RECT rect = {};

@@ -21,7 +21,8 @@ void TypeKeys(std::initializer_list<WORD> keys);
 void TypeText(const std::string& text);
 // A left click at the middle of the window (a control of another program).
 void ClickWindow(HWND window);
-// The pointer moved to the middle of the window once it stays put there; that point.
+// Moves the pointer to the middle of the window, once the window stays put, and leaves it there
+// (a hover); that point.
 POINT PointAt(HWND window);
 // A left click at a point of the screen.
 void ClickScreenPoint(POINT screen);
@@ -30,8 +31,6 @@ void ClickScreenPoint(POINT screen);
 void DragScreenPoint(POINT from, POINT to);
 // Moves the pointer off the windows' controls, to the screen's bottom-right corner.
 void ParkPointer();
-// Moves the pointer to the middle of the window and leaves it there (a hover).
-void PointAt(HWND window);
 
 // The window's screen rectangle.
 RECT ScreenRect(HWND window);
