@@ -19,6 +19,7 @@ benchmarks=(
   "corvane_poll_bench.exe 5"         # control program's CPU time per poll period
   "corvane_soak_bench.exe 5"         # control program's memory, handles and objects (60: long run)
   "corvane_startup_bench.exe 10"     # control program's start to its main window, warm runs
+  "corvane_fuzz_bench.exe 10000"     # random messages from another program (1000000: long run)
 )
 for entry in "${benchmarks[@]}"; do
   read -r program args <<<"$entry"

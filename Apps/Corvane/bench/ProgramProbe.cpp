@@ -219,15 +219,29 @@ ProgramFigures CProgramProbe::Sample()
     return figures;
 }
 
-void CProgramProbe::Close()
+HWND CProgramProbe::MainWindow() const
+{
+    return m_process.hProcess != NULL ? MainWindowOf(m_process.dwProcessId) : NULL;
+}
+
+std::string CProgramProbe::Folder() const
+{
+    return OwnFolder();
+}
+
+bool CProgramProbe::Close(DWORD* exitCode)
 {
     if (m_process.hProcess == NULL)
-        return;
+        return false;
     if (HWND window = MainWindowOf(m_process.dwProcessId))
         PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
-    if (WaitForSingleObject(m_process.hProcess, 30000) != WAIT_OBJECT_0)
+    const bool ended = WaitForSingleObject(m_process.hProcess, 30000) == WAIT_OBJECT_0;
+    if (!ended)
         TerminateProcess(m_process.hProcess, 1);
+    if (exitCode != NULL && !GetExitCodeProcess(m_process.hProcess, exitCode))
+        *exitCode = (DWORD)-1;
     CloseHandle(m_process.hProcess);
     CloseHandle(m_process.hThread);
     m_process = PROCESS_INFORMATION();
+    return ended;
 }

@@ -33,7 +33,13 @@ public:
     // Seconds from the start of the process to its main window shown (the splash left out).
     double SecondsToMainWindow() const { return m_secondsToMainWindow; }
     ProgramFigures Sample();
-    void Close();
+    // The program's main window now (NULL when it shows none), its process, and its folder.
+    HWND MainWindow() const;
+    HANDLE Process() const { return m_process.hProcess; }
+    std::string Folder() const;
+    // Asks the main window to close and waits up to 30 s; true when the program ended by itself
+    // within that time, with its exit code. Otherwise it is ended.
+    bool Close(DWORD* exitCode = NULL);
 
 private:
     // Host processes (Z:\proc) whose command line names the program.
