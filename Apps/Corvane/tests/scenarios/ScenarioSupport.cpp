@@ -63,18 +63,61 @@ void FrontIfNeeded(HWND window)
 
 }  // namespace
 
-::testing::AssertionResult ClickControl(HWND control)
+namespace {
+
+// A person waits until the control can be used, and clicks it where it is: the press waits until
+// the pointer is over it (a press sent with the move may land where the pointer was).
+::testing::AssertionResult ClickWith(HWND control, bool right)
 {
-    // A person waits until the control can be used, and clicks it where it is: the press waits
-    // until the pointer is over it (a press sent with the move may land where the pointer was).
     ::testing::AssertionResult usable = WaitFor(
         [control] { return IsWindowVisible(control) && IsWindowEnabled(control); },
         "the control shown and enabled");
     if (!usable)
         return usable << "; " << DescribeClickTarget(control);
     FrontIfNeeded(control);
-    ClickWindow(control);
+    if (!right) {
+        ClickWindow(control);
+        return ::testing::AssertionSuccess();
+    }
+    PointAt(control);
+    for (DWORD flag : {MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP}) {
+        INPUT input = {};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = flag;
+        SendInput(1, &input, sizeof input);
+        Sleep(30);
+    }
     return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+::testing::AssertionResult ClickControl(HWND control)
+{
+    return ClickWith(control, false);
+}
+
+::testing::AssertionResult RightClickControl(HWND control)
+{
+    return ClickWith(control, true);
+}
+
+::testing::AssertionResult ClickTab(HWND tabs, int index)
+{
+    // A press can still land where the pointer came from; a person whose click on a tab was not
+    // taken clicks it again (a tab already chosen stays chosen).
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        RECT tab = TabScreenRect(tabs, index);
+        if (IsRectEmpty(&tab))
+            return ::testing::AssertionFailure() << "no tab " << index;
+        FrontIfNeeded(tabs);
+        ClickScreenPoint({(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
+        if (WaitFor([&] { return SendMessageA(tabs, TCM_GETCURSEL, 0, 0) == index; },
+                    "the tab chosen", 5000))
+            return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "tab " << index << " not chosen by three clicks; "
+                                         << DescribeClickTarget(tabs);
 }
 
 std::string DescribeClickTarget(HWND control)
@@ -270,6 +313,28 @@ HWND ShownPage(HWND sheet)
             return child;
     }
     return NULL;
+}
+
+namespace {
+
+BOOL CALLBACK FindOutputTabs(HWND child, LPARAM found)
+{
+    char name[32] = "";
+    GetClassNameA(child, name, sizeof name);
+    if (strcmp(name, WC_TABCONTROLA) != 0 || !IsWindowVisible(child) ||
+        TabText(child, 0).find("Channel 1 Scaled Output") != 0)
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = child;
+    return FALSE;
+}
+
+}  // namespace
+
+HWND OutputTabs(HWND main)
+{
+    HWND found = NULL;
+    EnumChildWindows(main, FindOutputTabs, reinterpret_cast<LPARAM>(&found));
+    return found;
 }
 
 ::testing::AssertionResult SwitchHoldingOn(HWND main)

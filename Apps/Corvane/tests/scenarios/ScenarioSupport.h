@@ -38,6 +38,10 @@ std::vector<SimEvent> ParseSimLog(const std::string& log);
 // Real input, as a person gives it: the window's top-level window brought to the front first,
 // the control clicked once it is shown and enabled (a failure says what it met).
 ::testing::AssertionResult ClickControl(HWND control);
+// A right click on the control, as ClickControl clicks (a glider's sensitivity menu).
+::testing::AssertionResult RightClickControl(HWND control);
+// A click on a tab of a tab control of another program, until the tab is chosen.
+::testing::AssertionResult ClickTab(HWND tabs, int index);
 // What a click on the control met: its state, where it is, where the pointer is, what is in front.
 std::string DescribeClickTarget(HWND control);
 // The keys pressed in order and released in reverse (Ctrl+S: {VK_CONTROL, 'S'}).
@@ -94,6 +98,9 @@ int TabCount(HWND sheet);
 int SelectedTab(HWND sheet);
 // The page a sheet shows.
 HWND ShownPage(HWND sheet);
+// The scaled-output sheet's tab control (its first tab names channel 1's output); NULL when
+// none is shown.
+HWND OutputTabs(HWND main);
 // Holding switched on by a click on its check box on the mode sheet's current-clamp page.
 const int kHoldingCheck = 1003;
 ::testing::AssertionResult SwitchHoldingOn(HWND main);

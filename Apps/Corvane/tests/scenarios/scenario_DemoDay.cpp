@@ -1,8 +1,14 @@
 // A day on the demo amplifier: a configuration saved, holding changed and the saved file dropped
-// on the window, modes by clicks and keys with the scope program following, then the program
-// closed and started again as it was left.
+// on the window, modes by clicks and keys with the scope program following, the audio muted and
+// the automatic switching options looked at, a glider's sensitivity and the scaled-output tab
+// chosen, then the program closed and started again as it was left.
 #include "ScenarioSupport.h"
 
+#include <commctrl.h>
+#include <prsht.h>
+#include <stdlib.h>
+
+#include "RegistryDump.h"
 #include "resource.h"
 
 namespace {
@@ -15,6 +21,10 @@ const int kOutputGainKnob = 6;
 const char kSavedLevel[] = "<I0H1600>";  // 5 nA
 const char kOtherLevel[] = "<I0H640>";   // 2 nA
 const int kFileNameBox = 0x47C;    // the file dialogs' name box
+const int kMuteCheck = 1600;       // the Options sheet's Audio page
+const int kAutoTab = 1;
+const int kAutoTevc = 2230;        // the Auto page's target "TEVC"
+const int kCoarse = 5;             // the sensitivity "x5 Coarse": five fine steps a step
 
 size_t CountOf(const std::string& text, const std::string& part)
 {
@@ -24,21 +34,34 @@ size_t CountOf(const std::string& text, const std::string& part)
     return count;
 }
 
+// The last command of the trace that starts with the prefix ("<M0AE": channel 1's automatic
+// switching), "" when there is none.
+std::string LastCommand(const std::string& trace, const std::string& prefix)
+{
+    const size_t at = trace.rfind(prefix);
+    if (at == std::string::npos)
+        return "";
+    const size_t end = trace.find('>', at);
+    return trace.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
+}
+
 // What the user sees of the window's state, for comparing two sessions.
 struct WindowState
 {
     RECT rect;
     std::vector<int> checkedModes;
     int page;
+    int outputTab;
     bool operator==(const WindowState& o) const
     {
-        return EqualRect(&rect, &o.rect) && checkedModes == o.checkedModes && page == o.page;
+        return EqualRect(&rect, &o.rect) && checkedModes == o.checkedModes && page == o.page &&
+               outputTab == o.outputTab;
     }
 };
 std::ostream& operator<<(std::ostream& out, const WindowState& s)
 {
     out << "rect " << s.rect.left << "," << s.rect.top << "-" << s.rect.right << ","
-        << s.rect.bottom << " page " << s.page << " modes";
+        << s.rect.bottom << " page " << s.page << " output tab " << s.outputTab << " modes";
     for (int id : s.checkedModes)
         out << " " << id;
     return out;
@@ -52,6 +75,7 @@ WindowState StateOf(HWND main)
         if (IsChecked(main, id))
             state.checkedModes.push_back(id);
     state.page = SelectedTab(ModeSheet(main));
+    state.outputTab = (int)SendMessageA(OutputTabs(main), TCM_GETCURSEL, 0, 0);
     return state;
 }
 
@@ -82,6 +106,39 @@ protected:
         ASSERT_TRUE(ClickControl(GetDlgItem(page, kHoldingGlider)));
         PressKeys(page, {digit});
         PressKeys(page, {VK_RETURN});
+    }
+
+    // The holding glider of the page shown clicked and stepped once up (the Up key): how far the
+    // level written to the amplifier moved.
+    void StepHolding(HWND main, int* moved)
+    {
+        HWND glider = GetDlgItem(ShownPage(ModeSheet(main)), kHoldingGlider);
+        ASSERT_TRUE(ClickControl(glider));
+        const std::string trace = TraceText();
+        const size_t writes = CountOf(trace, "<I0H");
+        const int before = atoi(LastCommand(trace, "<I0H").c_str() + 4);
+        PressKeys(main, {VK_UP});
+        ASSERT_TRUE(WaitFor([&] { return CountOf(TraceText(), "<I0H") > writes; },
+                            "a holding level for the Up key"));
+        *moved = atoi(LastCommand(TraceText(), "<I0H").c_str() + 4) - before;
+    }
+
+    // "x5 Coarse" chosen from the holding glider's sensitivity menu (a right click), by keys.
+    void MakeHoldingCoarse(HWND main)
+    {
+        ASSERT_TRUE(RightClickControl(GetDlgItem(ShownPage(ModeSheet(main)), kHoldingGlider)));
+        HWND menu = m_program.WaitForWindow("#32768", "");
+        ASSERT_NE(nullptr, menu) << "the sensitivity menu";
+        TypeKeys({VK_END});
+        TypeKeys({VK_RETURN});
+        ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(menu); }, "the menu closed"));
+    }
+
+    // The glider sensitivities the program stored.
+    std::string StoredSensitivities() const
+    {
+        return DumpRegistryTree(HKEY_CURRENT_USER, "Software\\" + m_program.RegistryRoot() +
+                                                       "\\Corvane 417A Commander\\GldrSensitivity");
     }
 
     bool ScopeLogged(const std::string& line)
@@ -164,6 +221,57 @@ TEST_F(DemoDay, ADayOnTheDemoAmplifier)
     ASSERT_TRUE(WaitFor([&] { return PacketGain(PacketsTo(client, 0).back()) > gainBefore; },
                         "a packet of channel 1 with a higher gain"));
 
+    // Options → Audio (F9): mute on; → Auto: TEVC; closed: channel 1's automatic switching,
+    // switched on before and off while the sheet is open, is on again, channel 2's still off.
+    ASSERT_TRUE(ClickControl(GetDlgItem(main, IDC_EXTERNAL_MODE_1)));
+    ASSERT_TRUE(WaitFor([&] { return LastCommand(TraceText(), "<M0AE") == "<M0AE1>"; },
+                        "automatic switching of channel 1 on"));
+    PressKeys(main, {VK_F9});
+    HWND options = m_program.WaitForWindow("#32770", "Options");
+    ASSERT_NE(nullptr, options) << "the Options sheet";
+    ASSERT_TRUE(WaitFor([&] { return LastCommand(TraceText(), "<M0AE") == "<M0AE0>"; },
+                        "automatic switching off while the sheet is open"));
+    auto currentPage = [&] { return (HWND)SendMessageA(options, PSM_GETCURRENTPAGEHWND, 0, 0); };
+    // The audio starts muted (the amplifier's default); heard for a moment, then muted again.
+    HWND audio = currentPage();
+    ASSERT_TRUE(WaitFor([&] { return IsChecked(audio, kMuteCheck); }, "Mute checked at first"));
+    ASSERT_TRUE(ClickControl(GetDlgItem(audio, kMuteCheck)));
+    ASSERT_TRUE(WaitFor([&] { return !IsChecked(audio, kMuteCheck) &&
+                                     LastCommand(TraceText(), "<AV") > "<AV0>"; },
+                        "Mute clear and the audio gain sent"));
+    ASSERT_TRUE(ClickControl(GetDlgItem(audio, kMuteCheck)));
+    ASSERT_TRUE(WaitFor([&] { return IsChecked(audio, kMuteCheck) &&
+                                     LastCommand(TraceText(), "<AV") == "<AV0>"; },
+                        "Mute checked and the audio gain 0"));
+    ASSERT_TRUE(ClickTab((HWND)SendMessageA(options, PSM_GETTABCONTROL, 0, 0), kAutoTab));
+    ASSERT_TRUE(WaitFor([&] { return VisibleItem(currentPage(), kAutoTevc) != NULL; }, "the Auto page"));
+    HWND autoPage = currentPage();
+    ASSERT_TRUE(ClickControl(GetDlgItem(autoPage, kAutoTevc)));
+    ASSERT_TRUE(WaitFor([&] { return IsChecked(autoPage, kAutoTevc); }, "TEVC chosen"));
+    ASSERT_TRUE(ClickControl(GetDlgItem(options, IDCANCEL)));
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(options); }, "the sheet closed"));
+    ASSERT_TRUE(WaitFor([&] { return LastCommand(TraceText(), "<M0AE") == "<M0AE1>"; },
+                        "automatic switching of channel 1 on again"));
+    EXPECT_EQ("<M1AE0>", LastCommand(TraceText(), "<M1AE")) << "channel 2's automatic switching";
+    EXPECT_TRUE(IsChecked(main, IDC_EXTERNAL_MODE_1));
+    EXPECT_FALSE(IsChecked(main, IDC_EXTERNAL_MODE_2));
+    // Switched off again by its check box.
+    ASSERT_TRUE(ClickControl(GetDlgItem(main, IDC_EXTERNAL_MODE_1)));
+    ASSERT_TRUE(WaitFor([&] { return LastCommand(TraceText(), "<M0AE") == "<M0AE0>" &&
+                                     !IsChecked(main, IDC_EXTERNAL_MODE_1); },
+                        "automatic switching of channel 1 off"));
+
+    // The holding glider's sensitivity: a fine step, then "x5 Coarse" makes a step five times it.
+    int fineStep = 0, coarseStep = 0;
+    ASSERT_NO_FATAL_FAILURE(StepHolding(main, &fineStep));
+    ASSERT_GT(fineStep, 0);
+    ASSERT_NO_FATAL_FAILURE(MakeHoldingCoarse(main));
+    ASSERT_NO_FATAL_FAILURE(StepHolding(main, &coarseStep));
+    EXPECT_EQ(kCoarse * fineStep, coarseStep);
+
+    // The scaled-output sheet's second tab, channel 2's output.
+    ASSERT_TRUE(ClickTab(OutputTabs(main), 1));
+
     // Always on top (F3; this Wine does not show the topmost state in the window's style, the
     // setting tells), the window moved; then closed.
     PressKeys(main, {VK_F3});
@@ -176,6 +284,9 @@ TEST_F(DemoDay, ADayOnTheDemoAmplifier)
     ASSERT_TRUE(m_program.WaitForExit()) << "the program closing";
     EXPECT_EQ(0u, m_program.ExitCode());
     EXPECT_EQ("TRUE", m_program.Setting("Settings", "Always On Top"));
+    EXPECT_EQ("0", m_program.Setting("Demo\\SYSTEM", "TSC_PROP_AUDIO_ENBL")) << "muted";
+    const std::string sensitivities = StoredSensitivities();
+    EXPECT_NE(std::string::npos, sensitivities.find("Channel1\\CtrlID_1301=2")) << sensitivities;
 
     // Started again (the stored choice opens the demo): as it was left.
     ASSERT_TRUE(m_program.Start(""));
@@ -188,9 +299,15 @@ TEST_F(DemoDay, ADayOnTheDemoAmplifier)
     for (int window = 0; window < 2; ++window)
         EXPECT_EQ(lastPackets[window].bytes, PacketsTo(client, window).back().bytes)
             << "channel " << window + 1;
+    // The holding glider still steps coarsely.
+    int restartedStep = 0;
+    ASSERT_NO_FATAL_FAILURE(StepHolding(main, &restartedStep));
+    EXPECT_EQ(coarseStep, restartedStep);
     CProgramRunner::Close(main);
     ASSERT_TRUE(m_program.WaitForExit()) << "the program closing again";
     EXPECT_EQ("TRUE", m_program.Setting("Settings", "Always On Top"));
+    EXPECT_EQ("0", m_program.Setting("Demo\\SYSTEM", "TSC_PROP_AUDIO_ENBL")) << "still muted";
+    EXPECT_EQ(sensitivities, StoredSensitivities());
 }
 
 // The focus stays on the DCC button clicked last while Ctrl+I selects IC; another window in front,
