@@ -34,8 +34,8 @@ void LiveProgramTest::TearDown()
 void LiveProgramTest::StartProgram(const Settings& settings, const std::string& presence,
                                    const std::string& currentFolder, const std::string& arguments)
 {
-    m_program.Script(CProgramRunner::AmplifierScript(kSerial, presence));
-    m_program.WriteSetting("Settings", "QM417 Serial Number", kSerial);
+    m_program.Script(CProgramRunner::AmplifierScript(m_serial, presence));
+    m_program.WriteSetting("Settings", "QM417 Serial Number", m_serial);
     m_program.WriteSetting("Settings", "Dialbank ID", "(None)");
     m_program.WriteSetting("Settings", "Auto Launch Monitor", "FALSE");
     for (const auto& setting : settings)
@@ -112,10 +112,10 @@ void LiveProgramTest::WaitForTicks(int ticks)
 void LiveProgramTest::SetStatus(UINT status)
 {
     char text[64];
-    snprintf(text, sizeof text, "set serial=%s;status=0x%04X", kSerial, status);
+    snprintf(text, sizeof text, "set serial=%s;status=0x%04X", m_serial.c_str(), status);
     EXPECT_EQ(0u, m_program.Sim(text).find("OK")) << text;
     snprintf(text, sizeof text, "%02X", status & kAllHeadstages);
-    EXPECT_EQ(0u, m_program.Sim(CProgramRunner::Reply(kSerial, "<DO?>", text)).find("OK"));
+    EXPECT_EQ(0u, m_program.Sim(CProgramRunner::Reply(m_serial, "<DO?>", text)).find("OK"));
 }
 
 std::vector<std::string> LiveProgramTest::Commands()

@@ -83,4 +83,6 @@ protected:
     CProgramRunner m_program{CProgramRunner::SimulatedLayout};
     HWND m_main = NULL;
     int m_dropHelpers = 0;
+    // The serial number the amplifier reports, set before StartProgram.
+    std::string m_serial = kSerial;
 };

@@ -24,10 +24,11 @@ int CountOtherThan(const RECT& screen, COLORREF colour)
 
 TEST_F(WindowLookInProgram, CaptionPanelButtonAndGroupFrames)
 {
+    m_serial = "A1234";
     StartProgram();
     char caption[128] = "";
     GetWindowTextA(m_main, caption, sizeof caption);
-    EXPECT_EQ(std::string("Corvane 417A ( ") + kSerial + " )", caption);
+    EXPECT_STREQ("Corvane 417A ( A1234 )", caption);
     EXPECT_FALSE(IsWindowEnabled(Control(IDC_CONFIG_DIALBANK))) << "no panel is open";
 
     ASSERT_TRUE(BringToFront(m_main));
