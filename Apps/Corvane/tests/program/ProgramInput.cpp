@@ -174,6 +174,15 @@ void ClickScreenPoint(POINT screen)
     ClickAt(screen);
 }
 
+void ClickWindowAt(HWND window, POINT screen)
+{
+    // Under load the window may not yet be what the system finds there (still coming to the
+    // front, or repainting after a layout change); a press before then goes to whatever is.
+    MovePointerTo(screen);
+    WaitUntil([&] { return WindowFromPoint(screen) == window; }, 5000);
+    ClickAt(screen);
+}
+
 void DragScreenPoint(POINT from, POINT to)
 {
     MovePointerTo(from);

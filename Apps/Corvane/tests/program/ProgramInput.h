@@ -26,6 +26,9 @@ void ClickWindow(HWND window);
 POINT PointAt(HWND window);
 // A left click at a point of the screen.
 void ClickScreenPoint(POINT screen);
+// A left click at a point of the window (a tab of another program's tab control), once the
+// window is what lies under the pointer there.
+void ClickWindowAt(HWND window, POINT screen);
 // Presses the left button at one point of the screen, moves to another in small steps and lets go
 // there (a frame's edge dragged).
 void DragScreenPoint(POINT from, POINT to);

@@ -45,7 +45,7 @@ TEST_F(ModeSheetInProgram, WithOnlyChannelTwoTheTevcPageIsOfferedWhollyDisabled)
 
     ASSERT_TRUE(BringToFront(m_main));
     const RECT tevc = TabScreenRect(tabs, 1);
-    ClickScreenPoint({(tevc.left + tevc.right) / 2, (tevc.top + tevc.bottom) / 2});
+    ClickWindowAt(tabs, {(tevc.left + tevc.right) / 2, (tevc.top + tevc.bottom) / 2});
     ASSERT_TRUE(WaitUntil([&] { return SendMessageA(tabs, TCM_GETCURSEL, 0, 0) == 1; }))
         << "the TEVC tab was not selected";
     HWND page = NULL;

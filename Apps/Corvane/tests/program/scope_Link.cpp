@@ -52,8 +52,9 @@ TEST_F(ScopeLinkInProgram, MonitorScopeKeysStartTheScopeWithTheTitleOfTheRoutedS
             Type({VK_F11});
         // The path quoted: its folder has a blank and a name that reads as a switch.
         EXPECT_TRUE(m_stub.WaitForLine("cmdline \"" + m_stub.Program() + "\" /t\"" + c.title + "\""));
-        EXPECT_TRUE(m_stub.Logged("argc 2"));
-        EXPECT_TRUE(m_stub.Logged("argv[0] " + m_stub.Program()));
+        // The stand-in writes its lines one by one: wait for each.
+        EXPECT_TRUE(m_stub.WaitForLine("argc 2"));
+        EXPECT_TRUE(m_stub.WaitForLine("argv[0] " + m_stub.Program()));
         EXPECT_TRUE(m_stub.WaitForLine(CScopeStubFolder::ClientLine(m_main)));
         EXPECT_EQ(std::vector<std::string>{c.scopeMode}, Commands());
 
@@ -108,7 +109,10 @@ TEST_F(ScopeLinkInProgram, ResetToProgramDefaults)
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box.hWnd); })) << "the box stays";
         WaitForTicks(2);
         EXPECT_EQ(answer == IDYES, Received(Commands(), "<L>")) << Joined(Commands());
-        EXPECT_EQ(answer == IDYES, m_stub.Logged("close-request"));
+        if (answer == IDYES)
+            EXPECT_TRUE(m_stub.WaitForLine("close-request"));
+        else
+            EXPECT_FALSE(m_stub.Logged("close-request"));
     }
     // The rebuilt window takes commands again: a press starts a new scope.
     Type({VK_F11});
