@@ -16,9 +16,8 @@ namespace {
 
 const int kHoldingGlider = 1301;
 const int kOutputGainKnob = 6;     // the only knob left assigned
-// How long the hostile senders run: long enough for every kind of message many times over,
-// short enough for the test run's limit.
-const DWORD kHostileMs = 40000;
+// How long the hostile senders run: two minutes (the test's own time-out allows for it).
+const DWORD kHostileMs = 120000;
 
 class Hostile : public Scenario
 {
