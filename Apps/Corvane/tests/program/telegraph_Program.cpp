@@ -1,6 +1,6 @@
 // The telegraph of Corvane.exe heard by acquisition programs: a scan's answers (none without
-// headstages), the reconnect notice at start and when a headstage is plugged in, and a
-// subscriber's packet when a mode button is clicked.
+// headstages), the reconnect notice at start and when a headstage is pulled out or plugged in,
+// and a subscriber's packet when a mode button is clicked.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -134,6 +134,10 @@ TEST(ProgramTelegraph, NoAnswerOnceBothHeadstagesAreUnplugged)
     EXPECT_TRUE(client.Received().empty());
 }
 
+// One pair at start, and one each time a headstage is pulled out or plugged in (each rebuilds
+// the window for its headstages). The pair is posted at the end of a rebuild, after the window
+// shows the change, so each is waited for before the next step. The first poll tick after a
+// rebuild only learns the headstages: a change is made once two ticks have passed.
 TEST(ProgramTelegraph, ReconnectAtStartAndWhenAHeadstageIsPluggedIn)
 {
     CRoutingProgram program;
@@ -146,12 +150,24 @@ TEST(ProgramTelegraph, ReconnectAtStartAndWhenAHeadstageIsPluggedIn)
         {TELEGRAPH_MODEL, MakeTelegraphClientId(kSerial, 2)}};
     EXPECT_EQ(expected, Reconnects(WaitForPackets(waiting, 2))) << "at start";
 
+    const struct
+    {
+        const char* presence;
+        bool shown;   // channel 2's group
+        const char* step;
+    } steps[] = {{"D", false, "channel 2 unplugged"}, {"F", true, "channel 2 plugged in"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        ASSERT_TRUE(program.WaitForPollTicks(2));
+        EXPECT_EQ(expected, Reconnects(waiting.Received())) << "one pair before this step";
+        waiting.Clear();
+        SetPresence(program, step.presence);
+        EXPECT_EQ(expected, Reconnects(WaitForPackets(waiting, 2)));
+        ASSERT_TRUE(CRoutingProgram::WaitUntil(
+            [&] { return (IsWindowVisible(program.Item(1186)) != FALSE) == step.shown; }, 20000));
+    }
     ASSERT_TRUE(program.WaitForPollTicks(2));
-    SetPresence(program, "D");   // channel 2 unplugged
-    ASSERT_TRUE(CRoutingProgram::WaitUntil([&] { return !IsWindowVisible(program.Item(1186)); }, 20000));
-    waiting.Clear();
-    SetPresence(program, "F");
-    EXPECT_EQ(expected, Reconnects(WaitForPackets(waiting, 2))) << "channel 2 plugged in";
+    EXPECT_EQ(expected, Reconnects(waiting.Received())) << "one pair for the last step";
 }
 
 TEST(ProgramTelegraph, ASubscriberHearsTheModeButton)
