@@ -111,7 +111,8 @@ class Panel:
 
     Control verbs:  role panel|silent|wrong   ident TEXT (the reply to S)   queue B|K TEXT (the
     next reply to that command; otherwise none has news)   mute N (the next N AT9 commands get no
-    reply)   reset (the role of the start, no queue, no fault, an empty log).
+    reply)   reset (the role of the start, no queue, no fault, an empty log, nothing left on the
+    line).
     TEXT takes backslash escapes (\\r, \\x3e)."""
 
     IDENT = "KBP V1.0 Dialbank\r>"
@@ -197,7 +198,8 @@ class PtyPort:
             self.send()
 
     def reset(self):
-        """The last holder has gone: forget its half-read command and whatever it left behind."""
+        """The last holder has gone, or a test starts afresh: forget the half-read command, the
+        reply not yet taken, a hold, and whatever is left unread on the line."""
         self.holding = False
         self.command = b""
         self.pending = b""
@@ -243,6 +245,9 @@ class PtyPort:
     def control(self, verb, argument):
         self.panel.control(verb, argument)
         if verb == "reset":
+            # A holder that closed and a new one that opened between two polls leave no hang-up
+            # to see: what the old one wrote would otherwise be read as the new one's commands.
+            self.reset()
             self.log.close()
             self.log = open(self.log_path, "w")
 

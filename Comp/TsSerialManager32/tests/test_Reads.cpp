@@ -143,6 +143,8 @@ TEST_F(Reads, WriteIntoAFullLineFailsAfterItsTimeout)
     const int reference = Open(kAnsweringPort);
     // The device stops reading, and the test fills the line through a handle of its own.
     Send(reference, "HOLD");
+    WaitForQueued(reference, 5);   // the reply is in before the read's per-byte time-out starts
+    ASSERT_FALSE(HasFatalFailure());
     char reply[16];
     ASSERT_TRUE(TSSER_ReadUntil(reference, reply, '\r', 2000, sizeof reply, NULL));
     ASSERT_STREQ("HELD\r", reply);
