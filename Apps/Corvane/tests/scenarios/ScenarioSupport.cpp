@@ -104,14 +104,14 @@ namespace {
 
 ::testing::AssertionResult ClickTab(HWND tabs, int index)
 {
-    // A press can still land where the pointer came from; a person whose click on a tab was not
-    // taken clicks it again (a tab already chosen stays chosen).
+    // The press waits until the tab control lies under the pointer; a person whose click on a
+    // tab was still not taken clicks it again (a tab already chosen stays chosen).
     for (int attempt = 0; attempt < 3; ++attempt) {
         RECT tab = TabScreenRect(tabs, index);
         if (IsRectEmpty(&tab))
             return ::testing::AssertionFailure() << "no tab " << index;
         FrontIfNeeded(tabs);
-        ClickScreenPoint({(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
+        ClickWindowAt(tabs, {(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
         if (WaitFor([&] { return SendMessageA(tabs, TCM_GETCURSEL, 0, 0) == index; },
                     "the tab chosen", 5000))
             return ::testing::AssertionSuccess();
