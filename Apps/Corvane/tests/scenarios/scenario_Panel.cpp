@@ -122,7 +122,10 @@ TEST_F(Panel, KnobsButtonsAndThePanelLostAndFound)
         SetWindowTextA(sheet.Item(ID_PORT_SCAN_RESULT), "");
         ASSERT_TRUE(sheet.Click(ID_PORT_SCAN, [&] { return !sheet.Text(ID_PORT_SCAN_RESULT).empty(); }));
         EXPECT_EQ("Found 1 Dialbank.", sheet.Text(ID_PORT_SCAN_RESULT));
-        ASSERT_TRUE(sheet.End(IDOK));
+        ProgramBox box;
+        ASSERT_TRUE(sheet.End(IDOK))
+            << "OK: " << DescribeClickTarget(sheet.Item(IDOK)) << "; a box: "
+            << (m_program.WaitForBox(&box, 0) ? box.caption + ": " + box.text : "none");
     }
     ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(configure) != FALSE; },
                         "the Dialbank command enabled again"));
