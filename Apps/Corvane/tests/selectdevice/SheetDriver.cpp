@@ -28,7 +28,14 @@ std::vector<std::string> ListEntries(HWND hCombo)
 
 bool ClickAndWait(HWND control, const std::function<bool()>& effect, DWORD limitMs)
 {
-    BringToFront(GetAncestor(control, GA_ROOT));
+    HWND root = GetAncestor(control, GA_ROOT);
+    BringToFront(root);
+    // A click lands on whatever lies there: a tool tip left from an earlier hover, or a window
+    // still in front, takes it and the control never sees it. The control's own window (a group
+    // frame of it may be what the hit test finds) must lie at its middle first.
+    const RECT rect = ScreenRect(control);
+    const POINT middle = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    WaitUntil([&] { return GetAncestor(WindowFromPoint(middle), GA_ROOT) == root; }, limitMs);
     ClickWindow(control);
     return WaitUntil(effect, limitMs);
 }
@@ -90,11 +97,17 @@ bool Scan(const CSheetDriver& sheet)
     });
 }
 
-// The main window's Select Device button, clicked.
+// The main window's Select Device button, clicked once the window takes clicks.
 bool OpenSheet(const CProgramRunner& program, HWND main)
 {
-    return ClickAndWait(GetDlgItem(main, ID_MAIN_SELECT_DEVICE),
-                        [&] { return program.WaitForWindow("#32770", "Select Device", 0) != NULL; });
+    // Just after the start the window may still be coming up or busy: a click before the button
+    // takes it is lost, and the sheet never comes.
+    HWND button = GetDlgItem(main, ID_MAIN_SELECT_DEVICE);
+    if (!WaitUntil([&] { return IsWindowVisible(button) && IsWindowEnabled(button) && IsWindowEnabled(main); },
+                   60000))
+        return false;
+    return ClickAndWait(button, [&] { return program.WaitForWindow("#32770", "Select Device", 0) != NULL; },
+                        60000);
 }
 
 // Width from the amplifier page's frame, OK and Cancel centred as a pair.
