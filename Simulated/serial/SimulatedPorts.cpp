@@ -36,13 +36,29 @@ void SimPorts::Control(const std::string& lines)
     const std::string dir = PortsFolder();
     ASSERT_FALSE(dir.empty()) << "TS_SERIAL_DIR is not set: the simulated ports are not running";
     const std::string path = dir + "/control";
-    const std::string temp = path + ".tmp";
+    // One temporary name per thread: two threads' controls must not share a file.
+    const std::string temp = path + "." + std::to_string(GetCurrentProcessId()) + "." +
+                             std::to_string(GetCurrentThreadId()) + ".tmp";
     FILE* f = fopen(temp.c_str(), "wb");
     ASSERT_TRUE(f != NULL) << temp;
     fwrite(lines.data(), 1, lines.size(), f);
     fclose(f);
-    ASSERT_TRUE(MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) << GetLastError();
-    for (int wait = 0; wait < 500 && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; ++wait)
+    // The rename can fail for a moment on a loaded machine (seen as error 8 under Wine); the
+    // ports read "control" only once it is whole, so trying again is safe.
+    DWORD error = ERROR_SUCCESS;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+            error = ERROR_SUCCESS;
+            break;
+        }
+        error = GetLastError();
+        Sleep(20);
+    }
+    if (error != ERROR_SUCCESS)
+        DeleteFileA(temp.c_str());
+    ASSERT_EQ((DWORD)ERROR_SUCCESS, error) << "the control file could not be put in place";
+    // The ports take the file within their next poll; a loaded machine may delay that a lot.
+    for (int wait = 0; wait < 6000 && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; ++wait)
         Sleep(10);
     ASSERT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(path.c_str())) << "the ports took no control";
 }
