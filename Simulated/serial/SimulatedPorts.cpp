@@ -44,7 +44,8 @@ void SimPorts::Control(const std::string& lines)
     fwrite(lines.data(), 1, lines.size(), f);
     fclose(f);
     // The rename can fail for a moment on a loaded machine (seen as error 8 under Wine); the
-    // ports read "control" only once it is whole, so trying again is safe.
+    // ports read "control" only once it is whole, so trying again is safe. Wine can also report
+    // a failure for a rename that was done: once the temporary file is gone, it is in place.
     DWORD error = ERROR_SUCCESS;
     for (int attempt = 0; attempt < 50; ++attempt) {
         if (MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
@@ -52,6 +53,11 @@ void SimPorts::Control(const std::string& lines)
             break;
         }
         error = GetLastError();
+        if (GetFileAttributesA(temp.c_str()) == INVALID_FILE_ATTRIBUTES &&
+            GetLastError() == ERROR_FILE_NOT_FOUND) {
+            error = ERROR_SUCCESS;
+            break;
+        }
         Sleep(20);
     }
     if (error != ERROR_SUCCESS)
