@@ -22,7 +22,9 @@ void MovePointerTo(POINT screen)
     Send(input);
 }
 
-void ClickAt(POINT screen)
+enum class Button { Left, Right };
+
+void ClickAt(POINT screen, Button button = Button::Left)
 {
     MovePointerTo(screen);
     // The press goes wherever the pointer is when it arrives: under load a press sent straight
@@ -33,7 +35,9 @@ void ClickAt(POINT screen)
         return std::abs(now.x - screen.x) <= 1 && std::abs(now.y - screen.y) <= 1;
     }, 3000);
     Sleep(30);
-    for (DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
+    const bool left = button == Button::Left;
+    for (DWORD flag : {left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN,
+                       left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP}) {
         INPUT input = {};
         input.type = INPUT_MOUSE;
         input.mi.dwFlags = flag;
@@ -147,23 +151,31 @@ void ClickWindow(HWND window)
     ClickAt(PointAt(window));
 }
 
+void RightClickWindow(HWND window)
+{
+    ClickAt(PointAt(window), Button::Right);
+}
+
 POINT PointAt(HWND window)
 {
     // A window still moving into place (a box centring itself) is pointed at where it ends up:
     // the pointer waits until the window is what lies under it, or (a disabled control, or one on
     // a group frame of another program, which Wine's hit test finds first) it has kept still a
-    // while.
+    // while with its own top-level window there. Another top-level window there (a tool tip left
+    // from an earlier hover, a window still in front) would take the click instead.
+    const HWND root = GetAncestor(window, GA_ROOT);
     RECT last = ScreenRect(window);
     POINT middle = {};
     int still = 0;
-    for (int tries = 0; tries < 150; ++tries) {
+    for (int tries = 0; tries < 500; ++tries) {
         RECT rect = ScreenRect(window);
         still = EqualRect(&rect, &last) ? still + 1 : 0;
         last = rect;
         middle = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
         MovePointerTo(middle);
         Sleep(20);
-        if (WindowFromPoint(middle) == window || still >= 10)
+        const HWND under = WindowFromPoint(middle);
+        if (under == window || (still >= 10 && GetAncestor(under, GA_ROOT) == root))
             break;
     }
     return middle;

@@ -19,10 +19,13 @@ bool BringToFront(HWND window);
 void TypeKeys(std::initializer_list<WORD> keys);
 // Types the text key by key, with Shift where the keyboard layout needs it.
 void TypeText(const std::string& text);
-// A left click at the middle of the window (a control of another program).
+// A left click at the middle of the window (a control of another program), once the pointer is
+// over it (see PointAt).
 void ClickWindow(HWND window);
-// Moves the pointer to the middle of the window, once the window stays put, and leaves it there
-// (a hover); that point.
+// The same with the right button (a control's context menu).
+void RightClickWindow(HWND window);
+// Moves the pointer to the middle of the window, once the window stays put and lies under it
+// (or its own top-level window does), and leaves it there (a hover); that point.
 POINT PointAt(HWND window);
 // A left click at a point of the screen.
 void ClickScreenPoint(POINT screen);

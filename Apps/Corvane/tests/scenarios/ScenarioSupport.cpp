@@ -75,18 +75,10 @@ namespace {
     if (!usable)
         return usable << "; " << DescribeClickTarget(control);
     FrontIfNeeded(control);
-    if (!right) {
+    if (right)
+        RightClickWindow(control);
+    else
         ClickWindow(control);
-        return ::testing::AssertionSuccess();
-    }
-    PointAt(control);
-    for (DWORD flag : {MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP}) {
-        INPUT input = {};
-        input.type = INPUT_MOUSE;
-        input.mi.dwFlags = flag;
-        SendInput(1, &input, sizeof input);
-        Sleep(30);
-    }
     return ::testing::AssertionSuccess();
 }
 

@@ -28,14 +28,7 @@ std::vector<std::string> ListEntries(HWND hCombo)
 
 bool ClickAndWait(HWND control, const std::function<bool()>& effect, DWORD limitMs)
 {
-    HWND root = GetAncestor(control, GA_ROOT);
-    BringToFront(root);
-    // A click lands on whatever lies there: a tool tip left from an earlier hover, or a window
-    // still in front, takes it and the control never sees it. The control's own window (a group
-    // frame of it may be what the hit test finds) must lie at its middle first.
-    const RECT rect = ScreenRect(control);
-    const POINT middle = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-    WaitUntil([&] { return GetAncestor(WindowFromPoint(middle), GA_ROOT) == root; }, limitMs);
+    BringToFront(GetAncestor(control, GA_ROOT));
     ClickWindow(control);
     return WaitUntil(effect, limitMs);
 }
