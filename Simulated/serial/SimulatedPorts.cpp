@@ -47,22 +47,19 @@ void SimPorts::Control(const std::string& lines)
     // ports read "control" only once it is whole, so trying again is safe. Wine can also report
     // a failure for a rename that was done: once the temporary file is gone, it is in place.
     DWORD error = ERROR_SUCCESS;
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        if (MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-            error = ERROR_SUCCESS;
-            break;
-        }
+    auto placed = [&] {
+        if (MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING))
+            return true;
         error = GetLastError();
-        if (GetFileAttributesA(temp.c_str()) == INVALID_FILE_ATTRIBUTES &&
-            GetLastError() == ERROR_FILE_NOT_FOUND) {
-            error = ERROR_SUCCESS;
-            break;
-        }
+        return GetFileAttributesA(temp.c_str()) == INVALID_FILE_ATTRIBUTES &&
+               GetLastError() == ERROR_FILE_NOT_FOUND;
+    };
+    bool inPlace = false;
+    for (int attempt = 0; attempt < 50 && !(inPlace = placed()); ++attempt)
         Sleep(20);
-    }
-    if (error != ERROR_SUCCESS)
+    if (!inPlace)
         DeleteFileA(temp.c_str());
-    ASSERT_EQ((DWORD)ERROR_SUCCESS, error) << "the control file could not be put in place";
+    ASSERT_TRUE(inPlace) << "the control file could not be put in place, error " << error;
     // The ports take the file within their next poll; a loaded machine may delay that a lot.
     for (int wait = 0; wait < 6000 && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; ++wait)
         Sleep(10);
