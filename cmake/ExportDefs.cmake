@@ -1,15 +1,16 @@
-# tsc_write_export_files(LIST list DLL name DIR folder)
-# Reads the driver's export list (TSC_EXPORT lines, see exports/ExportList.h) and writes into
-# folder, at configure time and only when their contents change:
+# ts_write_export_files(PREFIX prefix LIST list DLL name DIR folder)
+# Reads a DLL's export list (<prefix>_EXPORT lines, e.g. the driver's exports/ExportList.h) and
+# writes into folder, at configure time and only when their contents change:
 #   <name>_x86_64.def         plain names with their ordinals
 #   <name>_i686.def           link .def: exported name = stdcall symbol (name@bytes)
 #   <name>_i686_import.def    import .def for dlltool (decorated exports named with ==)
 #   <name>_x86_64.exports, <name>_i686.exports   the expected export tables (ordinal name)
 # Entries marked LATER are left out. Ordinals must run 1, 2, 3, ... in the list's order.
-function(tsc_write_export_files)
-  cmake_parse_arguments(A "" "LIST;DLL;DIR" "" ${ARGN})
+function(ts_write_export_files)
+  cmake_parse_arguments(A "" "PREFIX;LIST;DLL;DIR" "" ${ARGN})
+  set(macro "${A_PREFIX}_EXPORT")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${A_LIST})
-  file(STRINGS ${A_LIST} entries REGEX "^TSC_EXPORT\\(")
+  file(STRINGS ${A_LIST} entries REGEX "^${macro}\\(")
   get_filename_component(base ${A_DLL} NAME_WE)
 
   set(header "LIBRARY ${A_DLL}\nEXPORTS\n")
@@ -20,7 +21,7 @@ function(tsc_write_export_files)
   set(exports_i686 "")
   set(expected 0)
   foreach(entry IN LISTS entries)
-    if(NOT entry MATCHES "^TSC_EXPORT\\( *([0-9]+), *([A-Za-z_][A-Za-z0-9_]*), *([0-9]+), *(PLAIN|DECORATED), *(READY|LATER)\\)")
+    if(NOT entry MATCHES "^${macro}\\( *([0-9]+), *([A-Za-z_][A-Za-z0-9_]*), *([0-9]+), *(PLAIN|DECORATED), *(READY|LATER)\\)")
       message(FATAL_ERROR "${A_LIST}: cannot read the entry: ${entry}")
     endif()
     set(ordinal ${CMAKE_MATCH_1})
