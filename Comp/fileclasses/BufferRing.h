@@ -7,6 +7,10 @@
 
 #include "HeapArray.h"
 
+// The scope display's public header defines the same two types under the same guard, so that a
+// ring's descriptors are handed to the display as they are.
+#ifndef TS_BUFFER_DESCRIPTORS_DEFINED
+#define TS_BUFFER_DESCRIPTORS_DEFINED
 struct ShortBufferDescriptor {
     DWORD sampleCount;
     DWORD reserved;              // 0
@@ -23,6 +27,7 @@ struct FloatBufferDescriptor {
     FloatBufferDescriptor* next;
     FloatBufferDescriptor* previous;
 };
+#endif
 
 template <typename Descriptor, typename Sample>
 class CBufferRing {

@@ -1,0 +1,112 @@
+#include "DisplayModes.h"
+
+#include <new>
+
+namespace {
+// Two seconds of data at the first time base: the continuous modes' starting span.
+const double CONTINUOUS_SPAN_MS = 2000.0;
+}  // namespace
+
+CContinuousDisplay::CContinuousDisplay()
+{
+    InitMode();
+}
+
+CContinuousDisplay::CContinuousDisplay(const CScopeDisplay& old) : CScopeDisplay(old)
+{
+    InitMode();
+}
+
+void CContinuousDisplay::InitMode()
+{
+    SetMode(SCOPE_MODE_CONTINUOUS);
+    SetFlagBits(SCOPE_FLAG_ROLLING, FALSE);
+    SetDisplayLimits(0.0f, (float)(CONTINUOUS_SPAN_MS / 0.1));
+    ShowChild(ID_HSCROLL, FALSE);
+}
+
+CRollingDisplay::CRollingDisplay()
+{
+    InitRolling();
+}
+
+CRollingDisplay::CRollingDisplay(const CScopeDisplay& old) : CContinuousDisplay(old)
+{
+    InitRolling();
+}
+
+CRollingDisplay::~CRollingDisplay()
+{
+    if (m_rollingDC)
+        DeleteDC(m_rollingDC);
+}
+
+void CRollingDisplay::InitRolling()
+{
+    m_rollingDC = CreateCompatibleDC(NULL);
+    m_rollingErase = GetColor(SCOPE_COLOR_PANE_BACKGROUND);
+    m_sequencesPerColumn = 1;
+    SetFlagBits(SCOPE_FLAG_ROLLING, TRUE);
+}
+
+void CRollingDisplay::SetPaneBackgroundColor(COLORREF color)
+{
+    CContinuousDisplay::SetPaneBackgroundColor(color);
+    m_rollingErase = color;
+}
+
+CSweepDisplay::CSweepDisplay()
+{
+    InitMode();
+}
+
+CSweepDisplay::CSweepDisplay(const CScopeDisplay& old) : CScopeDisplay(old)
+{
+    InitMode();
+}
+
+void CSweepDisplay::InitMode()
+{
+    SetMode(SCOPE_MODE_SWEEP);
+    SetFlagBits(SCOPE_FLAG_PERSISTENT, FALSE);
+    m_sweepDuration = 1000.0;
+    m_autoLabel.SetWindow(GetWindow());
+    m_autoLabel.SetFont(GetNormalFont());
+    SetDisplayLimits(0.0f, 512.0f);
+}
+
+CPersistentSweepDisplay::CPersistentSweepDisplay()
+{
+    SetFlagBits(SCOPE_FLAG_PERSISTENT, TRUE);
+}
+
+CPersistentSweepDisplay::CPersistentSweepDisplay(const CScopeDisplay& old) : CSweepDisplay(old)
+{
+    SetFlagBits(SCOPE_FLAG_PERSISTENT, TRUE);
+}
+
+namespace {
+
+template <class T>
+CScopeDisplay* Make(const CScopeDisplay* old)
+{
+    return old ? new (std::nothrow) T(*old) : new (std::nothrow) T();
+}
+
+}  // namespace
+
+CScopeDisplay* CreateDisplay(const CScopeDisplay* old, int mode, UINT flags)
+{
+    CScopeDisplay* display = NULL;
+    switch (DisplayClassFor(mode ? SCOPE_MODE_SWEEP : SCOPE_MODE_CONTINUOUS, flags)) {
+    case DisplayClass::Continuous: display = Make<CContinuousDisplay>(old); break;
+    case DisplayClass::Rolling: display = Make<CRollingDisplay>(old); break;
+    case DisplayClass::Sweep: display = Make<CSweepDisplay>(old); break;
+    case DisplayClass::PersistentSweep: display = Make<CPersistentSweepDisplay>(old); break;
+    }
+    if (display && old && !display->AllocatePointBuffer()) {
+        delete display;
+        return NULL;
+    }
+    return display;
+}

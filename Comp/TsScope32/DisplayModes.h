@@ -1,0 +1,71 @@
+#pragma once
+// The four mode classes of the display object and the factory that chooses among them.
+#include "AutoTriggerLabel.h"
+#include "ScopeDisplay.h"
+
+class CContinuousDisplay : public CScopeDisplay {
+public:
+    CContinuousDisplay();
+    explicit CContinuousDisplay(const CScopeDisplay& old);
+
+    DisplayClass Class() const override { return DisplayClass::Continuous; }
+    size_t ObjectSize() const override { return sizeof(*this); }
+    BOOL IsSweepMode() const override { return FALSE; }
+
+private:
+    void InitMode();
+};
+
+class CRollingDisplay : public CContinuousDisplay {
+public:
+    CRollingDisplay();
+    explicit CRollingDisplay(const CScopeDisplay& old);
+    ~CRollingDisplay() override;
+
+    DisplayClass Class() const override { return DisplayClass::Rolling; }
+    size_t ObjectSize() const override { return sizeof(*this); }
+
+protected:
+    void SetPaneBackgroundColor(COLORREF color) override;
+
+private:
+    void InitRolling();
+
+    HDC m_rollingDC = NULL;       // the rolling composition's own bitmap
+    COLORREF m_rollingErase = 0;
+    UINT m_sequencesPerColumn = 1;
+};
+
+class CSweepDisplay : public CScopeDisplay {
+public:
+    CSweepDisplay();
+    explicit CSweepDisplay(const CScopeDisplay& old);
+
+    DisplayClass Class() const override { return DisplayClass::Sweep; }
+    size_t ObjectSize() const override { return sizeof(*this); }
+    BOOL IsSweepMode() const override { return TRUE; }
+
+    CAutoTriggerLabel& AutoLabel() { return m_autoLabel; }
+
+private:
+    void InitMode();
+
+    double m_sweepDuration = 1000.0;   // milliseconds
+    CAutoTriggerLabel m_autoLabel;
+    SCOPE_ShortBuffer* m_shortRing2 = NULL;
+    SCOPE_FloatBuffer* m_floatRing2 = NULL;
+};
+
+class CPersistentSweepDisplay : public CSweepDisplay {
+public:
+    CPersistentSweepDisplay();
+    explicit CPersistentSweepDisplay(const CScopeDisplay& old);
+
+    DisplayClass Class() const override { return DisplayClass::PersistentSweep; }
+    size_t ObjectSize() const override { return sizeof(*this); }
+};
+
+// A new display object of the class that the mode (any nonzero value is sweep) and the flags
+// choose: a copy of `old` with its point buffer, or a fresh one without `old`. NULL when memory
+// runs out.
+CScopeDisplay* CreateDisplay(const CScopeDisplay* old, int mode, UINT flags);

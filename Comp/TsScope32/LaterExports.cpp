@@ -1,0 +1,472 @@
+// Exports whose work the display does not do yet: each answers FALSE, 0 or NULL.
+#include "TsScope32.h"
+
+int WINAPI SCOPE_PropertiesDialog(HWND, int)
+{
+    return 0;
+}
+
+BOOL WINAPI SCOPE_GetProperties(HWND, SCOPE_Properties*, SCOPE_Trace*, UINT, int*)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_SetProperties(HWND, const SCOPE_Properties*, const SCOPE_Trace*, int*)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_CloneProperties(HWND, HWND, int*)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_ResetToDefaults(HWND)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_SerializeToINI(HWND, const char*, const char*, int*)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_LoadValuesFromINI(HWND, const char*, const char*, int*)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_SetTraces(HWND, const SCOPE_Trace*, int)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_UpdateTrace(HWND, UINT, const SCOPE_Trace*)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_MoveTrace(HWND, UINT, UINT)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_GetTraces(HWND, SCOPE_Trace*, UINT, UINT)
+{
+    return FALSE;
+}
+
+int WINAPI SCOPE_GetNumTraces(HWND)
+{
+    return 0;
+}
+
+int WINAPI SCOPE_GetNumVisibleTraces(HWND)
+{
+    return 0;
+}
+
+BOOL WINAPI SCOPE_ShowTrace(HWND, UINT, BOOL)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_ShowAllTrace(HWND)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_TileTraces(HWND)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_UnMaximizeTrace(HWND)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_ResizeAllTrace(HWND)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_MaximizeTrace(HWND, UINT)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_ApplyToAll(HWND, int, BOOL)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_IsApplyToAll(HWND)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_SetActiveTrace(HWND, int, BOOL)
+{
+    return FALSE;
+}
+
+int WINAPI SCOPE_GetActiveTrace(HWND)
+{
+    return 0;
+}
+
+BOOL WINAPI SCOPE_ChooseActiveTrace(HWND)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_SetTimebases(HWND, const SCOPE_Timebase*, int)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_GetTimebases(HWND, SCOPE_Timebase*, UINT, UINT)
+{
+    return FALSE;
+}
+
+int WINAPI SCOPE_GetNumTimebases(HWND)
+{
+    return 0;
+}
+
+BOOL WINAPI SCOPE_SetDisplayLimits(HWND, float, float, int*)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_GetDisplayLimits(HWND, float*, float*)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_XAxisAdjustZoom(HWND, float)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_FullScaleXAxis(HWND)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_FullScaleAllAxis(HWND)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_SetXAxisUnits(HWND, const char*)
+{
+    return FALSE;
+}
+
+char* WINAPI SCOPE_GetXAxisUnits(HWND, char*, int)
+{
+    return NULL;
+}
+
+double WINAPI SCOPE_SequencesToMS(HWND, float)
+{
+    return 0.0;
+}
+
+double WINAPI SCOPE_MStoSequences(HWND, float)
+{
+    return 0.0;
+}
+
+int WINAPI SCOPE_GetSeqLength(HWND)
+{
+    return 0;
+}
+
+int WINAPI SCOPE_GetIntegerSequenceLength(HWND)
+{
+    return 0;
+}
+
+int WINAPI SCOPE_GetFloatSeqLength(HWND)
+{
+    return 0;
+}
+
+int WINAPI SCOPE_GetFloatSequenceLength(HWND)
+{
+    return 0;
+}
+
+BOOL WINAPI SCOPE_TraceAdjustZoom(HWND, int, float)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_InvertTrace(HWND, int)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_FullScaleTrace(HWND, int)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_FullScaleMultipleTraces(HWND, int)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_AutoscaleTrace(HWND, int)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_AutoscaleMultipleTraces(HWND, int)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_SetEraseStrategy(HWND, int)
+{
+    return FALSE;
+}
+
+int WINAPI SCOPE_GetEraseStrategy(HWND)
+{
+    return 0;
+}
+
+BOOL WINAPI SCOPE_SetDataBuffers(HWND, SCOPE_ShortBuffer*, SCOPE_ShortBuffer*, SCOPE_FloatBuffer*, SCOPE_FloatBuffer*, int)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_DrawData(HWND, UINT)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_DrawEventData(HWND, UINT, const SCOPE_Event*, UINT)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_FlushData(HWND)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_SkipData(HWND, UINT)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_ClearDisplay(HWND)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_RedrawDisplay(HWND)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_ResetAcqCounters(HWND)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_SetPause(HWND, BOOL)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_SetDisplayUpdating(HWND, BOOL)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_SetFullScreenThreshold(HWND, float)
+{
+    return FALSE;
+}
+
+UINT WINAPI SCOPE_GetSequenceCount(HWND)
+{
+    return 0;
+}
+
+UINT WINAPI SCOPE_GetSequencesDrawn(HWND)
+{
+    return 0;
+}
+
+UINT WINAPI SCOPE_GetSequencesPerSweep(HWND)
+{
+    return 0;
+}
+
+BOOL WINAPI SCOPE_SetSweepCount(HWND, int)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_SetSweepsPerRun(HWND, int)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_SetAutoTrigger(HWND, BOOL)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_FreezeLastSweep(HWND)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_SetEventDisplay(HWND, int, int)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_SetThreshold(HWND, float)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_CenterThreshold(HWND)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_SetPretrigger(HWND, int)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_SetScopeCursor(HWND, int, int, int)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_SetCursorFlags(HWND, UINT)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_SetCursorProperties(HWND, const SCOPE_Cursor*, int, int)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_GetCursorProperties(HWND, SCOPE_Cursor*, int, int)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_SetActiveCursor(HWND, int)
+{
+    return FALSE;
+}
+
+int WINAPI SCOPE_GetActiveCursor(HWND)
+{
+    return 0;
+}
+
+BOOL WINAPI SCOPE_SetCursorsShowState(HWND, UINT)
+{
+    return FALSE;
+}
+
+UINT WINAPI SCOPE_GetCursorsShowState(HWND)
+{
+    return 0;
+}
+
+BOOL WINAPI SCOPE_SetCursorsLockedState(HWND, UINT)
+{
+    return FALSE;
+}
+
+UINT WINAPI SCOPE_GetCursorsLockedState(HWND)
+{
+    return 0;
+}
+
+BOOL WINAPI SCOPE_CursorLockToPartner(HWND, int, BOOL)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_SetCursorVisibleFlag(HWND, int, BOOL)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_ToggleAllCursorsVisible(HWND, BOOL)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_DrawSymbol(HWND, int, int, short, float, int, int)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_DrawSymbolUU(HWND, int, int, float, float, int, float)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_OverlayData(HWND, int, int, const short*, int, int)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_OverlayDataUU(HWND, int, int, const float*, int, int, float)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_DrawHLine(HWND, int, short, int, int, int, int)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_DrawHLineUU(HWND, int, float, float, float, int, float)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_DrawVLine(HWND, int, int, int, int)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_DrawDiagonalLine(HWND, int, int, int, int, int, int, int)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_DrawDiagonalLineUU(HWND, int, float, float, float, float, int, float)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_RenderScope(HWND, HDC, const RECT*, UINT)
+{
+    return FALSE;
+}
+
+BOOL WINAPI SCOPE_CopyToClipboard(HWND)
+{
+    return FALSE;
+}

@@ -1,0 +1,194 @@
+#pragma once
+// The display object behind a display window: mode, flags, colours, fonts, child controls,
+// counters, rings and cursors. Four mode classes derive from it (DisplayModes.h); changing the
+// mode or the rolling/persistent flag replaces the object by a copy of another class.
+#include <windows.h>
+
+#include "FontHolder.h"
+#include "ScopeCursorSet.h"
+#include "TsScope32.h"
+
+// The concrete classes, for the factory's choice and for whoever asks which one is in use.
+enum class DisplayClass { Continuous, Rolling, Sweep, PersistentSweep };
+
+DisplayClass DisplayClassFor(int mode, UINT flags);
+
+class CScopeDisplay {
+public:
+    enum { OWN_COLORS = 11 };
+    // Child control ids.
+    enum { ID_VSCROLL = 1, ID_HSCROLL = 2, ID_YSPINNER = 3, ID_XSPINNER = 4, ID_CHOOSE_TRACE = 5 };
+
+    virtual ~CScopeDisplay();
+    CScopeDisplay& operator=(const CScopeDisplay&) = delete;
+
+    virtual DisplayClass Class() const = 0;
+    virtual size_t ObjectSize() const = 0;
+    virtual BOOL IsSweepMode() const = 0;
+
+    // Attaches the window, sets the default host windows and makes the child controls.
+    BOOL Create(HWND window);
+
+    // Host windows.
+    HWND GetWindow() const { return m_window; }
+    HWND GetNotifyWindow() const { return m_notify; }
+    HWND SetNotifyWindow(HWND notify);
+    HWND GetDlgOwner() const { return m_owner; }
+    void SetDlgOwner(HWND owner) { m_owner = owner; }
+    HWND GetAppCommandWindow() const { return m_appCommand; }
+    void SetAppCommandWindow(HWND window) { m_appCommand = window; }
+    HWND GetChild(int id) const;
+    // Sends the notification to the notify window; 0 when there is none.
+    LRESULT Notify(int code, LPARAM value) const;
+
+    int GetMode() const { return m_mode; }
+
+    // Flags. ApplyFlags stores a new word and follows it up; returns the old word.
+    UINT GetFlags() const { return m_flags; }
+    UINT ApplyFlags(UINT flags);
+    UINT GetNonVisibleFlags() const { return m_nvFlags; }
+    UINT SetNonVisibleFlags(UINT flags);
+    BOOL IsAutoZeroAllowed() const;
+
+    // Colours 0-19.
+    BOOL SetColor(UINT index, COLORREF color);
+    COLORREF GetColor(UINT index) const;
+
+    // Fonts: NULL or an unusable description takes the default font.
+    BOOL SetFont(const LOGFONTA* font, BOOL redraw);
+    const LOGFONTA& GetLogFont() const { return m_logFont; }
+    HFONT GetNormalFont() const { return m_font.GetFont(); }
+    HFONT GetVerticalFont() const { return m_verticalFont.GetFont(); }
+    int GetCharHeight() const { return m_font.GetHeight(); }
+    int GetAverageCharWidth() const { return m_font.GetAverageCharWidth(); }
+
+    // Y-axis width in pixels (-1 or above 200: the automatic width).
+    int GetYAxisWidth() const;
+    void SetYAxisWidth(int width);
+    int GetMinYAxisWidth() const;
+
+    int GetEraseStrategy() const { return m_eraseStrategy; }
+    void SetEraseStrategy(int strategy) { m_eraseStrategy = strategy; }
+    int GetPropTab() const { return m_propTab; }
+    void SetPropTab(int tab) { m_propTab = tab; }
+    void EnableDragCursor(BOOL on) { m_dragCursors = on != FALSE; }
+    BOOL IsDragCursorEnabled() const { return m_dragCursors; }
+    int GetLastError() const { return m_lastError; }
+    const RECT& GetDataRect() const { return m_dataRect; }
+    CScopeCursorSet& Cursors() { return m_cursors; }
+
+    // X display limits in sequences.
+    virtual BOOL SetDisplayLimits(float xMin, float xMax);
+    void GetDisplayLimits(float* xMin, float* xMax) const;
+
+    // Counters, clearing and layout.
+    virtual void ResetAcqCounters();
+    virtual void Clear();
+    virtual void Redraw();
+    virtual void RecalcLayout();
+    // Looks up the event pane again, lays out, invalidates and redraws.
+    void Relayout();
+    virtual BOOL AllocatePointBuffer();
+
+    // Context-menu commands the window procedure does not dispatch itself.
+    virtual void OnCommand(UINT id);
+
+protected:
+    CScopeDisplay();
+    CScopeDisplay(const CScopeDisplay& other);   // the copy rule of a replacement
+
+    virtual void SetAutoZero(BOOL on);
+    virtual void SetPaneBackgroundColor(COLORREF color);
+    virtual void SetAveragedSweepColor(COLORREF color);
+    virtual void SetPersistentSweepColor(COLORREF color);
+    virtual void SetStoredSweepColor(COLORREF color);
+
+    void SetMode(int mode) { m_mode = mode; }
+    void SetFlagBits(UINT bits, BOOL on) { m_flags = on ? (m_flags | bits) : (m_flags & ~bits); }
+    void ShowChild(int id, BOOL show) const;
+    // The visibility of the scroll bars and spinners from the flags.
+    void ShowChildrenByFlags() const;
+
+private:
+    void SetDefaultColors();
+    void RemakePens();
+    void CreateChildren();
+    void SizeSpinners() const;
+    BOOL DescribeDefaultFont(LOGFONTA* font) const;
+
+    // Host windows and child controls.
+    HWND m_window = NULL;
+    HWND m_owner = NULL;
+    HWND m_notify = NULL;
+    HWND m_appCommand = NULL;
+    HWND m_hScroll = NULL;
+    HWND m_vScroll = NULL;
+    HWND m_ySpinner = NULL;
+    HWND m_xSpinner = NULL;
+    HWND m_chooseButton = NULL;
+
+    int m_mode = SCOPE_MODE_CONTINUOUS;
+    UINT m_flags = 0;
+    UINT m_nvFlags = 0;
+
+    // Off-screen drawing: the window's own DC (the class has CS_OWNDC) and a memory DC.
+    HDC m_windowDC = NULL;
+    HDC m_memoryDC = NULL;
+    COLORREF m_eraseColor = 0xFFFFFF;
+
+    LOGFONTA m_logFont;
+    CFontHolder m_font;
+    CFontHolder m_verticalFont;
+
+    COLORREF m_colors[OWN_COLORS];
+    HPEN m_gridPen = NULL;
+    HPEN m_thresholdPen = NULL;
+    HPEN m_eventPen = NULL;
+
+    int m_yAxisWidth = 0;
+    int m_eraseStrategy = SCOPE_ERASE_RUN;
+    RECT m_dataRect = {0, 0, 0, 0};
+
+    // State flags (not copied into a replacement).
+    struct StateFlags {
+        BYTE sizing, vScrollPending, updatingOff, limitedRedraw, contextMenuOpen, fullRedrawOwed;
+    } m_state = {0, 0, 0, 0, 0, 0};
+
+    // Rings and the read position.
+    SCOPE_ShortBuffer* m_shortRing = NULL;
+    UINT m_shortRingCount = 0;
+    SCOPE_FloatBuffer* m_floatRing = NULL;
+    UINT m_floatRingCount = 0;
+    UINT m_position = 0;
+
+    // Event display.
+    int m_eventMode = 0;
+    int m_eventTrace = -1;
+    float m_threshold = 0.0f;
+    int m_pretrigger = 0;
+    BOOL m_autoTrigger = FALSE;
+
+    float m_fullScreenThreshold = 50.0f;
+    BOOL m_fullScreenActive = FALSE;
+    BOOL m_paused = FALSE;
+
+    SCOPE_Timebase m_timebases[SCOPE_MAX_TIMEBASES];
+    int m_timebaseCount = 1;
+    float m_xMin = 0.0f;
+    float m_xMax = 0.0f;
+    UINT m_sequencesPerBuffer = 512;
+    UINT m_sequencesPerScreen = 512;
+
+    struct Counters {
+        UINT drawn, pending, totalPassed, clearMark, sweepsPerRun, sweepCount, filledMark;
+    } m_counters = {0, 0, 0, 0, 0, 0, 0};
+
+    POINT* m_points = NULL;
+    UINT m_pointCount = 0;
+
+    int m_propTab = 1;
+    CScopeCursorSet m_cursors;
+    BOOL m_dragCursors = TRUE;
+    int m_scopeCursorArg = 0;
+    int m_lastError = 0;
+};

@@ -1,0 +1,94 @@
+// A host that replaces the display object, or destroys the display, from inside the
+// notifications that a method of the old object sends. Retired objects are poisoned in place
+// (vtable included) instead of freed, so a call on one faults at once.
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include "ScopeInternals.h"
+#include "ScopeTestKit.h"
+
+namespace {
+
+int g_poisoned = 0;
+
+void Poison(CScopeDisplay* display)
+{
+    const size_t size = display->ObjectSize();
+    display->~CScopeDisplay();
+    memset((void*)display, 0xDB, size);
+    ++g_poisoned;   // the memory is left to the process: nothing may use it again
+}
+
+class ScopeReplacement : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_poisoned = 0;
+        ScopeSetDestroySeam(Poison);
+    }
+    void TearDown() override { ScopeSetDestroySeam(NULL); }
+};
+
+}  // namespace
+
+TEST_F(ScopeReplacement, HostReplacesTheObjectFromInsideNotifications)
+{
+    CScopeHost host;
+    HWND scope = host.Scope();
+    int depth = 0;
+    int replacedInside = 0;
+    // Each of the three notifications replaces the object, once per outer call.
+    auto replace = [&](HWND, int code, LPARAM) -> LRESULT {
+        if (depth > 0)
+            return 0;
+        ++depth;
+        switch (code) {
+        case SCOPE_NOTIFY_SCALE_CHANGED: SCOPE_ChangeMode(scope, !SCOPE_GetMode(scope)); break;
+        case SCOPE_NOTIFY_LAYOUT_CHANGED: SCOPE_SetFlags(scope, SCOPE_OP_XOR, SCOPE_FLAG_ROLLING | SCOPE_FLAG_PERSISTENT); break;
+        case SCOPE_NOTIFY_CLEARED: SCOPE_ChangeMode(scope, !SCOPE_GetMode(scope)); break;
+        }
+        --depth;
+        ++replacedInside;
+        return 0;
+    };
+    for (int code : {SCOPE_NOTIFY_SCALE_CHANGED, SCOPE_NOTIFY_LAYOUT_CHANGED, SCOPE_NOTIFY_CLEARED})
+        host.OnNotification(code, replace);
+
+    const int rounds = 1500;
+    for (int i = 0; i < rounds; ++i) {
+        switch (i % 4) {
+        case 0: SCOPE_SetFlags(scope, SCOPE_OP_XOR, SCOPE_FLAG_OVERLAP); break;
+        case 1: SCOPE_ShowAllComponents(scope, i % 8 == 1); break;
+        case 2: SCOPE_ChangeMode(scope, !SCOPE_GetMode(scope)); break;
+        case 3: SCOPE_SetFlags(scope, SCOPE_OP_XOR, SCOPE_FLAG_PERSISTENT | SCOPE_FLAG_ROLLING); break;
+        }
+        host.ClearNotifications();
+    }
+    EXPECT_GE(replacedInside, rounds);
+    EXPECT_GE(g_poisoned, rounds);
+    // The display that is left works.
+    ASSERT_NE(nullptr, DisplayOf(scope));
+    EXPECT_EQ(DisplayClassFor(SCOPE_GetMode(scope), SCOPE_GetFlags(scope)), DisplayOf(scope)->Class());
+    EXPECT_TRUE(SCOPE_SetColor(scope, SCOPE_COLOR_TEXT, 0x0000FF));
+}
+
+TEST_F(ScopeReplacement, HostDestroysTheDisplayFromInsideANotification)
+{
+    for (int code : {SCOPE_NOTIFY_LAYOUT_CHANGED, SCOPE_NOTIFY_CLEARED, SCOPE_NOTIFY_SCALE_CHANGED}) {
+        int sweep = 1;
+        CScopeHost host(CScopeHost::Made::CreateScope, &sweep);
+        HWND scope = host.Scope();
+        host.OnNotification(code, [&](HWND, int, LPARAM) -> LRESULT {
+            DestroyWindow(scope);
+            return 0;
+        });
+        SCOPE_SetFlags(scope, SCOPE_OP_XOR, SCOPE_FLAG_OVERLAP | SCOPE_FLAG_PERSISTENT);
+        SCOPE_ShowAllComponents(scope, FALSE);
+        SCOPE_ChangeMode(scope, 0);
+        EXPECT_FALSE(IsWindow(scope)) << code;
+        EXPECT_EQ(0u, SCOPE_GetFlags(scope)) << code;
+        EXPECT_EQ(1, host.Count(SCOPE_NOTIFY_DESTROYED)) << code;
+        host.ForgetScope();
+    }
+}
