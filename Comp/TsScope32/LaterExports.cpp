@@ -1,24 +1,42 @@
-// Exports whose work the display does not do yet: each answers FALSE, 0 or NULL.
+// Exports whose work the display does not do yet: each answers FALSE, 0 or NULL; those with an
+// error field report a handle that is no display window (1001).
+#include "ScopeWindow.h"
 #include "TsScope32.h"
+
+#include <initializer_list>
+
+namespace {
+
+BOOL Refuse(int* error, std::initializer_list<HWND> windows)
+{
+    for (HWND window : windows) {
+        CScopeWindow* holder = CScopeWindow::FromHandle(window);
+        if ((!holder || !holder->Current()) && error)
+            *error = SCOPE_ERROR_BAD_HANDLE;
+    }
+    return FALSE;
+}
+
+}  // namespace
 
 int WINAPI SCOPE_PropertiesDialog(HWND, int)
 {
     return 0;
 }
 
-BOOL WINAPI SCOPE_GetProperties(HWND, SCOPE_Properties*, SCOPE_Trace*, UINT, int*)
+BOOL WINAPI SCOPE_GetProperties(HWND scope, SCOPE_Properties*, SCOPE_Trace*, UINT, int* error)
 {
-    return FALSE;
+    return Refuse(error, {scope});
 }
 
-BOOL WINAPI SCOPE_SetProperties(HWND, const SCOPE_Properties*, const SCOPE_Trace*, int*)
+BOOL WINAPI SCOPE_SetProperties(HWND scope, const SCOPE_Properties*, const SCOPE_Trace*, int* error)
 {
-    return FALSE;
+    return Refuse(error, {scope});
 }
 
-BOOL WINAPI SCOPE_CloneProperties(HWND, HWND, int*)
+BOOL WINAPI SCOPE_CloneProperties(HWND destination, HWND source, int* error)
 {
-    return FALSE;
+    return Refuse(error, {destination, source});
 }
 
 BOOL WINAPI SCOPE_ResetToDefaults(HWND)
@@ -26,14 +44,14 @@ BOOL WINAPI SCOPE_ResetToDefaults(HWND)
     return FALSE;
 }
 
-BOOL WINAPI SCOPE_SerializeToINI(HWND, const char*, const char*, int*)
+BOOL WINAPI SCOPE_SerializeToINI(HWND scope, const char*, const char*, int* error)
 {
-    return FALSE;
+    return Refuse(error, {scope});
 }
 
-BOOL WINAPI SCOPE_LoadValuesFromINI(HWND, const char*, const char*, int*)
+BOOL WINAPI SCOPE_LoadValuesFromINI(HWND scope, const char*, const char*, int* error)
 {
-    return FALSE;
+    return Refuse(error, {scope});
 }
 
 BOOL WINAPI SCOPE_SetTraces(HWND, const SCOPE_Trace*, int)
@@ -136,9 +154,9 @@ int WINAPI SCOPE_GetNumTimebases(HWND)
     return 0;
 }
 
-BOOL WINAPI SCOPE_SetDisplayLimits(HWND, float, float, int*)
+BOOL WINAPI SCOPE_SetDisplayLimits(HWND scope, float, float, int* error)
 {
-    return FALSE;
+    return Refuse(error, {scope});
 }
 
 BOOL WINAPI SCOPE_GetDisplayLimits(HWND, float*, float*)

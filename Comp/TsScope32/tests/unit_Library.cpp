@@ -142,6 +142,14 @@ TEST(ScopeLibrary, OtherWindowsAreNoDisplays)
         EXPECT_EQ(nullptr, SCOPE_GetDlgParent(window));
         EXPECT_EQ(0, SCOPE_GetYAxisWidth(window));
         EXPECT_EQ(0, SCOPE_ShowAllComponents(window, TRUE));
+        SCOPE_Properties props;
+        int error = 0;
+        EXPECT_FALSE(SCOPE_GetProperties(window, &props, NULL, 0, &error));
+        EXPECT_EQ(SCOPE_ERROR_BAD_HANDLE, error);
+        error = 0;
+        EXPECT_FALSE(SCOPE_CloneProperties(host.Scope(), window, &error));
+        EXPECT_EQ(SCOPE_ERROR_BAD_HANDLE, error);
+        EXPECT_FALSE(SCOPE_GetProperties(window, &props, NULL, 0, NULL));
     }
     DestroyWindow(edit);
 }
