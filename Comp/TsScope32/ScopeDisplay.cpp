@@ -541,3 +541,24 @@ void CScopeDisplay::OnCommand(UINT id)
     if (id == EDIT_PROTOCOL)
         Notify(SCOPE_NOTIFY_EDIT_PROTOCOL, 0);
 }
+
+void CScopeDisplay::OnPaint(HDC, const RECT&, BOOL)
+{
+}
+
+void CScopeDisplay::OnKey(UINT, BOOL, UINT, UINT)
+{
+}
+
+void CScopeDisplay::OnHScroll(HWND, UINT, int)
+{
+}
+
+void CScopeDisplay::OnVScroll(HWND, UINT, int)
+{
+}
+
+void CScopeDisplay::SetSizing(BOOL sizing)
+{
+    m_state.sizing = sizing ? 1 : 0;
+}

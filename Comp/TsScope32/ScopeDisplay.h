@@ -93,6 +93,22 @@ public:
     // Context-menu commands the window procedure does not dispatch itself.
     virtual void OnCommand(UINT id);
 
+    // Window messages. Painting, keys, scrolling and the mouse do nothing yet beyond what is
+    // stated here; the display's panes, axes and drags take them over.
+    virtual void OnPaint(HDC dc, const RECT& rect, BOOL erase);
+    virtual void OnKey(UINT key, BOOL down, UINT repeat, UINT flags);
+    virtual void OnHScroll(HWND bar, UINT code, int position);
+    virtual void OnVScroll(HWND bar, UINT code, int position);
+    virtual void SetSizing(BOOL sizing);
+    void OnSetFocus() {}
+    void OnKillFocus() {}
+    void OnMouseMove(int, int, UINT) {}
+    void OnLButtonDown(BOOL, int, int, UINT) {}
+    void OnLButtonUp(int, int, UINT) {}
+    void OnRButtonDown(BOOL, int, int, UINT) {}
+    void OnRButtonUp(int, int, UINT) {}
+    void OnCaptureChanged(HWND) {}
+
 protected:
     CScopeDisplay();
     CScopeDisplay(const CScopeDisplay& other);   // the copy rule of a replacement

@@ -173,6 +173,9 @@ LRESULT CALLBACK ScopeWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
         CScopeDisplay* display = entry.Display();
         if (!display)
             return DefWindowProcA(window, message, wParam, lParam);
+        const int x = (short)LOWORD(lParam);
+        const int y = (short)HIWORD(lParam);
+        const UINT keys = (UINT)wParam;
         switch (message) {
         case WM_SIZE:
             display->RecalcLayout();
@@ -181,7 +184,8 @@ LRESULT CALLBACK ScopeWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
             return 0;
         case WM_PAINT: {
             PAINTSTRUCT paint;
-            BeginPaint(window, &paint);
+            HDC dc = BeginPaint(window, &paint);
+            display->OnPaint(dc, paint.rcPaint, TRUE);
             EndPaint(window, &paint);
             return 0;
         }
@@ -190,9 +194,34 @@ LRESULT CALLBACK ScopeWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
             return 0;
         case WM_GETFONT:
             return (LRESULT)(display->GetNormalFont() ? display->GetNormalFont() : GetStockObject(SYSTEM_FONT));
+        case WM_SETFOCUS: display->OnSetFocus(); return 0;
+        case WM_KILLFOCUS: display->OnKillFocus(); return 0;
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+            display->OnKey((UINT)wParam, message == WM_KEYDOWN, LOWORD(lParam), HIWORD(lParam));
+            return 0;
         case WM_COMMAND:
             ScopeDispatchCommand(window, LOWORD(wParam), HIWORD(wParam));
             return 0;
+        case WM_HSCROLL:
+        case WM_VSCROLL: {
+            const int position = (short)HIWORD(wParam);
+            if (message == WM_HSCROLL)
+                display->OnHScroll((HWND)lParam, LOWORD(wParam), position);
+            else
+                display->OnVScroll((HWND)lParam, LOWORD(wParam), position);
+            return 0;
+        }
+        case WM_MOUSEMOVE: display->OnMouseMove(x, y, keys); return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: display->OnLButtonDown(message == WM_LBUTTONDBLCLK, x, y, keys); return 0;
+        case WM_LBUTTONUP: display->OnLButtonUp(x, y, keys); return 0;
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK: display->OnRButtonDown(message == WM_RBUTTONDBLCLK, x, y, keys); return 0;
+        case WM_RBUTTONUP: display->OnRButtonUp(x, y, keys); return 0;
+        case WM_CAPTURECHANGED: display->OnCaptureChanged((HWND)lParam); return 0;
+        case WM_ENTERSIZEMOVE: display->SetSizing(TRUE); return 0;
+        case WM_EXITSIZEMOVE: display->SetSizing(FALSE); return 0;
         }
         return DefWindowProcA(window, message, wParam, lParam);
     } catch (...) {

@@ -122,6 +122,7 @@ TEST(ScopeLibrary, ADialogTemplateMakesADisplayControl)
     EXPECT_EQ(SCOPE_MODE_CONTINUOUS, SCOPE_GetMode(host.Scope()));
     EXPECT_EQ(host.Window(), SCOPE_SetHWNDNotify(host.Scope(), host.Window()));
     EXPECT_EQ(0x00FFFFFFu, SCOPE_GetColor(host.Scope(), SCOPE_COLOR_PANE_BACKGROUND));
+    EXPECT_EQ(DLGC_WANTARROWS, SendMessageA(host.Scope(), WM_GETDLGCODE, 0, 0));
 }
 
 TEST(ScopeLibrary, OtherWindowsAreNoDisplays)
