@@ -6,6 +6,8 @@
 #include "ScopeInternals.h"
 #include "ScopeTestKit.h"
 
+#include "BufferRing.h"   // after the display's header: the ring types stay one
+
 TEST(ScopeLibrary, VersionCheckAcceptsTheSameFirstTwoNumbers)
 {
     const struct {
