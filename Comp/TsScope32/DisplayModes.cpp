@@ -3,8 +3,8 @@
 #include <new>
 
 namespace {
-// Two seconds of data at the first time base: the continuous modes' starting span.
-const double CONTINUOUS_SPAN_MS = 2000.0;
+// The continuous modes start with the widest span (the X range's own limits narrow it).
+const double CONTINUOUS_SPAN_MS = 2000000.0;
 }  // namespace
 
 CContinuousDisplay::CContinuousDisplay()
@@ -21,7 +21,7 @@ void CContinuousDisplay::InitMode()
 {
     SetMode(SCOPE_MODE_CONTINUOUS);
     SetFlagBits(SCOPE_FLAG_ROLLING, FALSE);
-    SetDisplayLimits(0.0f, (float)(CONTINUOUS_SPAN_MS / 0.1));
+    SetDisplayLimits(0.0f, (float)(CONTINUOUS_SPAN_MS / GetTimebase(0).interval));
     ShowChild(ID_HSCROLL, FALSE);
 }
 
@@ -72,7 +72,10 @@ void CSweepDisplay::InitMode()
     m_sweepDuration = 1000.0;
     m_autoLabel.SetWindow(GetWindow());
     m_autoLabel.SetFont(GetNormalFont());
-    SetDisplayLimits(0.0f, 512.0f);
+    UINT sequencesPerSweep = 0;
+    for (int i = 0; i < GetTimebaseCount(); ++i)
+        sequencesPerSweep += GetTimebase(i).count;
+    SetDisplayLimits(0.0f, (float)sequencesPerSweep);
 }
 
 CPersistentSweepDisplay::CPersistentSweepDisplay()

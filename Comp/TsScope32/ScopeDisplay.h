@@ -77,6 +77,10 @@ public:
     const RECT& GetDataRect() const { return m_dataRect; }
     CScopeCursorSet& Cursors() { return m_cursors; }
 
+    // Time bases: the first `count` records are in use.
+    const SCOPE_Timebase& GetTimebase(int i) const { return m_timebases[i]; }
+    int GetTimebaseCount() const { return m_timebaseCount; }
+
     // X display limits in sequences.
     virtual BOOL SetDisplayLimits(float xMin, float xMax);
     void GetDisplayLimits(float* xMin, float* xMax) const;
