@@ -15,6 +15,8 @@ namespace {
 const int VERSION_MISMATCH = 3;
 const UINT_PTR MAX_VERSION_TEXT = 255;
 const int MAX_STRING_ID = 0xFFFF;
+// The help record holds 63 characters; the rest of a longer name is never read.
+const UINT_PTR MAX_HELP_FILE = 64;
 }  // namespace
 
 BOOL WINAPI SCOPE_CheckAPIVersion(const char* version)
@@ -42,7 +44,7 @@ HWND WINAPI SCOPE_CreateScope(HWND parent, DWORD style, const RECT* rect, UINT i
 
 BOOL WINAPI SCOPE_BuildErrorText(int code, char* buffer, UINT size)
 {
-    if (size <= 1 || buffer == NULL || IsBadWritePtr(buffer, size))
+    if (size <= 1 || buffer == NULL)
         return FALSE;
     if (code >= 0 && code <= MAX_STRING_ID && LoadStringA(ScopeModule(), (UINT)code, buffer, (int)size) > 0)
         return TRUE;
@@ -100,7 +102,7 @@ BOOL WINAPI SCOPE_GetContextHelp(HWND scope, const char* helpFile, int topic)
     return ScopeCall(scope, FALSE, [&](CScopeEntry& e) {
         HWND helper = e.Display()->GetAppCommandWindow();
         if (helper)
-            TSU_AppShowHelp(helper, helpFile, topic);
+            TSU_AppShowHelp(helper, IsBadStringPtrA(helpFile, MAX_HELP_FILE) ? "" : helpFile, topic);
         return TRUE;
     });
 }
