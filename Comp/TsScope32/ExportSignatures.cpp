@@ -3,14 +3,6 @@
 #include "StackBytes.h"
 #include "TsScope32.h"
 
-namespace {
-
-enum ExportState { LATER, READY };
-
-#define SCOPE_EXPORT(ordinal, name, bytes, naming, state) \
-    static_assert(StackBytes<decltype(name)>::value == bytes, #name ": argument bytes differ from the export list"); \
-    static_assert(state == READY, #name ": not exported");
+#define SCOPE_EXPORT(ordinal, name, bytes, naming, state) TS_CHECK_EXPORT(name, bytes, state)
 #include "exports/ExportList.h"
 #undef SCOPE_EXPORT
-
-}  // namespace

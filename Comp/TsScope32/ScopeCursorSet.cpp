@@ -21,13 +21,18 @@ void CScopeCursorSet::SetPairColor(int pair, COLORREF color)
     m_cursors[2 * pair + 1].color = color;
 }
 
-UINT CScopeCursorSet::GetVisibleMask() const
+UINT CScopeCursorSet::MaskOf(BYTE SCOPE_Cursor::*field) const
 {
     UINT mask = 0;
     for (int i = 0; i < COUNT; ++i)
-        if (m_cursors[i].visible)
+        if (m_cursors[i].*field)
             mask |= 1u << i;
     return mask;
+}
+
+UINT CScopeCursorSet::GetVisibleMask() const
+{
+    return MaskOf(&SCOPE_Cursor::visible);
 }
 
 void CScopeCursorSet::SetVisibleMask(UINT mask)
@@ -38,11 +43,7 @@ void CScopeCursorSet::SetVisibleMask(UINT mask)
 
 UINT CScopeCursorSet::GetLockMask() const
 {
-    UINT mask = 0;
-    for (int i = 0; i < COUNT; ++i)
-        if (m_cursors[i].locked)
-            mask |= 1u << i;
-    return mask;
+    return MaskOf(&SCOPE_Cursor::locked);
 }
 
 void CScopeCursorSet::SetLockMask(UINT mask)

@@ -38,6 +38,9 @@ public:
     void ClearSelection() { m_isSelected = 0; }
 
 private:
+    // Bit i: cursor i's flag.
+    UINT MaskOf(BYTE SCOPE_Cursor::*field) const;
+
     SCOPE_Cursor m_cursors[COUNT];
     UINT m_enabledMask = 0;
     UINT m_rememberedMask = 0;

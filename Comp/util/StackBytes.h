@@ -25,3 +25,12 @@ struct StackBytes<R WINAPI(Args...)>
 {
     static constexpr unsigned value = (0u + ... + StackArgumentBytes<Args>());
 };
+
+// One line of an export list checked against its declaration: the argument bytes agree, and the
+// entry is exported (state READY; a LATER entry stays out of the .def files).
+namespace ts_export {
+enum State { LATER, READY };
+}
+#define TS_CHECK_EXPORT(name, bytes, state) \
+    static_assert(StackBytes<decltype(name)>::value == bytes, #name ": argument bytes differ from the export list"); \
+    static_assert(ts_export::state == ts_export::READY, #name ": not exported");

@@ -4,15 +4,6 @@
 #include "StackBytes.h"
 #include "TscApi.h"
 
-namespace {
-
-// The interface is complete: every function of the list is in the .def files.
-enum ExportState { LATER, READY };
-
-#define TSC_EXPORT(ordinal, name, bytes, naming, state) \
-    static_assert(StackBytes<decltype(name)>::value == bytes, #name ": argument bytes differ from the export list"); \
-    static_assert(state == READY, #name ": not exported");
+#define TSC_EXPORT(ordinal, name, bytes, naming, state) TS_CHECK_EXPORT(name, bytes, state)
 #include "ExportList.h"
 #undef TSC_EXPORT
-
-}  // namespace
