@@ -27,7 +27,7 @@ public:
     void Detach();
 
     void Enter() { ++m_depth; }
-    // FALSE when the holder has ended (and is deleted).
+    // The outermost call's end destroys what was retired, and the holder itself once detached.
     void Leave();
 
 private:
