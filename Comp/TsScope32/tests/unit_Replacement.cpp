@@ -1,9 +1,12 @@
 // A host that replaces the display object, or destroys the display, from inside the
 // notifications that a method of the old object sends. Retired objects are poisoned in place
-// (vtable included) instead of freed, so a call on one faults at once.
+// (vtable included) instead of freed, so a call on one faults at once; or freed, which Wine's
+// heap checks (the replacement_heap test) fill.
 #include <gtest/gtest.h>
 
 #include <string.h>
+
+#include <string>
 
 #include "ScopeInternals.h"
 #include "ScopeTestKit.h"
@@ -20,19 +23,29 @@ void Poison(CScopeDisplay* display)
     ++g_poisoned;   // the memory is left to the process: nothing may use it again
 }
 
-class ScopeReplacement : public ::testing::Test {
+int g_freed = 0;
+
+void Free(CScopeDisplay* display)
+{
+    delete display;
+    ++g_freed;
+}
+
+// The parameter: retired objects poisoned in place (else freed).
+class ScopeReplacement : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
-        g_poisoned = 0;
-        ScopeSetDestroySeam(Poison);
+        g_poisoned = g_freed = 0;
+        ScopeSetDestroySeam(GetParam() ? Poison : Free);
     }
     void TearDown() override { ScopeSetDestroySeam(NULL); }
+    static int Retired() { return g_poisoned + g_freed; }
 };
 
 }  // namespace
 
-TEST_F(ScopeReplacement, HostReplacesTheObjectFromInsideNotifications)
+TEST_P(ScopeReplacement, HostReplacesTheObjectFromInsideNotifications)
 {
     CScopeHost host;
     HWND scope = host.Scope();
@@ -66,14 +79,14 @@ TEST_F(ScopeReplacement, HostReplacesTheObjectFromInsideNotifications)
         host.ClearNotifications();
     }
     EXPECT_GE(replacedInside, rounds);
-    EXPECT_GE(g_poisoned, rounds);
+    EXPECT_GE(Retired(), rounds);
     // The display that is left works.
     ASSERT_NE(nullptr, DisplayOf(scope));
     EXPECT_EQ(DisplayClassFor(SCOPE_GetMode(scope), SCOPE_GetFlags(scope)), DisplayOf(scope)->Class());
     EXPECT_TRUE(SCOPE_SetColor(scope, SCOPE_COLOR_TEXT, 0x0000FF));
 }
 
-TEST_F(ScopeReplacement, HostDestroysTheDisplayFromInsideANotification)
+TEST_P(ScopeReplacement, HostDestroysTheDisplayFromInsideANotification)
 {
     for (int code : {SCOPE_NOTIFY_LAYOUT_CHANGED, SCOPE_NOTIFY_CLEARED, SCOPE_NOTIFY_SCALE_CHANGED}) {
         int sweep = 1;
@@ -92,3 +105,8 @@ TEST_F(ScopeReplacement, HostDestroysTheDisplayFromInsideANotification)
         host.ForgetScope();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(RetiredObjects, ScopeReplacement, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Poisoned" : "Freed");
+                         });
