@@ -5,6 +5,9 @@
 
 #include <math.h>
 
+#include <stdint.h>
+
+#include <algorithm>
 #include <type_traits>
 
 namespace {
@@ -46,7 +49,7 @@ int TDM_SpinField<Field, T>::Position()
         double whole = trunc(p);
         return (int)whole + (p - whole > kPositionFraction ? 1 : 0);
     }
-    return (int)((this->m_value.Parse() - m_origin) / m_spinStep);
+    return (int)(((INT64)this->m_value.Parse() - m_origin) / m_spinStep);
 }
 
 template <class Field, class T>
@@ -111,13 +114,21 @@ void TDM_SpinField<Field, T>::StepBy(int steps)
         TDM_RoundToStepFloat(&r, fabsf(d));
         this->m_value.SetValue((T)r);
     } else {
-        float r = TDM_StepValue((float)this->m_value.Parse(), (float)(steps * m_spinStep));
-        this->m_value.SetValue((T)r);
+        // Whole numbers in 64 bits: single precision would lose digits above 2^24, and the
+        // step past a limit near the int32 maximum would wrap.
+        SetWholeNumber(TDM_StepValueInt(this->m_value.Parse(), (INT64)steps * m_spinStep));
     }
     this->m_value.Clamp();
     UpdateControl();
     if (m_spinStep != 0)
         m_spinner->SetPos(Position());
+}
+
+template <class Field, class T>
+void TDM_SpinField<Field, T>::SetWholeNumber(INT64 value)
+{
+    this->m_value.SetValue((INT32)std::clamp<INT64>(value, INT32_MIN, INT32_MAX));
+    this->m_value.Clamp();
 }
 
 template <class Field, class T>
@@ -151,8 +162,12 @@ void TDM_SpinField<Field, T>::SyncValueFromSpinner(TDM_Control* source)
     if (std::is_integral<T>::value && pos == Position())
         return;
     m_syncing = TRUE;
-    this->m_value.SetValue((T)(m_origin + pos * m_spinStep));
-    this->m_value.Clamp();
+    if constexpr (std::is_same<T, float>::value) {
+        this->m_value.SetValue((T)(m_origin + pos * m_spinStep));
+        this->m_value.Clamp();
+    } else {
+        SetWholeNumber(m_origin + (INT64)pos * m_spinStep);
+    }
     UpdateControl();
     m_syncing = FALSE;
 }

@@ -31,7 +31,7 @@ enum Action {
 struct SpinCase {
     const char* name;
     bool isFloat;
-    float min, max, step;
+    double min, max, step;   // double holds every int32 bound exactly
     const char* start;   // typed
     Action action;
     int data;            // thumb position
@@ -63,6 +63,14 @@ const SpinCase kCases[] = {
     {"int thumb past max", false, 0, 11, 3, "9", kScrollThumb, 4, "11", 4, 4, TRUE},
     {"int step 0 steps by 1", false, 0, 100, 0, "50", kKeyUp, 0, "51", 51, 100, TRUE},
     {"int step 0 large step", false, 0, 100, 0, "50", kShiftKeyUp, 0, "60", 60, 100, TRUE},
+    // Integers step in whole numbers of 64 bits, whatever their size; the spinner's steps
+    // grow to 500 over these ranges.
+    {"int up stops at the int32 max", false, 0, 2147483647, 1, "2147483647", kKeyUp, 0,
+     "2147483647", 4294967, 4294967, TRUE},
+    {"int up stops at a max near int32 max", false, -100, 2147483600, 100, "2147483600", kKeyUp,
+     0, "2147483600", 4294967, 4294967, TRUE},
+    {"int down keeps digits above 2^24", false, 0, 1000000000, 1, "123456789", kKeyDown, 0,
+     "123456700", 1234567, 10000000, TRUE},
 };
 
 class SpinFieldTest : public ::testing::TestWithParam<SpinCase> {
