@@ -52,6 +52,10 @@ const SpinCase kCases[] = {
     {"float typed above range", true, 0, 10, 0.5f, "12", kNone, 0, "12", 20, 20, TRUE},
     {"float up stops at max", true, 0, 10, 0.5f, "9.8", kArrow1, 0, "10", 20, 20, TRUE},
     {"float empty range", true, 5, 5, 1, "5", kNone, 0, "5", 0, 0, FALSE},
+    // A step finer than the six digits shown grows to the finest step that shows.
+    {"float fine step up", true, 0, 100000, 0.01, "50000.5", kKeyUp, 0, "50000.6", 5000061, 10000000, TRUE},
+    {"float fine step arrow 2", true, 0, 100000, 0.01, "50000.5", kArrow2, 0, "50000.4", 5000040, 10000000, TRUE},
+    {"float fine step shows", true, 0, 100000, 0.01, "5000.5", kKeyUp, 0, "5000.51", 500051, 10000000, TRUE},
     {"int up to the grid", false, 0, 100, 3, "5", kKeyUp, 0, "6", 2, 33, TRUE},
     {"int key down", false, 0, 100, 3, "5", kKeyDown, 0, "3", 1, 33, TRUE},
     {"int thumb", false, 0, 100, 3, "5", kScrollThumb, 10, "30", 10, 33, TRUE},
