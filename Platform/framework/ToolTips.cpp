@@ -29,6 +29,20 @@ BOOL CToolTipCtrl::AddTool(HWND control)
     return static_cast<BOOL>(SendMessage(TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool)));
 }
 
+void CToolTipCtrl::AddToolOnce(HWND control)
+{
+    // A control made after the tool tips were enabled gets its tool when the pointer first
+    // comes over it.
+    char text[80] = "";
+    TTTOOLINFOA tool = {};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    tool.hwnd = m_owner;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = text;
+    if (!SendMessage(TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&tool)))
+        AddTool(control);
+}
+
 HWND CToolTipCtrl::ChildAt(POINT screen) const
 {
     // A frame or group box holds the controls drawn on it: of the children under the pointer the
@@ -57,6 +71,7 @@ void CToolTipCtrl::RelayEvent(const MSG* msg)
     // The system sends the mouse messages over a disabled control to its parent: hand them on
     // as the control's own, in its client coordinates.
     if (HWND child = ChildAt(msg->pt)) {
+        AddToolOnce(child);
         POINT client = msg->pt;
         ::ScreenToClient(child, &client);
         relayed.hwnd = child;
