@@ -108,35 +108,6 @@ TEST_F(DialogBase, AddControlRefusesDuplicates)
     EXPECT_EQ(&dialog, a.GetListener());
 }
 
-TEST_F(DialogBase, ApplyRequestsActOnlyWhenRecorded)
-{
-    TestDialog dialog;
-    TDM_CheckBox check;
-    RecordingControl other;
-    dialog.AddControl(IDC_BASE_CHECK, &check);
-    dialog.AddControl(IDC_BASE_EDIT, &other);
-    HWND window = Open(dialog);
-    dialog.EnableAutoApply(TRUE, 3000);
-    // Posted as another program could: a real control's address, and junk.
-    PostMessageA(window, WM_TDM_APPLYNOW, (WPARAM)&check, 600);
-    PostMessageA(window, WM_TDM_APPLYNOW, 12345, 600);
-    PostMessageA(window, WM_TDM_FOCUSCONTROL, 0, (LPARAM)&other);
-    PumpMessages();
-    EXPECT_EQ(0, dialog.applies);
-    // A request for a control removed after the post.
-    dialog.PostApplyRequest(&other, WM_TDM_APPLYNOW, 600);
-    dialog.RemoveControl(&other);
-    PumpMessages();
-    EXPECT_EQ(0, dialog.applies);
-    // A click's own request applies once.
-    SendCommand(window, IDC_BASE_CHECK);
-    PumpMessages();
-    EXPECT_EQ(1, dialog.applies);
-    PumpMessages();
-    EXPECT_EQ(1, dialog.applies);
-    DestroyWindow(window);
-}
-
 // Runs the poster program beside this one with the arguments; its exit code.
 DWORD RunPoster(const std::string& arguments)
 {
@@ -159,7 +130,7 @@ DWORD RunPoster(const std::string& arguments)
     return code;
 }
 
-TEST_F(DialogBase, ApplyRequestsFromAnotherProcessDoNothing)
+TEST_F(DialogBase, ApplyRequestsActOnlyWhenRecorded)
 {
     TestDialog dialog;
     TDM_CheckBox check;
@@ -168,7 +139,14 @@ TEST_F(DialogBase, ApplyRequestsFromAnotherProcessDoNothing)
     dialog.AddControl(IDC_BASE_EDIT, &other);
     HWND window = Open(dialog);
     dialog.EnableAutoApply(TRUE, 3000);
-    // A control's address, and the first request numbers this dialog would give out.
+    // Posted as another program could: a real control's address, and junk.
+    PostMessageA(window, WM_TDM_APPLYNOW, (WPARAM)&check, 600);
+    PostMessageA(window, WM_TDM_APPLYNOW, 12345, 600);
+    PostMessageA(window, WM_TDM_FOCUSCONTROL, 0, (LPARAM)&other);
+    PumpMessages();
+    EXPECT_EQ(0, dialog.applies);
+    // Posted by another process: control addresses, and the first request numbers this dialog
+    // would give out.
     std::string posts = std::to_string((UINT_PTR)window);
     for (UINT_PTR key : {(UINT_PTR)&check, (UINT_PTR)&other, (UINT_PTR)0, (UINT_PTR)1, (UINT_PTR)2}) {
         posts += " " + std::to_string(WM_TDM_APPLYNOW) + " " + std::to_string(key) + " 600";
@@ -177,8 +155,15 @@ TEST_F(DialogBase, ApplyRequestsFromAnotherProcessDoNothing)
     ASSERT_EQ(0u, RunPoster(posts));   // every post queued before the poster ended
     PumpMessages();
     EXPECT_EQ(0, dialog.applies);
-    // The dialog's own requests still act.
+    // A request for a control removed after the post.
+    dialog.PostApplyRequest(&other, WM_TDM_APPLYNOW, 600);
+    dialog.RemoveControl(&other);
+    PumpMessages();
+    EXPECT_EQ(0, dialog.applies);
+    // A click's own request applies once.
     SendCommand(window, IDC_BASE_CHECK);
+    PumpMessages();
+    EXPECT_EQ(1, dialog.applies);
     PumpMessages();
     EXPECT_EQ(1, dialog.applies);
     DestroyWindow(window);
