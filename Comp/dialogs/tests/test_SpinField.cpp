@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits.h>
 #include <string>
 
 namespace {
@@ -216,6 +217,25 @@ TEST_F(SpinControlTest, FieldDrivenLeavesThePosition)
     EXPECT_EQ(20, spin.GetPos());
     EXPECT_EQ(std::vector<int>{TDM_EV_SCROLL_LINEDOWN}, listener.events);
     EXPECT_TRUE(spin.IsModified());
+}
+
+TEST_F(SpinControlTest, StepsStopAtTheEndsOfTheWholeIntRange)
+{
+    const struct {
+        int event, start, expected;
+    } cases[] = {
+        {TDM_EV_SCROLL_LINEDOWN, INT_MAX, INT_MAX},
+        {TDM_EV_SCROLL_PAGEDOWN, INT_MAX - 3, INT_MAX},
+        {TDM_EV_SCROLL_LINEUP, INT_MIN, INT_MIN},
+        {TDM_EV_SCROLL_PAGEUP, INT_MIN + 3, INT_MIN},
+    };
+    for (const auto& c : cases) {
+        TDM_SpinControl spin;
+        spin.SetRange(INT_MIN, INT_MAX);
+        spin.SetPos(c.start);
+        spin.OnControlEvent(&spin, 1, c.event, 0);
+        EXPECT_EQ(c.expected, spin.GetPos()) << c.event << " from " << c.start;
+    }
 }
 
 TEST_F(SpinControlTest, TypedAboveTheRangeFailsValidation)
