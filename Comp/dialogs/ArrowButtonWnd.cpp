@@ -59,6 +59,22 @@ BOOL TDM_ArrowButtonWnd::OnCreate(HWND, CREATESTRUCTA*)
     return TRUE;
 }
 
+LRESULT TDM_ArrowButtonWnd::Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    ++m_dispatchDepth;
+    const LRESULT result = WindowProc(window, message, wParam, lParam);
+    if (--m_dispatchDepth == 0 && m_detached)
+        delete this;
+    return result;
+}
+
+void TDM_ArrowButtonWnd::Detach()
+{
+    m_detached = true;
+    if (m_dispatchDepth == 0)
+        delete this;
+}
+
 LRESULT TDM_ArrowButtonWnd::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -227,11 +243,12 @@ void TDM_ArrowButtonWnd::BeginTracking(int x, int y)
     m_pointerInside = FALSE;
     m_firstMove = TRUE;
     m_lastStepTick = 0;
-    Track(x, y);
+    if (!Track(x, y))
+        return;
     SetTimer(m_hwnd, kRepeatTimer, m_repeatRate / 2, NULL);
 }
 
-void TDM_ArrowButtonWnd::Track(int x, int y)
+bool TDM_ArrowButtonWnd::Track(int x, int y)
 {
     if (m_firstMove) {
         m_pressStartTick = 0;
@@ -239,7 +256,7 @@ void TDM_ArrowButtonWnd::Track(int x, int y)
         m_firstMove = FALSE;
     }
     if (m_trackedPart == 0)
-        return;
+        return true;
     POINT point = {x, y};
     const BOOL inside = PtInRect(&m_trackedRect, point);
     if (inside != m_pointerInside) {
@@ -248,7 +265,8 @@ void TDM_ArrowButtonWnd::Track(int x, int y)
         Redraw();
     }
     if (TDM_SpinnerStepDue(GetTickCount(), m_repeatRate, &m_pressStartTick, &m_lastStepTick))
-        Notify();
+        return Notify();
+    return true;
 }
 
 int TDM_ArrowButtonWnd::HitTest(int x, int y, RECT* rect)
@@ -275,7 +293,8 @@ void TDM_ArrowButtonWnd::OnMouseMove(int x, int y)
             EndTracking();
             return;
         }
-        Track(x, y);
+        if (!Track(x, y))
+            return;
     } else if (m_hotPart == 0) {
         TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, m_hwnd, 0};
         _TrackMouseEvent(&track);
@@ -320,23 +339,27 @@ void TDM_ArrowButtonWnd::OnKeyDown(WPARAM key)
         return;
     const bool changed = m_pressedPart != part;
     m_pressedPart = part;
-    Notify();
+    if (!Notify())
+        return;
     if (changed)
         Redraw();
 }
 
-void TDM_ArrowButtonWnd::Notify()
+bool TDM_ArrowButtonWnd::Notify()
 {
     HWND parent = GetParent(m_hwnd);
     if (parent == NULL || g_notifying)
-        return;
+        return true;
     if (m_pressedPart == 1 || m_pressedPart == 2) {
         const bool shift = (GetKeyState(VK_SHIFT) & 0x80) != 0;
         const WORD code = (WORD)(m_pressedPart + (shift ? 10 : 0));
         g_notifying = true;
         SendMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(m_hwnd), code), (LPARAM)m_hwnd);
         g_notifying = false;
+        if (m_detached)
+            return false;
     }
     if (!LeftButtonDown())
         EndTracking();
+    return true;
 }

@@ -23,6 +23,13 @@ public:
     virtual void SetSize(int cx, int cy) = 0;
     virtual void GetPartRect(int part, RECT* rect) = 0;
 
+    // Runs WindowProc for the class window procedure. The object outlives a Detach made while
+    // one of its messages is being handled (the parent may destroy the window from its
+    // handler of a step) and is deleted when the outermost message returns.
+    LRESULT Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // The window is going: deletes the object now, or once its running messages return.
+    void Detach();
+
     int SetRepeatRate(int ms);
     int GetRepeatRate() const { return m_repeatRate; }
     void PressArrow(int part);
@@ -54,13 +61,15 @@ private:
     void DrawArrow(HDC dc, const ArrowPart& arrow);
     void Redraw();
     void BeginTracking(int x, int y);
-    void Track(int x, int y);
+    // Each returns false when the window went away during a notification it sent; the
+    // caller then touches nothing more of the window.
+    bool Track(int x, int y);
     int HitTest(int x, int y, RECT* rect);
     void OnMouseMove(int x, int y);
     void EndTracking();
     void OnTimer();
     void OnKeyDown(WPARAM key);
-    void Notify();
+    bool Notify();
     void OnSize(int cx, int cy);
 
     DWORD m_lastStepTick = 0;
@@ -73,4 +82,6 @@ private:
     int m_trackedPart = 0;
     int m_pressedPart = 0;
     HBITMAP m_bitmap = NULL;
+    int m_dispatchDepth = 0;
+    bool m_detached = false;
 };

@@ -51,7 +51,11 @@ LRESULT TDM_ListControl::GetCount() { return Send(m_messages.getCount); }
 LRESULT TDM_ListControl::SetCurSel(int index)
 {
     m_selection = index;
-    return Send(m_messages.setCurSel, index);
+    const LRESULT result = Send(m_messages.setCurSel, index);
+    // A bound control holds what its window shows: a line it does not have selects none.
+    if (GetWindow() != NULL)
+        m_selection = (int)Send(m_messages.getCurSel);
+    return result;
 }
 
 int TDM_ListControl::GetCurSel()
@@ -220,7 +224,11 @@ void TDM_ComboBox::UpdateControl()
     } else {
         SubclassEdit();
     }
+    // The baseline is what the window shows: a selection it could not take is no change.
+    const bool atBaseline = m_selection == m_baselineSelection;
     SetCurSel(m_selection);
+    if (atBaseline)
+        m_baselineSelection = m_selection;
 }
 
 void TDM_ComboBox::SubclassEdit()

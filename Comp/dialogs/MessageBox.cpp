@@ -25,6 +25,9 @@ const char kUnexpectedPrefix[] =
 
 const int kTextBufferSize = 32767;
 const int kEditId = 200;
+// Lines break between words, and a word wider than the text area breaks where it reaches the
+// edge, as in an edit control, instead of being cut off there.
+const UINT kTextFormat = DT_WORDBREAK | DT_EDITCONTROL;
 const int kFirstButtonId = 101;
 const UINT_PTR kTimeoutTimer = 200;
 const int kNoCancel = -1;
@@ -237,14 +240,14 @@ void TDM_MessageBox::Layout()
     if (m_firstLineBesideIcon && m_icon) {
         const std::string firstLine = m_text.substr(0, m_text.find('\r'));
         RECT line = {0, 0, textWidth, textHeight};
-        DrawTextA(dc, firstLine.c_str(), -1, &line, DT_CALCRECT | DT_WORDBREAK);
+        DrawTextA(dc, firstLine.c_str(), -1, &line, DT_CALCRECT | kTextFormat);
         if (line.bottom < iconHeight)
             iconOffset = (iconHeight - line.bottom) / 2;
     }
     const int left = m + iconWidth;
     RECT measured = {left, m + iconOffset, left + textWidth, m + iconOffset + textHeight};
     const std::string& sample = m_text.size() > m_caption.size() ? m_text : m_caption;
-    DrawTextA(dc, sample.c_str(), -1, &measured, DT_CALCRECT | DT_WORDBREAK);
+    DrawTextA(dc, sample.c_str(), -1, &measured, DT_CALCRECT | kTextFormat);
     int neededHeight = measured.bottom - measured.top;
     const int neededWidth = std::min<int>(measured.right - measured.left, textWidth);
 
@@ -371,7 +374,7 @@ void TDM_MessageBox::Paint(HWND box)
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
         SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
         RECT rect = m_textRect;
-        DrawTextA(dc, m_text.c_str(), -1, &rect, DT_WORDBREAK);
+        DrawTextA(dc, m_text.c_str(), -1, &rect, kTextFormat);
     }
     EndPaint(box, &ps);
 }

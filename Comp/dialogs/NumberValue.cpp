@@ -7,6 +7,8 @@
 #include "ValidationText.h"
 #include "ValueTests.h"
 
+#include <errno.h>
+#include <stdint.h>
 #include <stdlib.h>
 
 #include <initializer_list>
@@ -168,8 +170,19 @@ BOOL TDM_IntValue::SetValue(INT32 value)
 
 INT32 TDM_IntValue::Parse()
 {
-    m_value = TDM_IsEmptyText(m_text) ? 0 : (INT32)atol(m_text);
-    if (m_roundingOn)
+    m_fits = true;
+    if (TDM_IsEmptyText(m_text)) {
+        m_value = 0;
+        return 0;
+    }
+    // The grammar of atol (blanks, a sign, digits), read wide enough to see a number that does
+    // not fit; strtoll itself stops at its own limits.
+    errno = 0;
+    const long long number = strtoll(m_text, nullptr, 10);
+    const long long fitted = number < INT32_MIN ? INT32_MIN : number > INT32_MAX ? INT32_MAX : number;
+    m_fits = errno != ERANGE && fitted == number;
+    m_value = (INT32)fitted;
+    if (m_roundingOn && m_fits)
         TDM_RoundToStepInt(&m_value, m_roundingStep);
     return m_value;
 }
@@ -178,6 +191,8 @@ BOOL TDM_IntValue::SetText(const char* text)
 {
     BOOL stored = TDM_Value::SetText(text);
     Parse();
+    if (!m_fits)
+        return stored;
     return SetValue(m_value) && stored;
 }
 
@@ -190,7 +205,7 @@ const TDM_IntValue::MessageIds& TDM_IntValue::Ids() const
 
 BOOL TDM_IntValue::IsInShownRange() const
 {
-    return TDM_IsInRangeInt(m_value, m_min, m_max);
+    return m_fits && TDM_IsInRangeInt(m_value, m_min, m_max);
 }
 
 void TDM_IntValue::FormatRangeMessage(const char* name, char* message, int messageSize) const

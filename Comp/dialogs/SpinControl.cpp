@@ -3,6 +3,10 @@
 
 #include "SpinnerWnd.h"
 
+#include <limits.h>
+
+#include <algorithm>
+
 namespace {
 
 struct SpinnerCommand {
@@ -16,6 +20,13 @@ const SpinnerCommand kSpinnerCommands[] = {
     {TDM_SPIN_ARROW1 + TDM_SPIN_SHIFT, TDM_EV_SCROLL_PAGEDOWN},
     {TDM_SPIN_ARROW2 + TDM_SPIN_SHIFT, TDM_EV_SCROLL_PAGEUP},
 };
+
+// The position moved by a step, summed wide enough not to wrap; SetPos then brings it into
+// the range.
+int Moved(int pos, int step)
+{
+    return (int)std::clamp<long long>((long long)pos + step, INT_MIN, INT_MAX);
+}
 
 }  // namespace
 
@@ -75,10 +86,10 @@ BOOL TDM_SpinControl::OnControlEvent(TDM_Control* source, int id, int event, LPA
         switch (event) {
         case TDM_EV_SCROLL_BOTTOM: SetPos(m_max); break;
         case TDM_EV_SCROLL_TOP: SetPos(m_min); break;
-        case TDM_EV_SCROLL_LINEUP: SetPos(m_pos + m_smallDown); break;
-        case TDM_EV_SCROLL_LINEDOWN: SetPos(m_pos + m_smallUp); break;
-        case TDM_EV_SCROLL_PAGEUP: SetPos(m_pos + m_largeDown); break;
-        case TDM_EV_SCROLL_PAGEDOWN: SetPos(m_pos + m_largeUp); break;
+        case TDM_EV_SCROLL_LINEUP: SetPos(Moved(m_pos, m_smallDown)); break;
+        case TDM_EV_SCROLL_LINEDOWN: SetPos(Moved(m_pos, m_smallUp)); break;
+        case TDM_EV_SCROLL_PAGEUP: SetPos(Moved(m_pos, m_largeDown)); break;
+        case TDM_EV_SCROLL_PAGEDOWN: SetPos(Moved(m_pos, m_largeUp)); break;
         case TDM_EV_SCROLL_THUMBPOSITION: SetPos((int)data); break;
         }
     }

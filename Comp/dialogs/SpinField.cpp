@@ -2,9 +2,14 @@
 #include "SpinField.h"
 
 #include "StepArithmetic.h"
+#include "StrUtil.h"
 
 #include <math.h>
+#include <stdlib.h>
 
+#include <stdint.h>
+
+#include <algorithm>
 #include <type_traits>
 
 namespace {
@@ -12,6 +17,17 @@ namespace {
 // A float number whose position lies more than this fraction above a whole position shows on
 // the next one.
 const double kPositionFraction = 0.1;
+// A float step grows at most this many decades to reach the digits shown.
+const int kMostStepGrowth = 6;
+
+// step x 10^growth, taken from the step's decimal digits: 0.01 grows to 0.1 itself, not to a
+// neighbour of it that lies off the grid of tenths.
+float GrownStep(float step, int growth)
+{
+    char text[32];
+    TSU_StrPrintf(text, sizeof text, "%.6e", step);
+    return (float)(strtod(text, nullptr) * pow(10.0, growth));
+}
 
 }  // namespace
 
@@ -46,7 +62,7 @@ int TDM_SpinField<Field, T>::Position()
         double whole = trunc(p);
         return (int)whole + (p - whole > kPositionFraction ? 1 : 0);
     }
-    return (int)((this->m_value.Parse() - m_origin) / m_spinStep);
+    return (int)(((INT64)this->m_value.Parse() - m_origin) / m_spinStep);
 }
 
 template <class Field, class T>
@@ -106,18 +122,35 @@ void TDM_SpinField<Field, T>::StepBy(int steps)
 {
     this->UpdateValue();
     if constexpr (std::is_same<T, float>::value) {
-        float d = (float)(steps * m_spinStep);
-        float r = TDM_StepValue(this->m_value.GetValue(), d);
-        TDM_RoundToStepFloat(&r, fabsf(d));
-        this->m_value.SetValue((T)r);
+        // A step finer than the digits shown would be lost in the text: it grows tenfold
+        // until the shown number moves, or the step reaches the range's end.
+        const float start = this->m_value.GetValue();
+        float min = 0, max = 0;
+        this->m_value.GetRange(&min, &max);
+        for (int growth = 0; growth <= kMostStepGrowth; ++growth) {
+            const float d = GrownStep(steps * m_spinStep, growth);
+            float r = TDM_StepValue(start, d);
+            TDM_RoundToStepFloat(&r, fabsf(d));
+            this->m_value.SetValue(r);
+            if (this->m_value.GetValue() != start || r <= min || r >= max)
+                break;
+        }
     } else {
-        float r = TDM_StepValue((float)this->m_value.Parse(), (float)(steps * m_spinStep));
-        this->m_value.SetValue((T)r);
+        // Whole numbers in 64 bits: single precision would lose digits above 2^24, and the
+        // step past a limit near the int32 maximum would wrap.
+        SetWholeNumber(TDM_StepValueInt(this->m_value.Parse(), (INT64)steps * m_spinStep));
     }
     this->m_value.Clamp();
     UpdateControl();
     if (m_spinStep != 0)
         m_spinner->SetPos(Position());
+}
+
+template <class Field, class T>
+void TDM_SpinField<Field, T>::SetWholeNumber(INT64 value)
+{
+    this->m_value.SetValue((INT32)std::clamp<INT64>(value, INT32_MIN, INT32_MAX));
+    this->m_value.Clamp();
 }
 
 template <class Field, class T>
@@ -151,8 +184,12 @@ void TDM_SpinField<Field, T>::SyncValueFromSpinner(TDM_Control* source)
     if (std::is_integral<T>::value && pos == Position())
         return;
     m_syncing = TRUE;
-    this->m_value.SetValue((T)(m_origin + pos * m_spinStep));
-    this->m_value.Clamp();
+    if constexpr (std::is_same<T, float>::value) {
+        this->m_value.SetValue((T)(m_origin + pos * m_spinStep));
+        this->m_value.Clamp();
+    } else {
+        SetWholeNumber(m_origin + (INT64)pos * m_spinStep);
+    }
     UpdateControl();
     m_syncing = FALSE;
 }

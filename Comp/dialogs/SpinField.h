@@ -29,6 +29,8 @@ protected:
     // The spinner position of the current number.
     int Position();
     void StepBy(int steps);
+    // An integer field's number, brought within 32 bits and then into the range.
+    void SetWholeNumber(INT64 value);
     void Step(int steps, void (TDM_SpinControl::*showArrow)(BOOL));
     void SyncSpinnerFromText();
     void SyncValueFromSpinner(TDM_Control* source);

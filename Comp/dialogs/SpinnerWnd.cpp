@@ -117,13 +117,14 @@ LRESULT CALLBACK TDM_SpinnerWndProc(HWND window, UINT message, WPARAM wParam, LP
             return -1;
         SetWindowLongPtrA(window, 0, (LONG_PTR)object);
     } else if (message == WM_DESTROY) {
-        delete object;
         SetWindowLongPtrA(window, 0, 0);
+        if (object)
+            object->Detach();
         return 0;
     }
     if (object == NULL)
         return DefWindowProcA(window, message, wParam, lParam);
-    return object->WindowProc(window, message, wParam, lParam);
+    return object->Dispatch(window, message, wParam, lParam);
 }
 
 // The window object of a spinner window; NULL for a window of any other class, whose extra

@@ -143,6 +143,20 @@ double TDM_StepValueDouble(double value, double step)
     return TDM_StepValue((float)value, (float)step);
 }
 
+INT64 TDM_StepValueInt(INT64 value, INT64 step)
+{
+    if (step == 0)
+        return value;
+    const INT64 size = step < 0 ? -step : step;
+    // The grid point at or below the value (division truncates toward zero).
+    INT64 below = value / size * size;
+    if (below > value)
+        below -= size;
+    if (step > 0)
+        return below + size;
+    return below == value ? value - size : below;
+}
+
 float TDM_StepScaled(float value, float size, float step)
 {
     if (size == 0)

@@ -32,6 +32,8 @@ int TDM_SignOf(double x);
 // A zero step leaves the value unchanged.
 float TDM_StepValue(float value, float step);
 double TDM_StepValueDouble(double value, double step);
+// The same for whole numbers, exact over the whole 64-bit range the caller keeps clear of.
+INT64 TDM_StepValueInt(INT64 value, INT64 step);
 // The same for a value >= 0 on the grid of multiples of size, scaled up to whole numbers for
 // sizes below 1.
 float TDM_StepScaled(float value, float size, float step);

@@ -107,14 +107,19 @@ class TDM_IntValue : public TDM_NumberValue<INT32> {
 public:
     // The number printed with %d; it is not clamped.
     BOOL SetValue(INT32 value) override;
-    // The text as atol reads it (0 when empty), rounded to the step; the text is not rewritten.
+    // The text's leading whole number (0 when empty), rounded to the step; the text is not
+    // rewritten. A number beyond 32 bits gives the nearest limit and fails the range check.
     INT32 Parse() override;
+    // A text whose number fits is shown as that number; any other stays as typed.
     BOOL SetText(const char* text) override;
 
 protected:
     const MessageIds& Ids() const override;
     BOOL IsInShownRange() const override;
     void FormatRangeMessage(const char* name, char* message, int messageSize) const override;
+
+private:
+    bool m_fits = true;   // the text's number fits in 32 bits
 };
 
 // A float or double number shown by significant digits (mode 1) or fixed decimals (mode 0).

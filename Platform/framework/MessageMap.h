@@ -15,6 +15,8 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <type_traits>
+
 class CWnd;
 class CDC;
 class CPoint;
@@ -51,6 +53,33 @@ enum FwSig {
 
 typedef void (CWnd::*FwHandler)();
 
+// The handler type of each signature: the one list that the table entries are checked against
+// and that dispatch casts back to.
+template <FwSig> struct FwSigType;
+#define FW_SIG_TYPE(sig, ...) \
+    template <> struct FwSigType<sig> { using type = __VA_ARGS__; };
+FW_SIG_TYPE(FwSig_v, void())
+FW_SIG_TYPE(FwSig_vId, void(UINT))
+FW_SIG_TYPE(FwSig_lwl, LRESULT(WPARAM, LPARAM))
+FW_SIG_TYPE(FwSig_notify, void(NMHDR*, LRESULT*))
+FW_SIG_TYPE(FwSig_notifyRange, void(UINT, NMHDR*, LRESULT*))
+FW_SIG_TYPE(FwSig_notifyEx, BOOL(UINT, NMHDR*, LRESULT*))
+FW_SIG_TYPE(FwSig_timer, void(UINT_PTR))
+FW_SIG_TYPE(FwSig_mouse, void(UINT, CPoint))
+FW_SIG_TYPE(FwSig_size, void(UINT, int, int))
+FW_SIG_TYPE(FwSig_scroll, void(UINT, UINT, CWnd*))
+FW_SIG_TYPE(FwSig_ctlColor, HBRUSH(CDC*, CWnd*, UINT))
+FW_SIG_TYPE(FwSig_ctlColorReflect, HBRUSH(CDC*, UINT))
+FW_SIG_TYPE(FwSig_focus, void(CWnd*))
+FW_SIG_TYPE(FwSig_create, int(LPCREATESTRUCT))
+FW_SIG_TYPE(FwSig_eraseBkgnd, BOOL(CDC*))
+FW_SIG_TYPE(FwSig_key, void(UINT, UINT, UINT))
+FW_SIG_TYPE(FwSig_drop, void(HDROP))
+FW_SIG_TYPE(FwSig_sizing, void(UINT, LPRECT))
+FW_SIG_TYPE(FwSig_sysCommand, void(UINT, LPARAM))
+FW_SIG_TYPE(FwSig_minMax, void(MINMAXINFO*))
+#undef FW_SIG_TYPE
+
 struct FwMsgEntry {
     UINT message;
     UINT code;              // notification code of WM_COMMAND / WM_NOTIFY entries
@@ -65,11 +94,35 @@ struct FwMessageMap {
     const FwMsgEntry* entries;
 };
 
-// A handler of class T with signature S, as stored in a table.
+// A handler of class T with signature S, as stored in a table. The table keeps every handler
+// as a pointer to a CWnd member of no arguments: a member pointer of T converts to one of its
+// base CWnd (with the base's offset), and one member function pointer type converts to another
+// of the same class and back unchanged. The checks keep a class or compiler for which this
+// would not hold from building.
 template <class S, class T>
 FwHandler FwHandlerOf(S T::*handler)
 {
+    static_assert(std::is_function<S>::value, "a message handler is a member function");
+    static_assert(std::is_base_of<CWnd, T>::value, "a message handler is a member of a window class");
+    static_assert(sizeof(S T::*) == sizeof(FwHandler) && sizeof(void (T::*)()) == sizeof(FwHandler),
+                  "every member function pointer of a window class has the table's size");
     return static_cast<FwHandler>(reinterpret_cast<void (T::*)()>(handler));
+}
+
+// The same for an entry of signature `sig`, whose handler type must be that signature's.
+template <FwSig sig, class S, class T>
+FwHandler FwHandlerFor(S T::*handler)
+{
+    static_assert(std::is_same<S, typename FwSigType<sig>::type>::value,
+                  "the entry's handler type is its signature's");
+    return FwHandlerOf<S>(handler);
+}
+
+// A stored handler back as a CWnd member of signature `sig`.
+template <FwSig sig>
+typename FwSigType<sig>::type CWnd::*FwHandlerAs(FwHandler handler)
+{
+    return reinterpret_cast<typename FwSigType<sig>::type CWnd::*>(handler);
 }
 
 #define DECLARE_MESSAGE_MAP() \
@@ -93,7 +146,7 @@ protected: \
     }
 
 #define FW_ENTRY(msg, code, first, last, sig, type, fn) \
-    { msg, code, first, last, nullptr, sig, FwHandlerOf<type>(&ThisClass::fn) },
+    { msg, code, first, last, nullptr, sig, FwHandlerFor<sig, type>(&ThisClass::fn) },
 
 // Commands and control notifications (WM_COMMAND). Menu and accelerator commands have code 0.
 #define ON_COMMAND(id, fn)                  FW_ENTRY(WM_COMMAND, 0, id, id, FwSig_v, void(), fn)
@@ -135,7 +188,7 @@ protected: \
 // Any message, with wParam and lParam as they came; a registered message by its variable.
 #define ON_MESSAGE(msg, fn)   FW_ENTRY(msg, 0, 0, 0, FwSig_lwl, LRESULT(WPARAM, LPARAM), fn)
 #define ON_REGISTERED_MESSAGE(variable, fn) \
-    { 0, 0, 0, 0, &variable, FwSig_lwl, FwHandlerOf<LRESULT(WPARAM, LPARAM)>(&ThisClass::fn) },
+    { 0, 0, 0, 0, &variable, FwSig_lwl, FwHandlerFor<FwSig_lwl, LRESULT(WPARAM, LPARAM)>(&ThisClass::fn) },
 
 // Window messages with their usual handler names.
 #define FW_WM(msg, sig, type, fn) FW_ENTRY(msg, 0, 0, 0, sig, type, fn)

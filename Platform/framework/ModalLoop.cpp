@@ -56,11 +56,20 @@ LRESULT CALLBACK FilterProc(int code, WPARAM wParam, LPARAM lParam)
 
 HWND ModalOwnerOf(const CWnd* self, const CWnd* parent)
 {
+    const bool ofMainWindow = !parent;
     if (!parent)
         parent = AfxGetMainWnd();
     if (!parent || parent == self || !::IsWindow(parent->m_hWnd))
         return NULL;
-    return ::GetAncestor(parent->m_hWnd, GA_ROOT);
+    HWND owner = ::GetAncestor(parent->m_hWnd, GA_ROOT);
+    // With no parent given, the window on top of the main window's modal runs owns the new one,
+    // so that a dialog opened over another disables the one underneath.
+    if (ofMainWindow) {
+        HWND top = ::GetLastActivePopup(owner);
+        if (top && top != (self ? self->m_hWnd : NULL) && ::IsWindowVisible(top))
+            owner = top;
+    }
+    return owner;
 }
 
 DisabledOwner::DisabledOwner(HWND owner)

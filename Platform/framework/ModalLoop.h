@@ -11,7 +11,7 @@ class CWnd;
 namespace fw {
 
 // The top-level window a modal run of `self` disables: the parent's, else the main window's
-// (unless that is `self`); NULL for none.
+// last active pop-up (unless that is `self`); NULL for none.
 HWND ModalOwnerOf(const CWnd* self, const CWnd* parent);
 
 // Disables the owner for a modal run when it was enabled; Restore (or the end) enables it again.

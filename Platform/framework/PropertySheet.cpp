@@ -67,10 +67,35 @@ int CPropertySheet::GetPageIndex(const CPropertyPage* page) const
     return it == m_pages.end() ? -1 : static_cast<int>(it - m_pages.begin());
 }
 
+// Whether the sheet can make the page's window: its template is there. The system's sheet
+// would otherwise drop such a page when it first tries to show it and show another one.
+static bool CanBeMade(const CPropertyPage* page)
+{
+    if (!page)
+        return false;
+    if (page->m_psp.dwFlags & PSP_DLGINDIRECT)
+        return page->m_psp.pResource != NULL;
+    return ::FindResourceA(AfxGetResourceHandle(), page->m_psp.pszTemplate, RT_DIALOG) != NULL;
+}
+
+// An empty page template. It stands in for a page that cannot be made, so that the system's
+// sheet keeps one tab per page (it drops a page whose template it cannot load, and the indices
+// of the pages after it would no longer match); the switch to it is refused.
+alignas(4) const WORD kEmptyPage[] = {
+    LOWORD(WS_CHILD | DS_CONTROL), HIWORD(WS_CHILD | DS_CONTROL), 0, 0,   // style, ex style
+    0, 0, 0, 10, 10,                                                     // no items, 10 x 10
+    0, 0, 0,                                                             // menu, class, title
+};
+
 static HPROPSHEETPAGE MakePage(CPropertyPage* page)
 {
     page->m_psp.hInstance = AfxGetResourceHandle();
-    return ::CreatePropertySheetPageA(&page->m_psp);
+    if (CanBeMade(page))
+        return ::CreatePropertySheetPageA(&page->m_psp);
+    PROPSHEETPAGEA standIn = page->m_psp;
+    standIn.dwFlags |= PSP_DLGINDIRECT;
+    standIn.pResource = reinterpret_cast<const DLGTEMPLATE*>(kEmptyPage);
+    return ::CreatePropertySheetPageA(&standIn);
 }
 
 void CPropertySheet::AddPage(CPropertyPage* page)
@@ -166,6 +191,10 @@ BOOL CPropertySheet::CreateSheet(HWND parent)
 {
     if (m_hWnd || m_pages.empty())
         return FALSE;
+    if (m_psh.nStartPage >= m_pages.size())
+        m_psh.nStartPage = 0;
+    if (!CanBeMade(m_pages[m_psh.nStartPage]))
+        return FALSE;
     std::vector<HPROPSHEETPAGE> handles;
     for (CPropertyPage* page : m_pages) {
         HPROPSHEETPAGE handle = MakePage(page);
@@ -186,8 +215,6 @@ BOOL CPropertySheet::CreateSheet(HWND parent)
     m_psh.nPages = static_cast<UINT>(handles.size());
     m_psh.phpage = handles.data();
     m_psh.pfnCallback = SheetCallback;
-    if (m_psh.nStartPage >= m_psh.nPages)
-        m_psh.nStartPage = 0;
 
     CPropertySheet* previous = t_creating;
     t_creating = this;
@@ -243,7 +270,50 @@ LRESULT CPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_INITDIALOG)
         return OnInitDialog();
+    // A switch to a page whose window cannot be made is refused; the current page stays.
+    if (message == PSM_SETCURSEL) {
+        const int index = lParam ? PropSheet_PageToIndex(m_hWnd, lParam) : static_cast<int>(wParam);
+        if (!CanBeMade(GetPage(index)))
+            return FALSE;
+    }
+    if (message == WM_NOTIFY) {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        HWND tabs = PropSheet_GetTabControl(m_hWnd);
+        if (header->hwndFrom == tabs && header->code == TCN_SELCHANGE &&
+            !CanBeMade(GetPage(TabCtrl_GetCurSel(tabs)))) {
+            TabCtrl_SetCurSel(tabs, CurrentIndex());
+            return 0;
+        }
+    }
     return CWnd::WindowProc(message, wParam, lParam);
+}
+
+int CPropertySheet::CurrentIndex() const
+{
+    return PropSheet_HwndToIndex(m_hWnd, PropSheet_GetCurrentPageHwnd(m_hWnd));
+}
+
+BOOL CPropertySheet::SwitchPastUnmadePages(const MSG* msg)
+{
+    // Ctrl+Tab and Ctrl+Page Up/Down go to the neighbouring page, which the system's sheet
+    // would try to make on its own: past a page that cannot be made, the next one is chosen
+    // here.
+    if (msg->message != WM_KEYDOWN || ::GetKeyState(VK_CONTROL) >= 0 ||
+        (msg->wParam != VK_TAB && msg->wParam != VK_PRIOR && msg->wParam != VK_NEXT))
+        return FALSE;
+    const int count = GetPageCount();
+    const int current = CurrentIndex();
+    if (count < 2 || current < 0)
+        return FALSE;
+    const bool back = msg->wParam == VK_PRIOR || (msg->wParam == VK_TAB && ::GetKeyState(VK_SHIFT) < 0);
+    const int step = back ? count - 1 : 1;
+    int next = (current + step) % count;
+    if (CanBeMade(GetPage(next)))
+        return FALSE;
+    while (next != current && !CanBeMade(GetPage(next)))
+        next = (next + step) % count;
+    SetActivePage(next);
+    return TRUE;
 }
 
 BOOL CPropertySheet::OnInitDialog()
@@ -291,7 +361,7 @@ BOOL CPropertySheet::PreTranslateMessage(MSG* msg)
         // is the dialog's, so that Tab and Enter work across the dialog and the page.
         bool pageKey = msg->message == WM_KEYDOWN && ::GetKeyState(VK_CONTROL) < 0 &&
                        (msg->wParam == VK_TAB || msg->wParam == VK_PRIOR || msg->wParam == VK_NEXT);
-        return pageKey && PropSheet_IsDialogMessage(m_hWnd, msg);
+        return pageKey && (SwitchPastUnmadePages(msg) || PropSheet_IsDialogMessage(m_hWnd, msg));
     }
-    return PropSheet_IsDialogMessage(m_hWnd, msg);
+    return SwitchPastUnmadePages(msg) || PropSheet_IsDialogMessage(m_hWnd, msg);
 }

@@ -86,6 +86,10 @@ private:
     static int CALLBACK SheetCallback(HWND window, UINT message, LPARAM lParam);
     void AdjustTemplate(DLGTEMPLATE* dialogTemplate) const;
     void RemoveButtonStrip();
+    // The index of the page the system's sheet shows.
+    int CurrentIndex() const;
+    // A page key that would land on a page that cannot be made switches past it.
+    BOOL SwitchPastUnmadePages(const MSG* msg);
 
     std::vector<CPropertyPage*> m_pages;
     CString m_caption;

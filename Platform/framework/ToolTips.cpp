@@ -18,15 +18,32 @@ BOOL CToolTipCtrl::Create(CWnd* owner)
     return TRUE;
 }
 
-BOOL CToolTipCtrl::AddTool(HWND control)
+// The tool of a control of the owner, named by its window, with the given text.
+static TTTOOLINFOA ToolOf(HWND owner, HWND control, char* text)
 {
     TTTOOLINFOA tool = {};
     tool.cbSize = TTTOOLINFOA_V2_SIZE;
     tool.uFlags = TTF_IDISHWND;
-    tool.hwnd = m_owner;
+    tool.hwnd = owner;
     tool.uId = reinterpret_cast<UINT_PTR>(control);
-    tool.lpszText = LPSTR_TEXTCALLBACKA;
+    tool.lpszText = text;
+    return tool;
+}
+
+BOOL CToolTipCtrl::AddTool(HWND control)
+{
+    TTTOOLINFOA tool = ToolOf(m_owner, control, LPSTR_TEXTCALLBACKA);
     return static_cast<BOOL>(SendMessage(TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool)));
+}
+
+void CToolTipCtrl::AddToolOnce(HWND control)
+{
+    // A control made after the tool tips were enabled gets its tool when the pointer first
+    // comes over it.
+    char text[80] = "";
+    TTTOOLINFOA tool = ToolOf(m_owner, control, text);
+    if (!SendMessage(TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&tool)))
+        AddTool(control);
 }
 
 HWND CToolTipCtrl::ChildAt(POINT screen) const
@@ -57,6 +74,7 @@ void CToolTipCtrl::RelayEvent(const MSG* msg)
     // The system sends the mouse messages over a disabled control to its parent: hand them on
     // as the control's own, in its client coordinates.
     if (HWND child = ChildAt(msg->pt)) {
+        AddToolOnce(child);
         POINT client = msg->pt;
         ::ScreenToClient(child, &client);
         relayed.hwnd = child;

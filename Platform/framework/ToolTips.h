@@ -1,6 +1,6 @@
 #pragma once
 // Tool tips of a dialog or page (CWnd::EnableToolTips): one tool-tip control holding a tool per
-// child control, each named by its window (TTF_IDISHWND) with its text asked of the owner
+// child control (those made later get theirs when the pointer first rests on them), each named by its window (TTF_IDISHWND) with its text asked of the owner
 // (TTN_NEEDTEXTA, looked up in the owner's message table under id 0). The owner relays mouse
 // messages from PreTranslateMessage, addressed to the child under the pointer, disabled
 // children included, so that disabled controls show their tips too.
@@ -25,5 +25,7 @@ private:
     // The owner's child under a screen point, disabled ones included, the innermost where
     // children overlap (a control on a frame); NULL over none.
     HWND ChildAt(POINT screen) const;
+    // Adds the control's tool unless it has one.
+    void AddToolOnce(HWND control);
     HWND m_owner = NULL;
 };

@@ -46,11 +46,6 @@ bool Matches(const FwMsgEntry& e, const Key& key)
     return true;
 }
 
-template <class S>
-S CWnd::*As(FwHandler handler)
-{
-    return reinterpret_cast<S CWnd::*>(handler);
-}
 
 // Calls the handler with the message cracked by its signature: false when a handler declined
 // (FwSig_notifyEx returning FALSE, a reflected colour handler returning NULL).
@@ -64,74 +59,74 @@ bool Call(CWnd* wnd, const FwMsgEntry& e, UINT message, WPARAM wParam, LPARAM lP
         (wnd->*h)();
         return true;
     case FwSig_vId:
-        (wnd->*As<void(UINT)>(h))(id);
+        (wnd->*FwHandlerAs<FwSig_vId>(h))(id);
         return true;
     case FwSig_lwl:
-        *result = (wnd->*As<LRESULT(WPARAM, LPARAM)>(h))(wParam, lParam);
+        *result = (wnd->*FwHandlerAs<FwSig_lwl>(h))(wParam, lParam);
         return true;
     case FwSig_notify:
-        (wnd->*As<void(NMHDR*, LRESULT*)>(h))(reinterpret_cast<NMHDR*>(lParam), result);
+        (wnd->*FwHandlerAs<FwSig_notify>(h))(reinterpret_cast<NMHDR*>(lParam), result);
         return true;
     case FwSig_notifyRange:
-        (wnd->*As<void(UINT, NMHDR*, LRESULT*)>(h))(id, reinterpret_cast<NMHDR*>(lParam), result);
+        (wnd->*FwHandlerAs<FwSig_notifyRange>(h))(id, reinterpret_cast<NMHDR*>(lParam), result);
         return true;
     case FwSig_notifyEx:
-        return (wnd->*As<BOOL(UINT, NMHDR*, LRESULT*)>(h))(id, reinterpret_cast<NMHDR*>(lParam),
+        return (wnd->*FwHandlerAs<FwSig_notifyEx>(h))(id, reinterpret_cast<NMHDR*>(lParam),
                                                            result) != FALSE;
     case FwSig_timer:
-        (wnd->*As<void(UINT_PTR)>(h))(wParam);
+        (wnd->*FwHandlerAs<FwSig_timer>(h))(wParam);
         return true;
     case FwSig_mouse:
-        (wnd->*As<void(UINT, CPoint)>(h))(static_cast<UINT>(wParam), CPoint(lParam));
+        (wnd->*FwHandlerAs<FwSig_mouse>(h))(static_cast<UINT>(wParam), CPoint(lParam));
         return true;
     case FwSig_size:
-        (wnd->*As<void(UINT, int, int)>(h))(static_cast<UINT>(wParam), GET_X_LPARAM(lParam),
+        (wnd->*FwHandlerAs<FwSig_size>(h))(static_cast<UINT>(wParam), GET_X_LPARAM(lParam),
                                             GET_Y_LPARAM(lParam));
         return true;
     case FwSig_scroll:
-        (wnd->*As<void(UINT, UINT, CWnd*)>(h))(LOWORD(wParam), HIWORD(wParam),
+        (wnd->*FwHandlerAs<FwSig_scroll>(h))(LOWORD(wParam), HIWORD(wParam),
                                                CWnd::FromHandle(reinterpret_cast<HWND>(lParam)));
         return true;
     case FwSig_ctlColor: {
         CDC dc(reinterpret_cast<HDC>(wParam));
-        HBRUSH brush = (wnd->*As<HBRUSH(CDC*, CWnd*, UINT)>(h))(
+        HBRUSH brush = (wnd->*FwHandlerAs<FwSig_ctlColor>(h))(
             &dc, CWnd::FromHandle(reinterpret_cast<HWND>(lParam)), message - WM_CTLCOLORMSGBOX);
         *result = reinterpret_cast<LRESULT>(brush);
         return true;
     }
     case FwSig_ctlColorReflect: {
         CDC dc(reinterpret_cast<HDC>(wParam));
-        HBRUSH brush = (wnd->*As<HBRUSH(CDC*, UINT)>(h))(&dc, message - WM_CTLCOLORMSGBOX);
+        HBRUSH brush = (wnd->*FwHandlerAs<FwSig_ctlColorReflect>(h))(&dc, message - WM_CTLCOLORMSGBOX);
         *result = reinterpret_cast<LRESULT>(brush);
         return brush != NULL;
     }
     case FwSig_focus:
-        (wnd->*As<void(CWnd*)>(h))(CWnd::FromHandle(reinterpret_cast<HWND>(wParam ? wParam : lParam)));
+        (wnd->*FwHandlerAs<FwSig_focus>(h))(CWnd::FromHandle(reinterpret_cast<HWND>(wParam ? wParam : lParam)));
         return true;
     case FwSig_create:
-        *result = (wnd->*As<int(LPCREATESTRUCT)>(h))(reinterpret_cast<LPCREATESTRUCT>(lParam));
+        *result = (wnd->*FwHandlerAs<FwSig_create>(h))(reinterpret_cast<LPCREATESTRUCT>(lParam));
         return true;
     case FwSig_eraseBkgnd: {
         CDC dc(reinterpret_cast<HDC>(wParam));
-        *result = (wnd->*As<BOOL(CDC*)>(h))(&dc);
+        *result = (wnd->*FwHandlerAs<FwSig_eraseBkgnd>(h))(&dc);
         return true;
     }
     case FwSig_key:
-        (wnd->*As<void(UINT, UINT, UINT)>(h))(static_cast<UINT>(wParam), LOWORD(lParam),
+        (wnd->*FwHandlerAs<FwSig_key>(h))(static_cast<UINT>(wParam), LOWORD(lParam),
                                               HIWORD(lParam));
         return true;
     case FwSig_drop:
-        (wnd->*As<void(HDROP)>(h))(reinterpret_cast<HDROP>(wParam));
+        (wnd->*FwHandlerAs<FwSig_drop>(h))(reinterpret_cast<HDROP>(wParam));
         return true;
     case FwSig_sizing:
-        (wnd->*As<void(UINT, LPRECT)>(h))(static_cast<UINT>(wParam), reinterpret_cast<LPRECT>(lParam));
+        (wnd->*FwHandlerAs<FwSig_sizing>(h))(static_cast<UINT>(wParam), reinterpret_cast<LPRECT>(lParam));
         *result = TRUE;
         return true;
     case FwSig_sysCommand:
-        (wnd->*As<void(UINT, LPARAM)>(h))(static_cast<UINT>(wParam), lParam);
+        (wnd->*FwHandlerAs<FwSig_sysCommand>(h))(static_cast<UINT>(wParam), lParam);
         return true;
     case FwSig_minMax:
-        (wnd->*As<void(MINMAXINFO*)>(h))(reinterpret_cast<MINMAXINFO*>(lParam));
+        (wnd->*FwHandlerAs<FwSig_minMax>(h))(reinterpret_cast<MINMAXINFO*>(lParam));
         return true;
     case FwSig_end:
         break;

@@ -36,6 +36,7 @@ public:
 class TestDialog : public TDM_Dialog {
 public:
     TestDialog() : TDM_Dialog(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDD_BASE), NULL) {}
+    using TDM_Dialog::SetUseMessageFilter;
 
     BOOL OnInitDialog(HWND dialog, WPARAM wParam, LPARAM lParam) override
     {

@@ -131,6 +131,21 @@ void MouseButton(bool down)
     PumpUntil([&] { return (GetAsyncKeyState(VK_LBUTTON) < 0) == down; }, 2000);
 }
 
+void KeyPress(UINT virtualKey)
+{
+    INPUT inputs[2] = {};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = (WORD)virtualKey;
+        input.ki.wScan = (WORD)MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC);
+    }
+    // Page keys and the arrows are extended keys on the keyboards that have a separate block.
+    const DWORD extended = virtualKey >= VK_PRIOR && virtualKey <= VK_DOWN ? KEYEVENTF_EXTENDEDKEY : 0;
+    inputs[0].ki.dwFlags = extended;
+    inputs[1].ki.dwFlags = extended | KEYEVENTF_KEYUP;
+    SendInput(2, inputs, sizeof inputs[0]);
+}
+
 void MouseClickAt(HWND window, int x, int y)
 {
     MouseMoveTo(window, x, y);

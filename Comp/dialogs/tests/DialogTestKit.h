@@ -37,6 +37,9 @@ void PostKey(HWND window, UINT virtualKey);
 // Sends a key-down (and, when `up`, a key-up) through the window's procedure.
 void SendKey(HWND window, UINT virtualKey, bool up = true);
 
+// A real key press (down and up) through SendInput, to whichever window has the focus.
+void KeyPress(UINT virtualKey);
+
 // Shift (and its left key) shown down or up to GetKeyState for this thread.
 void SetShiftState(bool down);
 

@@ -20,7 +20,9 @@ add_dependencies(dialogs_tests dialogs_testmodule)
 if(TS_RUN_WINE_TESTS)
   set_tests_properties(dialogs_tests PROPERTIES RUN_SERIAL ON)
 endif()
+# The input program also finds reads of freed objects: GuardHeap.cpp replaces operator new.
 target_sources(dialogs_input_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/controlres/controls.rc
-                                           ${CMAKE_CURRENT_LIST_DIR}/BoxCapture.cpp)
+                                           ${CMAKE_CURRENT_LIST_DIR}/BoxCapture.cpp
+                                           ${CMAKE_CURRENT_LIST_DIR}/GuardHeap.cpp)
 target_include_directories(dialogs_input_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/controlres
                                                        ${CMAKE_CURRENT_LIST_DIR})

@@ -3,10 +3,13 @@
 #include "AppCommand.h"
 #include "BoxCapture.h"
 #include "DialogFixtures.h"
+#include "DialogTestKit.h"
 #include "DlgLibrary.h"
 #include "Profile.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -105,6 +108,28 @@ TEST_F(DialogBase, AddControlRefusesDuplicates)
     EXPECT_EQ(&dialog, a.GetListener());
 }
 
+// Runs the poster program beside this one with the arguments; its exit code.
+DWORD RunPoster(const std::string& arguments)
+{
+    char path[MAX_PATH];
+    GetModuleFileNameA(NULL, path, sizeof path);
+    std::string program = path;
+    program = program.substr(0, program.find_last_of('\\') + 1) + "dialogs_poster.exe";
+    std::string line = "\"" + program + "\" " + arguments;
+    STARTUPINFOA startup = {sizeof startup};
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(program.c_str(), &line[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup,
+                        &process))
+        return (DWORD)-1;
+    WaitForSingleObject(process.hThread, INFINITE);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = (DWORD)-1;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return code;
+}
+
 TEST_F(DialogBase, ApplyRequestsActOnlyWhenRecorded)
 {
     TestDialog dialog;
@@ -120,6 +145,16 @@ TEST_F(DialogBase, ApplyRequestsActOnlyWhenRecorded)
     PostMessageA(window, WM_TDM_FOCUSCONTROL, 0, (LPARAM)&other);
     PumpMessages();
     EXPECT_EQ(0, dialog.applies);
+    // Posted by another process: control addresses, and the first request numbers this dialog
+    // would give out.
+    std::string posts = std::to_string((UINT_PTR)window);
+    for (UINT_PTR key : {(UINT_PTR)&check, (UINT_PTR)&other, (UINT_PTR)0, (UINT_PTR)1, (UINT_PTR)2}) {
+        posts += " " + std::to_string(WM_TDM_APPLYNOW) + " " + std::to_string(key) + " 600";
+        posts += " " + std::to_string(WM_TDM_FOCUSCONTROL) + " 0 " + std::to_string(key);
+    }
+    ASSERT_EQ(0u, RunPoster(posts));   // every post queued before the poster ended
+    PumpMessages();
+    EXPECT_EQ(0, dialog.applies);
     // A request for a control removed after the post.
     dialog.PostApplyRequest(&other, WM_TDM_APPLYNOW, 600);
     dialog.RemoveControl(&other);
@@ -132,6 +167,42 @@ TEST_F(DialogBase, ApplyRequestsActOnlyWhenRecorded)
     PumpMessages();
     EXPECT_EQ(1, dialog.applies);
     DestroyWindow(window);
+}
+
+TEST_F(DialogBase, FilterHookFollowsTheActiveOfTwoNestedDialogs)
+{
+    // Shift+Tab as the dialog manager's loop shows it to the filter hook: swallowed while a
+    // hook is in.
+    auto swallowed = [](HWND window) {
+        MSG msg = {window, WM_KEYDOWN, VK_TAB, 0};
+        return CallMsgFilterA(&msg, MSGF_DIALOGBOX) != FALSE;
+    };
+    TestDialog outer, inner, plain;
+    plain.SetUseMessageFilter(FALSE);
+    SetShiftState(true);
+    HWND outerWindow = Open(outer);
+    SetForegroundWindow(outerWindow);
+    PumpMessages();
+    EXPECT_TRUE(swallowed(outerWindow));
+    // The second dialog over the first: the first lets its reference go, the second takes one.
+    HWND innerWindow =
+        inner.CreateModeless(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDD_BASE), outerWindow);
+    SetForegroundWindow(innerWindow);
+    PumpMessages();
+    EXPECT_TRUE(swallowed(innerWindow));
+    DestroyWindow(innerWindow);
+    SetForegroundWindow(outerWindow);   // the first is active again
+    PumpMessages();
+    EXPECT_TRUE(swallowed(outerWindow));
+    DestroyWindow(outerWindow);
+    PumpMessages();
+    // A dialog that holds no reference: no hook is left to ask it.
+    HWND plainWindow = Open(plain);
+    SetForegroundWindow(plainWindow);
+    PumpMessages();
+    EXPECT_FALSE(swallowed(plainWindow));
+    SetShiftState(false);
+    DestroyWindow(plainWindow);
 }
 
 TEST_F(DialogBase, OkValidatesThenAppliesWhenModified)

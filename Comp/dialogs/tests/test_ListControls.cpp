@@ -94,6 +94,27 @@ TEST_F(ListControlTest, NumberLines)
     EXPECT_STREQ("1234.6", text);
 }
 
+TEST_F(ListControlTest, SelectionTheWindowCannotTakeIsNoChange)
+{
+    FieldHost host(IDD_LISTS);
+    FillLines(host.Item(IDC_COMBO), CB_ADDSTRING, 3);
+    FillLines(host.Item(IDC_LIST), LB_ADDSTRING, 3);
+    TDM_ComboBox combo;
+    TDM_ListBox list;
+    combo.SetCurSel(7);   // more than the window will have
+    list.SetCurSel(5);
+    host.Bind(IDC_COMBO, combo);
+    host.Bind(IDC_LIST, list);
+    EXPECT_EQ(-1, SendMessageA(host.Item(IDC_COMBO), CB_GETCURSEL, 0, 0));
+    EXPECT_FALSE(combo.IsModified());   // nothing touched
+    EXPECT_FALSE(combo.IsChanged());
+    EXPECT_EQ(-1, combo.GetCurSel());
+    EXPECT_EQ(-1, list.GetCurSel());
+    // A line picked now is a change.
+    Pick(host, IDC_COMBO, CB_SETCURSEL, CBN_SELCHANGE, 1);
+    EXPECT_TRUE(combo.IsModified());
+}
+
 TEST_F(ListControlTest, OnlyAPickedComboLineIsAChange)
 {
     FieldHost host(IDD_LISTS);

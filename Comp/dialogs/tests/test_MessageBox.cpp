@@ -245,6 +245,46 @@ TEST_F(MessageBoxTest, BoxWidthFollowsTheText)
     EXPECT_GE(l.boxWidth, l.minimumWidth);
 }
 
+// Pixels of a colour other than the background right of `left` and above `bottom`.
+size_t Ink(const std::vector<DWORD>& pixels, int width, int left, int bottom, DWORD background)
+{
+    size_t ink = 0;
+    for (size_t i = 0; i < pixels.size() && (int)(i / width) < bottom; ++i)
+        ink += (int)(i % width) >= left && pixels[i] != background;
+    return ink;
+}
+
+TEST_F(MessageBoxTest, WordWiderThanTheBoxIsShownWhole)
+{
+    // A file name with no place to break it, longer than the box is wide.
+    std::string name;
+    while (name.size() < 120)
+        name += "gain_sweep_";
+    const std::string text = "Cannot open C:\\Corvane\\" + name + "run.ccf";
+    const BoxCapture box = CaptureBox([&] { return Show(MB_OK, text.c_str()); });
+    ASSERT_FALSE(box.hasEdit);
+    const Measures m = Measure(box);
+    const DWORD face = GetSysColor(COLOR_BTNFACE);
+    const DWORD background = (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face);
+    // The text, right of the information icon and above the buttons.
+    const size_t shown = Ink(box.pixels, m.boxWidth, m.margin + GetSystemMetrics(SM_CXICON),
+                             m.boxHeight - m.margin - m.buttonHeight, background);
+
+    // The same text on one line wide enough for all of it.
+    HFONT font = CreateFontIndirectA(&box.font);
+    CDibCanvas canvas(4000, 200, face);
+    HGDIOBJ old = SelectObject(canvas.DC(), font);
+    SetTextColor(canvas.DC(), GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(canvas.DC(), face);
+    RECT line = {0, 0, canvas.Width(), canvas.Height()};
+    DrawTextA(canvas.DC(), text.c_str(), -1, &line, DT_SINGLELINE);
+    SelectObject(canvas.DC(), old);
+    DeleteObject(font);
+    const size_t whole = Ink(canvas.Pixels(), canvas.Width(), 0, canvas.Height(), background);
+    ASSERT_GT(whole, 0u);
+    EXPECT_GE(shown * 100, whole * 97) << shown << " of " << whole << " text pixels shown";
+}
+
 TEST_F(MessageBoxTest, TallTextGoesIntoAnEditControl)
 {
     std::string text;

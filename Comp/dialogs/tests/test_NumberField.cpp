@@ -108,6 +108,22 @@ TEST_F(NumberFieldTest, RangeOfAFloatField)
     EXPECT_EQ("12", host.Text(IDC_FLOAT));   // the window keeps it until the next update
 }
 
+TEST_F(NumberFieldTest, IntegerTextThatDoesNotFitIsKeptAndFails)
+{
+    TDM_IntField field;
+    field.SetName("Gain");
+    field.SetRange(0, 100);
+    FieldHost host(IDD_FIELDS);
+    host.Bind(IDC_INT, field);
+    for (const char* typed : {"4294967297", "4294967346", "-4294967295"}) {
+        Retype(host, IDC_INT, typed);
+        Leave(host, IDC_INT);
+        EXPECT_EQ(typed, host.Text(IDC_INT));
+        EXPECT_FALSE(field.Validate(TRUE, nullptr)) << typed;
+        EXPECT_EQ(typed, host.Text(IDC_INT));
+    }
+}
+
 TEST_F(NumberFieldTest, FieldNameIsShownLiterally)
 {
     // Shown as a template, "%1" would end the text there; shown literally, two names that

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits.h>
 #include <string>
 
 namespace {
@@ -31,7 +32,7 @@ enum Action {
 struct SpinCase {
     const char* name;
     bool isFloat;
-    float min, max, step;
+    double min, max, step;   // double holds every int32 bound exactly
     const char* start;   // typed
     Action action;
     int data;            // thumb position
@@ -52,6 +53,10 @@ const SpinCase kCases[] = {
     {"float typed above range", true, 0, 10, 0.5f, "12", kNone, 0, "12", 20, 20, TRUE},
     {"float up stops at max", true, 0, 10, 0.5f, "9.8", kArrow1, 0, "10", 20, 20, TRUE},
     {"float empty range", true, 5, 5, 1, "5", kNone, 0, "5", 0, 0, FALSE},
+    // A step finer than the six digits shown grows to the finest step that shows.
+    {"float fine step up", true, 0, 100000, 0.01, "50000.5", kKeyUp, 0, "50000.6", 5000061, 10000000, TRUE},
+    {"float fine step arrow 2", true, 0, 100000, 0.01, "50000.5", kArrow2, 0, "50000.4", 5000040, 10000000, TRUE},
+    {"float fine step shows", true, 0, 100000, 0.01, "5000.5", kKeyUp, 0, "5000.51", 500051, 10000000, TRUE},
     {"int up to the grid", false, 0, 100, 3, "5", kKeyUp, 0, "6", 2, 33, TRUE},
     {"int key down", false, 0, 100, 3, "5", kKeyDown, 0, "3", 1, 33, TRUE},
     {"int thumb", false, 0, 100, 3, "5", kScrollThumb, 10, "30", 10, 33, TRUE},
@@ -63,6 +68,14 @@ const SpinCase kCases[] = {
     {"int thumb past max", false, 0, 11, 3, "9", kScrollThumb, 4, "11", 4, 4, TRUE},
     {"int step 0 steps by 1", false, 0, 100, 0, "50", kKeyUp, 0, "51", 51, 100, TRUE},
     {"int step 0 large step", false, 0, 100, 0, "50", kShiftKeyUp, 0, "60", 60, 100, TRUE},
+    // Integers step in whole numbers of 64 bits, whatever their size; the spinner's steps
+    // grow to 500 over these ranges.
+    {"int up stops at the int32 max", false, 0, 2147483647, 1, "2147483647", kKeyUp, 0,
+     "2147483647", 4294967, 4294967, TRUE},
+    {"int up stops at a max near int32 max", false, -100, 2147483600, 100, "2147483600", kKeyUp,
+     0, "2147483600", 4294967, 4294967, TRUE},
+    {"int down keeps digits above 2^24", false, 0, 1000000000, 1, "123456789", kKeyDown, 0,
+     "123456700", 1234567, 10000000, TRUE},
 };
 
 class SpinFieldTest : public ::testing::TestWithParam<SpinCase> {
@@ -204,6 +217,25 @@ TEST_F(SpinControlTest, FieldDrivenLeavesThePosition)
     EXPECT_EQ(20, spin.GetPos());
     EXPECT_EQ(std::vector<int>{TDM_EV_SCROLL_LINEDOWN}, listener.events);
     EXPECT_TRUE(spin.IsModified());
+}
+
+TEST_F(SpinControlTest, StepsStopAtTheEndsOfTheWholeIntRange)
+{
+    const struct {
+        int event, start, expected;
+    } cases[] = {
+        {TDM_EV_SCROLL_LINEDOWN, INT_MAX, INT_MAX},
+        {TDM_EV_SCROLL_PAGEDOWN, INT_MAX - 3, INT_MAX},
+        {TDM_EV_SCROLL_LINEUP, INT_MIN, INT_MIN},
+        {TDM_EV_SCROLL_PAGEUP, INT_MIN + 3, INT_MIN},
+    };
+    for (const auto& c : cases) {
+        TDM_SpinControl spin;
+        spin.SetRange(INT_MIN, INT_MAX);
+        spin.SetPos(c.start);
+        spin.OnControlEvent(&spin, 1, c.event, 0);
+        EXPECT_EQ(c.expected, spin.GetPos()) << c.event << " from " << c.start;
+    }
 }
 
 TEST_F(SpinControlTest, TypedAboveTheRangeFailsValidation)

@@ -143,6 +143,22 @@ TEST(StepValue, MovesToTheNextGridPoint)
     EXPECT_FLOAT_EQ(2.5f, TDM_StepScaled(2.5f, 0, 1));
 }
 
+TEST(StepValue, WholeNumbersStepExactly)
+{
+    const struct {
+        INT64 value, step, expected;
+    } cases[] = {
+        {2, 1, 3},   {2, -1, 1},   {0, 1, 1},   {0, -1, -1},   {-1, 1, 0},   {1, -1, 0},
+        {7, 5, 10},  {10, 5, 15},  {-7, -5, -10}, {-7, 5, -5}, {5, 3, 6},    {5, -3, 3},
+        {-3, 0, -3},
+        // Beyond single precision and beyond 32 bits.
+        {123456789, -100, 123456700}, {16777217, 1, 16777218},
+        {2147483647, 500, 2147484000LL}, {-2147483648LL, -1, -2147483649LL},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, TDM_StepValueInt(c.value, c.step)) << c.value << " by " << c.step;
+}
+
 TEST(StepValue, SnapToInteger)
 {
     EXPECT_EQ(3.0f, TDM_SnapToInteger(3.0005f));

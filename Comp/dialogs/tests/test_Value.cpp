@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include <float.h>
+#include <limits.h>
 #include <string>
 
 namespace {
@@ -93,6 +94,39 @@ TEST(IntValue, TextIsNotClampedAndFailsTheRange)
     EXPECT_TRUE(valid.valid);
     EXPECT_EQ(99, valid.code);
     EXPECT_EQ("", valid.message);   // cleared by the check
+}
+
+// A text is kept as typed and judged by the number it says, also when that number does not
+// fit in 32 bits: such a text never passes for another number.
+TEST(IntValue, RangeJudgesTheNumberTyped)
+{
+    const struct {
+        const char* text;
+        INT32 min, max;
+        bool valid;
+    } cases[] = {
+        {"150", 0, 100, false},
+        {"4294967297", 0, 100, false},    // 2^32 + 1
+        {"4294967346", 0, 100, false},    // 2^32 + 50
+        {"-4294967295", 0, 100, false},   // -(2^32 - 1)
+        {"99999999999999999999", 0, 100, false},
+        {"2147483647", INT_MIN, INT_MAX, true},
+        {"-2147483648", INT_MIN, INT_MAX, true},
+        {"2147483648", INT_MIN, INT_MAX, false},
+        {"-2147483649", INT_MIN, INT_MAX, false},
+    };
+    for (const auto& c : cases) {
+        TDM_IntValue value;
+        value.SetRange(c.min, c.max);
+        value.SetText(c.text);
+        EXPECT_STREQ(c.text, value.GetText());
+        Outcome outcome = Check(value, "Gain");
+        EXPECT_EQ(c.valid, outcome.valid != FALSE) << c.text;
+        if (!c.valid) {
+            EXPECT_EQ(TDM_CHECK_RANGE, outcome.code) << c.text;
+            EXPECT_NE(std::string::npos, outcome.message.find("'Gain' must fall within")) << c.text;
+        }
+    }
 }
 
 TEST(IntValue, ParseAndRounding)

@@ -15,11 +15,15 @@ public:
     CTipsDialog() : CScriptDialog(IDD_TIPS) {}
     std::vector<UINT_PTR> requested;   // the tools asked about, by window
     UINT flags = 0;
+    bool controlsMadeLater = false;   // the tip controls are made again after EnableToolTips
 
     BOOL OnInitDialog() override
     {
         CScriptDialog::OnInitDialog();
         EnableToolTips();
+        if (controlsMadeLater)
+            for (int id : {IDC_TIP_ENABLED, IDC_TIP_DISABLED})
+                MakeAgain(id);
         return TRUE;
     }
 
@@ -33,6 +37,23 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Replaces the control by a new window of the same kind, place and ID.
+    void MakeAgain(int id)
+    {
+        HWND old = GetDlgItem(id)->m_hWnd;
+        CRect rect;
+        ::GetWindowRect(old, &rect);
+        ScreenToClient(&rect);
+        char text[64] = "";
+        ::GetWindowTextA(old, text, sizeof text);
+        const DWORD style = static_cast<DWORD>(::GetWindowLongPtrA(old, GWL_STYLE));
+        HFONT font = reinterpret_cast<HFONT>(::SendMessageA(old, WM_GETFONT, 0, 0));
+        ::DestroyWindow(old);
+        HWND made = ::CreateWindowExA(0, "BUTTON", text, style, rect.left, rect.top, rect.Width(),
+                                      rect.Height(), m_hWnd, reinterpret_cast<HMENU>(INT_PTR(id)),
+                                      AfxGetResourceHandle(), NULL);
+        ::SendMessageA(made, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
     char m_text[64] = "";
 };
 
@@ -108,12 +129,19 @@ void AddHoverSteps(std::vector<StepList::Step>& steps, std::function<CWnd*()> ow
     });
 }
 
-TEST(ToolTipsInput, ShowForEnabledAndDisabledControlsOfADialog)
+// Controls made when the dialog opens, and controls made after its tool tips were enabled.
+class ToolTipsInput : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ToolTipsInput, ShowForEnabledAndDisabledControlsOfADialog)
 {
     CTipsDialog dlg;
+    dlg.controlsMadeLater = GetParam();
     Hover hover;
     AddHoverSteps(dlg.steps, [&] { return &dlg; }, hover);
+    HWND enabled = NULL, disabled = NULL;
     dlg.steps.front() = [&, first = dlg.steps.front()] {
+        enabled = dlg.GetDlgItem(IDC_TIP_ENABLED)->m_hWnd;
+        disabled = dlg.GetDlgItem(IDC_TIP_DISABLED)->m_hWnd;
         ::SetForegroundWindow(dlg.m_hWnd);
         return first();
     };
@@ -121,11 +149,6 @@ TEST(ToolTipsInput, ShowForEnabledAndDisabledControlsOfADialog)
         dlg.EndDialog(IDOK);
         return true;
     });
-    HWND enabled = NULL, disabled = NULL;
-    dlg.onInit = [&] {
-        enabled = dlg.GetDlgItem(IDC_TIP_ENABLED)->m_hWnd;
-        disabled = dlg.GetDlgItem(IDC_TIP_DISABLED)->m_hWnd;
-    };
     ASSERT_EQ(IDOK, dlg.DoModal());
     EXPECT_EQ("Tip of 1021", hover.shown[IDC_TIP_ENABLED]);
     EXPECT_EQ("Tip of 1022", hover.shown[IDC_TIP_DISABLED]);
@@ -137,7 +160,10 @@ TEST(ToolTipsInput, ShowForEnabledAndDisabledControlsOfADialog)
                                              reinterpret_cast<UINT_PTR>(disabled)));
 }
 
-TEST(ToolTipsInput, ShowForEnabledAndDisabledControlsOfAChildSheetsPage)
+INSTANTIATE_TEST_SUITE_P(Controls, ToolTipsInput, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "MadeLater" : "MadeFirst"; });
+
+TEST(SheetToolTipsInput, ShowForEnabledAndDisabledControlsOfAChildSheetsPage)
 {
     CSheetHost host;
     host.pageToolTips = true;

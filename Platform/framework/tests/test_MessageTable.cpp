@@ -9,6 +9,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -103,6 +104,53 @@ TEST(MessageTable, AThrowingHandlerIsContainedAndTheWindowGoesOn)
     ASSERT_TRUE(wnd.Make());
     EXPECT_EQ(0, wnd.SendMessage(WM_APP + 2));
     EXPECT_EQ(6, wnd.SendMessage(WM_APP + 1, 5));
+}
+
+// A window class whose CWnd part does not start the object, so that a handler called through
+// the table must be given the object's own address back.
+struct CLeadingBase {
+    virtual ~CLeadingBase() = default;
+    int padding[3] = {};
+};
+
+class CMixedWindow : public CLeadingBase, public CWnd {
+public:
+    const void* calledOn = nullptr;
+    template <class R, class... A>
+    R Handle(A...)
+    {
+        calledOn = this;
+        return R();
+    }
+};
+
+// Stores a handler of the signature's type in the table's form, takes it back and calls it on
+// a CWnd pointer: the same member and the same object.
+template <FwSig sig, class R, class... A>
+void RoundTrip(R (*)(A...))
+{
+    using S = typename FwSigType<sig>::type;
+    auto member = &CMixedWindow::Handle<R, A...>;
+    auto back = FwHandlerAs<sig>(FwHandlerFor<sig, S>(member));
+    EXPECT_TRUE(back == static_cast<S CWnd::*>(member)) << "signature " << sig;
+    CMixedWindow object;
+    CWnd* wnd = &object;
+    ASSERT_NE(static_cast<void*>(wnd), static_cast<void*>(&object));
+    (wnd->*back)(A()...);
+    EXPECT_EQ(&object, object.calledOn) << "signature " << sig;
+}
+
+template <int... sigs>
+void RoundTripEach(std::integer_sequence<int, sigs...>)
+{
+    (RoundTrip<static_cast<FwSig>(sigs + 1)>(
+         static_cast<typename FwSigType<static_cast<FwSig>(sigs + 1)>::type*>(nullptr)),
+     ...);
+}
+
+TEST(MessageTable, EveryHandlerSignatureSurvivesTheTablesStorage)
+{
+    RoundTripEach(std::make_integer_sequence<int, FwSig_minMax>());
 }
 
 TEST(HandleMap, WindowsAreAttachedBeforeTheirFirstMessageAndLeaveWithThem)

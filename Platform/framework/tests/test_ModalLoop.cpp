@@ -204,4 +204,35 @@ TEST(ModalLoop, MessageBoxIsOwnedByTheDialogOverTheMainWindowElseByTheMainWindow
     EXPECT_EQ(main.m_hWnd, owner);
 }
 
+TEST(ModalLoop, DialogWithoutParentOverAnotherIsOwnedByTheOneOnTop)
+{
+    CTickingMain main;
+    CScriptDialog outer(IDD_PLAIN), inner(IDD_PLAIN);
+    HWND innerOwner = NULL, outerWindow = NULL;
+    BOOL outerEnabled = TRUE, mainEnabled = TRUE;
+    inner.steps = {
+        [&] {
+            innerOwner = GetWindow(inner.m_hWnd, GW_OWNER);
+            outerEnabled = IsWindowEnabled(outer.m_hWnd);
+            mainEnabled = IsWindowEnabled(main.m_hWnd);
+            inner.EndDialog(IDOK);
+            return true;
+        },
+    };
+    outer.steps = {
+        [&] {
+            outerWindow = outer.m_hWnd;
+            EXPECT_EQ(IDOK, inner.DoModal());
+            EXPECT_TRUE(IsWindowEnabled(outer.m_hWnd));   // enabled again afterwards
+            outer.EndDialog(IDOK);
+            return true;
+        },
+    };
+    ASSERT_EQ(IDOK, outer.DoModal());
+    EXPECT_EQ(outerWindow, innerOwner);
+    EXPECT_FALSE(outerEnabled);   // the dialog underneath takes no clicks
+    EXPECT_FALSE(mainEnabled);
+    EXPECT_TRUE(IsWindowEnabled(main.m_hWnd));
+}
+
 }  // namespace

@@ -165,6 +165,78 @@ TEST(ModalSheet, PagesAnswerTheSheetsActivationQuestions)
         EXPECT_EQ(cases[i].answer, answers[i]) << i;
 }
 
+// Pages A, one whose template is missing, and C.
+void BuildPagesWithoutTemplate(CThreePageSheet& sheet)
+{
+    const UINT kNoSuchTemplate = 0x7A7A;
+    const UINT ids[] = { IDD_PAGE_A, kNoSuchTemplate, IDD_PAGE_C };
+    const char* names[] = { "A", "missing", "C" };
+    for (int i = 0; i < 3; ++i) {
+        sheet.pages.emplace_back(new CLoggingPage(ids[i], names[i], &sheet.log));
+        sheet.AddPage(sheet.pages.back().get());
+    }
+}
+
+TEST(ModalSheet, PageThatCannotBeMadeIsNeverShown)
+{
+    CThreePageSheet sheet;
+    BuildPagesWithoutTemplate(sheet);
+    BOOL switched = TRUE;
+    CStepWindow driver;
+    driver.steps = {
+        [&] { return sheet.m_hWnd != NULL; },
+        [&] {
+            switched = sheet.SetActivePage(1);
+            EXPECT_EQ(0, sheet.GetActiveIndex());
+            EXPECT_EQ(sheet.GetPage(0), sheet.GetActivePage());
+            // A click on its tab (the tab control reports the change as for a click).
+            TabCtrl_SetCurFocus(PropSheet_GetTabControl(sheet.m_hWnd), 1);
+            return true;
+        },
+        [&] {
+            EXPECT_EQ(0, sheet.GetActiveIndex());
+            EXPECT_EQ(sheet.GetPage(0), sheet.GetActivePage());
+            EXPECT_EQ(3, TabCtrl_GetItemCount(PropSheet_GetTabControl(sheet.m_hWnd)));
+            // Ctrl+Tab goes on past it.
+            BYTE keys[256];
+            GetKeyboardState(keys);
+            keys[VK_CONTROL] = 0x80;
+            SetKeyboardState(keys);
+            MSG key = { PropSheet_GetCurrentPageHwnd(sheet.m_hWnd), WM_KEYDOWN, VK_TAB, 0 };
+            EXPECT_TRUE(sheet.PreTranslateMessage(&key));
+            keys[VK_CONTROL] = 0;
+            SetKeyboardState(keys);
+            return true;
+        },
+        [&] {
+            EXPECT_EQ(2, sheet.GetActiveIndex());
+            EXPECT_EQ(sheet.GetPage(2), sheet.GetActivePage());
+            PostMessageA(Button(sheet, IDOK), BM_CLICK, 0, 0);
+            return true;
+        },
+        [&] { return sheet.m_hWnd == NULL; },
+    };
+    EXPECT_EQ(IDOK, sheet.DoModal());
+    EXPECT_FALSE(driver.timedOut);
+    EXPECT_FALSE(switched);
+    EXPECT_EQ((std::vector<std::string>{"init A", "init C", "ok A", "ok C"}), sheet.log);
+}
+
+TEST(ModalSheet, StartPageThatCannotBeMadeFailsTheSheet)
+{
+    CThreePageSheet sheet;
+    BuildPagesWithoutTemplate(sheet);
+    sheet.SetActivePage(1);
+    CStepWindow driver;   // ends a sheet that wrongly runs
+    driver.steps = {
+        [&] { return sheet.m_hWnd != NULL; },
+        [&] { PostMessageA(Button(sheet, IDCANCEL), BM_CLICK, 0, 0); return true; },
+    };
+    EXPECT_EQ(-1, sheet.DoModal());
+    EXPECT_EQ(NULL, sheet.m_hWnd);
+    EXPECT_TRUE(sheet.log.empty());
+}
+
 TEST(ModalSheet, OwnerTimerAndThreadMessagesRunAndApplyIsNotShown)
 {
     CStepWindow owner;   // its timer drives the steps
