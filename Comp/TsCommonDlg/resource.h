@@ -1,0 +1,38 @@
+#pragma once
+// Resource ids of the common dialogs library.
+
+#define IDD_VERSION_INFO 101
+#define IDD_BUILD_INFO 102
+#define IDD_SYSTEM_INFO 103
+#define IDD_PROGRESS 105
+
+// Progress dialog
+#define IDC_PROGRESS_TEXT 102
+#define IDC_PROGRESS_BAR 103
+
+// Version Information
+#define IDC_VERSION_FILE 1045
+#define IDC_VERSION_DETAILS 1046
+#define IDC_VERSION_TITLE 1049
+#define IDC_VERSION_LINE 1065
+#define IDC_VERSION_SYSTEM_INFO 1073
+
+// Build Information
+#define IDC_BUILD_OS 1065
+#define IDC_BUILD_FLAGS 1066
+#define IDC_BUILD_TYPE 1067
+
+// System Information
+#define IDC_SYSTEM_MODE 1052
+#define IDC_SYSTEM_VIRTUAL_TOTAL 1053
+#define IDC_SYSTEM_EXTRA2 1054
+#define IDC_SYSTEM_DISK_FREE 1055
+#define IDC_SYSTEM_RAM_TOTAL 1056
+#define IDC_SYSTEM_VIRTUAL_FREE 1059
+#define IDC_SYSTEM_RAM_FREE 1060
+#define IDC_SYSTEM_DRIVE 1062
+#define IDC_SYSTEM_EXTRA1 1063
+
+#define IDS_WIN32 31229
+#define IDS_WIN32S 31230
+#define IDS_ABOUT 31231
