@@ -20,6 +20,25 @@ UINT CancelMessage()
 
 }  // namespace
 
+void CProgressText::UpdateControl()
+{
+    if (!m_fixed) {
+        TDM_FormattedStatic::UpdateControl();
+    } else if (m_asPath) {
+        SetPathText(m_text);
+    } else {
+        SetDisplayText(m_text);
+    }
+}
+
+void CProgressText::ShowFixed(const char* text, BOOL asPath)
+{
+    lstrcpynA(m_text, text, sizeof m_text);
+    m_asPath = asPath;
+    m_fixed = TRUE;
+    UpdateControl();
+}
+
 CProgressDialog::CProgressDialog(HINSTANCE resources) : m_resources(resources)
 {
     SetAttachDefaultButtons(FALSE, TRUE);
@@ -81,9 +100,10 @@ BOOL CProgressDialog::SetStaticText(LPCSTR value)
     if (!TCD_ResolveText(m_resources, value, text))
         return FALSE;
     if (m_pathText) {
-        m_text.SetPathText(text);
+        m_text.ShowFixed(text, TRUE);
         return TRUE;
     }
+    m_text.DropFixed();
     m_text.UpdateControl();   // the control's template is taken from its window first
     return m_text.SetTemplate(text);
 }
@@ -93,12 +113,14 @@ BOOL CProgressDialog::SetStaticTextItem(int index, LPCSTR value)
     char text[TCD_TEXT_SIZE];
     if (index < 0 || index >= TDM_FORMAT_ARGS || !TCD_ResolveText(m_resources, value, text))
         return FALSE;
+    if (!m_pathText)
+        m_text.DropFixed();
     return m_text.SetArg(index, text);
 }
 
 void CProgressDialog::ShowExpandedText(const char* text)
 {
-    m_text.SetDisplayText(text);
+    m_text.ShowFixed(text, FALSE);
 }
 
 void CProgressDialog::Update(int percent)

@@ -5,6 +5,22 @@
 #include "Dialog.h"
 #include "StaticFields.h"
 
+// The dialog's text: a template with items, or a text shown as it is (a compacted path, or a
+// format already filled in), which the control's updates keep.
+class CProgressText : public TDM_FormattedStatic {
+public:
+    void UpdateControl() override;
+    // A path or a finished text in place of the template's rendering.
+    void ShowFixed(const char* text, BOOL asPath);
+    // Back to rendering the template.
+    void DropFixed() { m_fixed = FALSE; }
+
+private:
+    BOOL m_fixed = FALSE;
+    BOOL m_asPath = FALSE;
+    char m_text[512] = "";
+};
+
 class CProgressDialog : public TDM_Dialog {
 public:
     explicit CProgressDialog(HINSTANCE resources);
@@ -41,7 +57,7 @@ public:
 
 private:
     HINSTANCE m_resources;
-    TDM_FormattedStatic m_text;
+    CProgressText m_text;
     BOOL m_pathText = FALSE;
     BOOL m_disableParent = FALSE;
     BOOL m_parentDisabled = FALSE;

@@ -109,7 +109,9 @@ BOOL CVersionInfoDialog::OnControlEvent(TDM_Control* source, int itemId, int eve
 
 INT_PTR CVersionInfoDialog::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_LBUTTONDOWN && (wParam & MK_SHIFT) != 0) {
+    // The key state as the thread saw it with the press as well: Wine leaves MK_SHIFT out of
+    // the press of a Shift pressed by another input source.
+    if (message == WM_LBUTTONDOWN && ((wParam & MK_SHIFT) != 0 || GetKeyState(VK_SHIFT) < 0)) {
         CBuildInfoDialog buildInfo(m_info, dialog);
         buildInfo.DoModal();
     }
