@@ -49,6 +49,16 @@ BOOL WINAPI TVD_ShowVersionInfo(HMODULE module, HWND parent);   // NULL: this li
 BOOL WINAPI TVD_ShowFileVersionInfo(const char* path, HWND parent);
 BOOL WINAPI TVD_ShowSystemInfo(HWND parent);
 
+// The update reminder, in the calling program's profile (section "UpdateReminder"); the
+// program's name comes first in each.
+// Shows the reminder when its days have passed; 1 when the update page was asked for from it.
+BOOL __cdecl REMD_CheckForUpdateReminder(HWND parent, const char* program, const char* url);
+// FALSE when no number of days was stored (the defaults, enabled and 30 days, are given).
+BOOL __cdecl REMD_GetReminderSettings(const char* program, int* enabled, int* days);
+// Opens the page with the user's browser and records the visit; 0 when it cannot be opened.
+BOOL __cdecl REMD_GotoUpdatePage(const char* program, const char* url);
+BOOL __cdecl REMD_SetReminderSettings(const char* program, int enabled, int days);
+
 #ifdef __cplusplus
 }
 #endif

@@ -34,13 +34,15 @@ TEST_F(Library, NamesAndOrdinalsGiveTheSameFunctions)
         {104, "TPD_SetStaticText"}, {105, "TPD_SetStaticTextItem"}, {106, "TPD_SetTitle"},
         {107, "TPD_HasCancelled"}, {108, "TPD_PumpMessage"},   {109, "TPD_ShowCancelButton"},
         {110, "TPD_SetNotifyWnd"}, {111, "TPD_Show"},
+        {17, "REMD_CheckForUpdateReminder"}, {18, "REMD_GetReminderSettings"},
+        {19, "REMD_GotoUpdatePage"}, {20, "REMD_SetReminderSettings"},
     };
     for (const auto& e : exports) {
         FARPROC byName = GetProcAddress(s_module, e.name);
         EXPECT_NE(byName, (FARPROC)NULL) << e.name;
         EXPECT_EQ(byName, GetProcAddress(s_module, MAKEINTRESOURCEA(e.ordinal))) << e.name;
     }
-    for (int empty : {11, 17, 18, 19, 20, 100})
+    for (int empty : {11, 100})
         EXPECT_EQ(GetProcAddress(s_module, MAKEINTRESOURCEA(empty)), (FARPROC)NULL) << empty;
 }
 

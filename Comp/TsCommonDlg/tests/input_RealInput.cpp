@@ -4,9 +4,12 @@
 #include "CommonDlgLibrary.h"
 #include "CommonDlgTestSupport.h"
 #include "DialogTestKit.h"
+#include "ReminderTestSupport.h"
 #include "TsCommonDlg.h"
 
 #include <gtest/gtest.h>
+
+#include <time.h>
 
 #include <string>
 #include <vector>
@@ -152,6 +155,27 @@ TEST(VersionInput, ShiftAndAClickOnTheClientAreaOpenBuildInformation)
     // On a control, Shift and a click do the control's own action.
     EXPECT_EQ(ClickOnVersionDialog(true, 1073, &build),
               (std::vector<std::string>{"Version Information", "System Information"}));
+}
+
+TEST(ReminderInput, GoToTheUpdatePageWithTheBoxCleared)
+{
+    CReminderProfile profile;
+    CRecordingScheme scheme;
+    REMD_SetReminderSettings(profile.Program(), 1, 30);
+    bool cleared = false;
+    CActivationCatcher catcher([&](HWND dialog) {
+        if (WindowText(dialog) != "Rig Monitor - Update Reminder")
+            return;
+        ClickItem(dialog, 2471);
+        cleared = PumpUntil([&] { return IsDlgButtonChecked(dialog, 2471) == BST_UNCHECKED; });
+        ClickItem(dialog, 2468);
+    });
+    const std::string url = scheme.Url("updates");
+    EXPECT_EQ(REMD_CheckForUpdateReminder(NULL, profile.Program(), url.c_str()), 1);
+    EXPECT_TRUE(cleared);
+    EXPECT_EQ(profile.Read("UpdateReminders"), "FALSE");
+    EXPECT_EQ(scheme.WaitForUrl(), url);
+    EXPECT_GE(atoi(profile.Read("LastUpdate", HKEY_LOCAL_MACHINE).c_str()), (int)time(NULL) - 5);
 }
 
 }  // namespace
