@@ -33,12 +33,16 @@ BOOL WithModalDialog(const std::function<BOOL()>& show, const std::function<void
     return show();
 }
 
+static BOOL CALLBACK CountWindow(HWND, LPARAM counter)
+{
+    ++*(int*)counter;
+    return TRUE;
+}
+
 int CountThreadWindows()
 {
     int count = 0;
-    EnumThreadWindows(
-        GetCurrentThreadId(), [](HWND, LPARAM counter) -> BOOL { return ++*(int*)counter, TRUE; },
-        (LPARAM)&count);
+    EnumThreadWindows(GetCurrentThreadId(), CountWindow, (LPARAM)&count);
     return count;
 }
 
