@@ -32,11 +32,18 @@ bool Split(const char* path, Parts& parts)
     if (length == 0)
         return false;
     DWORD fullLength = GetFullPathNameA(cut, sizeof full, full, NULL);
-    if (fullLength == 0 || fullLength >= sizeof full)
-        return false;
+    if (fullLength == 0 || fullLength >= sizeof full) {
+        // The system's ANSI form stops at MAX_PATH; a longer path that is already full is
+        // shown as it is.
+        const bool isFull = (length > 2 && cut[1] == ':' && cut[2] == '\\') ||
+                            (cut[0] == '\\' && cut[1] == '\\');
+        if (!isFull)
+            return false;
+        TSU_StrCopy(full, cut, sizeof full);
+    }
     const char* name = strrchr(full, '\\');
     parts.fileName = name ? name + 1 : full;
-    char head[MAX_PATH], rest[MAX_PATH];
+    char head[2 * MAX_PATH], rest[2 * MAX_PATH];
     TSU_SplitPathHead(full, head, sizeof head, rest, sizeof rest);
     parts.head = head;
     parts.rest = rest;

@@ -106,7 +106,8 @@ std::string RecorderPath()
     char self[MAX_PATH];
     DWORD length = GetModuleFileNameA(NULL, self, sizeof self);
     std::string folder(self, length);
-    return folder.substr(0, folder.find_last_of('\\') + 1) + "corvane_args_recorder.exe";
+    folder.erase(folder.find_last_of('\\'));   // the tests run from a folder below the tools
+    return folder.substr(0, folder.find_last_of('\\') + 1) + "args_recorder.exe";
 }
 
 std::string WaitForRecord(const std::string& path)

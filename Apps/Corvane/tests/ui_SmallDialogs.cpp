@@ -16,6 +16,7 @@
 #include "OscKillerWarning.h"
 #include "StaticLink.h"
 #include "TestFolder.h"
+#include "TestUrlScheme.h"
 #include "resource.h"
 
 namespace {
@@ -435,26 +436,6 @@ TEST(NoPdfReader, TextsAndABlueUnderlinedLinkWithTheHand)
 }
 
 // ---- The link control ---------------------------------------------------------------------------
-
-// A scheme of the test's own whose open command runs the given program with the address.
-// Registered in the classes root itself: this system's shell does not look at the user's
-// classes.
-class CTestScheme
-{
-public:
-    CTestScheme(const std::string& scheme, const std::string& program) : m_key(scheme)
-    {
-        const std::string command = "\"" + program + "\" \"%1\"";
-        RegSetKeyValueA(HKEY_CLASSES_ROOT, m_key.c_str(), NULL, REG_SZ, "URL:Corvane test", 17);
-        RegSetKeyValueA(HKEY_CLASSES_ROOT, m_key.c_str(), "URL Protocol", REG_SZ, "", 1);
-        RegSetKeyValueA(HKEY_CLASSES_ROOT, (m_key + "\\shell\\open\\command").c_str(), NULL, REG_SZ,
-                        command.c_str(), (DWORD)command.size() + 1);
-    }
-    ~CTestScheme() { RegDeleteTreeA(HKEY_CLASSES_ROOT, m_key.c_str()); }
-
-private:
-    std::string m_key;
-};
 
 class CLinkHost : public CDialog
 {

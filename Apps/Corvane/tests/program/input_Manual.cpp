@@ -58,7 +58,7 @@ TEST_F(ManualInProgram, F1OpensTheManualBesideTheProgram)
 {
     const std::string folder = m_stub.Folder() + "\\";
     const std::string recorder = folder + "corvane_args_recorder.exe";
-    ASSERT_TRUE(CopyFileA((TestBinFolder() + "simamp\\corvane_args_recorder.exe").c_str(),
+    ASSERT_TRUE(CopyFileA((TestBinFolder() + "args_recorder.exe").c_str(),
                           recorder.c_str(), FALSE));
     // The program is started from another folder: the manual is looked for beside it.
     ScratchFolder elsewhere;
