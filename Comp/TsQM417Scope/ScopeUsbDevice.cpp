@@ -313,9 +313,12 @@ bool CScopeUsbDevice::ReadSweep(short* buffer, UINT count)
     if (++m_sweep < m_protocol.uSweepsPerTransfer)
         return true;
 
-    // The block is used up: the device is re-armed and the reader reads the next one.
+    // The block is used up: the device is re-armed and the reader reads the next one, unless a
+    // failure is held: the next call reports it, with no block read past it.
     m_sweep = 0;
     m_usedBlock = m_reader.GetBlockSequence();
+    if (m_heldFailure != 0)
+        return true;
     if ((m_protocol.uFlags & QM417S_FLAG_TRIGGERED) == 0 &&
         !m_link.VendorWrite(VR_ACQUISITION, 0, ACQ_ARM, VENDOR_TIMEOUT_MS, NULL, 0)) {
         if (m_heldFailure == 0)

@@ -129,6 +129,30 @@ TEST_F(Acquisition, AFailingStatusRequestIsAFailedRead)
     }
 }
 
+TEST_F(Acquisition, AFailedStatusRequestAmidFlowingBlocksIsReportedOnceTheBlockInHandIsGiven)
+{
+    for (const char* fault : {"kind=fail;count=2", "kind=stall;error=7"}) {
+        Begin();
+        short sweep[1024];
+        ASSERT_TRUE(NextSweep(device, sweep, 1024)) << fault;
+        // The status request of the next read fails (with its retry) while blocks keep coming:
+        // the sweeps left of the block that is there may still be given, then the failure is
+        // reported; no later block is handed out.
+        Sim(std::string("fault serial=1;request=0x42;") + fault);
+        int sweeps = 0;
+        for (double end = NowMs() + 10000; NowMs() < end; Sleep(8)) {
+            if (device->ReadSweep(sweep, 1024))
+                ++sweeps;
+            else if (device->GetLastError() != 0)
+                break;
+            ASSERT_LE(sweeps, 3) << fault << ": the failure went unreported";
+        }
+        EXPECT_EQ(QM417S_ERROR_READ_FAILED, device->GetLastError()) << fault;
+        EXPECT_FALSE(device->IsRunning()) << fault;
+        Sim("clearfaults serial=1");
+    }
+}
+
 TEST_F(Acquisition, ADeviceThatStopsAnsweringFailsTheReadWithoutHanging)
 {
     Begin();
