@@ -109,6 +109,38 @@ TEST_F(Acquisition, UnplugsAtRandomMomentsNeverHang)
     EXPECT_EQ(readersBefore, ReaderThreads());
 }
 
+TEST_F(Acquisition, ADeviceTakenAgainRunsTheProtocolInEffect)
+{
+    QM417S_Protocol asked = Protocol(250, 0, 512, 1);
+    ASSERT_TRUE(device->SetProtocol(&asked)) << std::hex << device->GetLastError();
+    QM417S_Protocol before = {};
+    device->GetProtocol(&before);
+    // Replugged, the device comes back with its power-on settings and gets its firmware again.
+    Sim("unplug serial=1");
+    Sim("plug serial=1");
+    ASSERT_TRUE(Eventually([&] { return device->Start(); }, 10000)) << std::hex << device->GetLastError();
+    QM417S_Protocol after = {};
+    device->GetProtocol(&after);
+    EXPECT_EQ(0, memcmp(&before, &after, sizeof(before)));
+    const std::string info = Sim("info serial=1");
+    EXPECT_NE(std::string::npos, info.find("divider=383 longsweep=0 freerun=1")) << info;
+    short sweep[512];
+    EXPECT_TRUE(NextSweep(device, sweep, 512)) << std::hex << device->GetLastError();
+}
+
+TEST_F(Acquisition, AStartWithoutSettingsRunsTheProtocolReported)
+{
+    ASSERT_TRUE(device->Start()) << std::hex << device->GetLastError();
+    QM417S_Protocol reported = {};
+    device->GetProtocol(&reported);
+    EXPECT_EQ(250.0, reported.dSampleRate);
+    EXPECT_EQ(1024u, reported.uSamplesPerSweep);
+    const std::string info = Sim("info serial=1");
+    EXPECT_NE(std::string::npos, info.find("divider=383 longsweep=1 freerun=1")) << info;
+    short sweep[1024];
+    EXPECT_TRUE(NextSweep(device, sweep, 1024)) << std::hex << device->GetLastError();
+}
+
 TEST_F(Acquisition, AShortTransferEndsTheAcquisitionAfterTheEarlierSweeps)
 {
     Sim("fault serial=1;request=bulk;kind=short;nth=2");

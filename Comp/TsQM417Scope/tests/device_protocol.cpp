@@ -153,6 +153,27 @@ TEST_F(OpenDevice, StartAndStopSendTheirControlSequences)
     EXPECT_STREQ("Acquisition is not running.", text);
 }
 
+TEST_F(OpenDevice, NewSettingsWhileRunningAreRefusedAndTheAcquisitionGoesOn)
+{
+    const QM417S_Protocol running = Apply(Protocol(1000, 0, 1024, 1));
+    ASSERT_TRUE(device->Start());
+    Sim("clearlog");
+    QM417S_Protocol other = Protocol(250, QM417S_FLAG_TRIGGERED, 512, 2);
+    EXPECT_FALSE(device->SetProtocol(&other));
+    EXPECT_EQ(QM417S_ERROR_RUNNING, device->GetLastError());
+    EXPECT_EQ("Acquisition is running.", ErrorText(device->GetLastError()));
+    EXPECT_TRUE(LastSettings().empty());   // the device was not touched
+    QM417S_Protocol inEffect = {};
+    device->GetProtocol(&inEffect);
+    EXPECT_EQ(0, memcmp(&running, &inEffect, sizeof(running)));
+    EXPECT_TRUE(device->IsRunning());
+    short sweep[1024];
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(NextSweep(device, sweep, 1024)) << i << std::hex << " " << device->GetLastError();
+    ASSERT_TRUE(device->Stop());
+    EXPECT_TRUE(device->SetProtocol(&other)) << std::hex << device->GetLastError();
+}
+
 TEST_F(OpenDevice, SweepsAreTheDeviceValuesTimesFourOnceABlockIsThere)
 {
     Apply(Protocol(1000, QM417S_FLAG_TRIGGERED, 1024, 2));
