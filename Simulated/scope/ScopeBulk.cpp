@@ -2,7 +2,9 @@
 //
 // A block: arm flushes the buffer, and a start (free-running) or a trigger begins a fresh block
 // that fills the buffer at the sample rate until it is full or stopped; reads take its samples
-// in order, waiting (blocked, never spinning) until they are due. Streaming: a FIFO of the
+// in order, waiting (blocked, never spinning) until they are due. A triggered block is the one
+// transfer that follows its trigger: that read ends it, and the next read waits for the next
+// trigger. Streaming: a FIFO of the
 // buffer's size filled without a break from the start. A posted read takes its samples out of
 // the FIFO as they come, as a host controller does, so only the time with no read posted fills
 // the FIFO: when the reader falls behind, the samples that do not fit are lost and counted when
@@ -93,5 +95,9 @@ DWORD CSimScopeBus::ReadSamples(Lock& lock, SimScopeDevice& device, UINT_PTR ins
         *note = "block=" + std::to_string(device.block) + " at=" + std::to_string(device.readPosition);
     }
     device.readPosition += count;
+    if (!device.streaming && !device.freeRun) {
+        device.filling = false;   // the trigger's block is taken: nothing more until the next
+        device.fillEnd = device.fillStart;
+    }
     return WD_STATUS_SUCCESS;
 }

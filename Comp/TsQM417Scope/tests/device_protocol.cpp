@@ -196,6 +196,33 @@ TEST_F(OpenDevice, SweepsAreTheDeviceValuesTimesFourOnceABlockIsThere)
     EXPECT_EQ((std::vector<int>{0}), AcquisitionControls());   // no re-arm when triggered
 }
 
+TEST_F(OpenDevice, EachTriggerGivesOneBlock)
+{
+    for (UINT perBlock : {1u, 3u}) {
+        SCOPED_TRACE(perBlock);
+        Apply(Protocol(1000, QM417S_FLAG_TRIGGERED, 1024, perBlock));
+        ASSERT_TRUE(device->Start());
+        short sweep[1024];
+        for (int trigger = 0; trigger < 3; ++trigger) {
+            SCOPED_TRACE(trigger);
+            Sim("clearlog");
+            ASSERT_TRUE(device->TriggerSweep());
+            const std::string line = LogLines({"OUT req=0x41", "trigger block="}).at(0);
+            const unsigned long long block = strtoull(line.c_str() + line.find("block=") + 6, nullptr, 10);
+            for (UINT i = 0; i < perBlock; ++i) {
+                ASSERT_TRUE(NextSweep(device, sweep, 1024)) << std::hex << device->GetLastError();
+                EXPECT_EQ(SimScopeSequenceSample(block, i * 1024) * 4, sweep[0]) << i;
+            }
+            // The reader goes for the next block at once: when its transfer has come back, what
+            // it brought (nothing, as no trigger came) is no sweep.
+            ASSERT_TRUE(Eventually([] { return LogLines({"bulk IN"}).size() >= 2; }, 10000));
+            EXPECT_FALSE(device->ReadSweep(sweep, 1024)) << LogLines({"bulk IN"}).at(1);
+            EXPECT_EQ(0, device->GetLastError());
+        }
+        ASSERT_TRUE(device->Stop());
+    }
+}
+
 TEST_F(OpenDevice, AFreeRunningBlockIsReArmedAfterItsLastSweep)
 {
     Apply(Protocol(1000, 0, 1024, 2));
