@@ -12,6 +12,8 @@
 #include <limits.h>
 #include <math.h>
 
+#include <algorithm>
+
 #include "ScopeBus.h"
 
 namespace {
@@ -46,6 +48,7 @@ void CSimScopeBus::DropOverflow(SimScopeDevice& device, LONGLONG now)
     if (!begun || produced == ULLONG_MAX || produced - device.readPosition <= capacity)
         return;
     device.lost += produced - device.readPosition - capacity;
+    ++device.overflows;
     device.readPosition = produced - capacity;
 }
 
@@ -94,6 +97,9 @@ DWORD CSimScopeBus::ReadSamples(Lock& lock, SimScopeDevice& device, UINT_PTR ins
             samples[i] = device.Sample(device.block, device.readPosition + i);
         *note = "block=" + std::to_string(device.block) + " at=" + std::to_string(device.readPosition);
     }
+    // The read was whole when its last sample came, however late this thread saw it: from then
+    // on no read is posted.
+    device.readEnd = std::min(SimNow(), DueAt(device, device.readPosition + count, m_frequency));
     device.readPosition += count;
     if (!device.streaming && !device.freeRun) {
         device.filling = false;   // the trigger's block is taken: nothing more until the next

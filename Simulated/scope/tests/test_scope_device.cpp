@@ -247,6 +247,10 @@ TEST_F(ScopeDevice, StreamingLosesAndCountsWhatOverflowsItsFifoWhileNoReadIsPost
     size_t at = info.find("lost=");
     ASSERT_NE(std::string::npos, at) << info;
     EXPECT_GE(strtoull(info.c_str() + at + 5, nullptr, 10), 50000ull - 4096 - 1024) << info;
+    EXPECT_NE(std::string::npos, info.find(" overflows=1 ")) << info;   // one read found samples lost
+    at = info.find(" gap=");
+    ASSERT_NE(std::string::npos, at) << info;
+    EXPECT_GE(atof(info.c_str() + at + 5), 50.0) << info;   // no read was posted while the host slept
 }
 
 TEST_F(ScopeDevice, AStreamingReadWaitingForItsSamplesTakesThemAsTheyComeAndLosesNone)
