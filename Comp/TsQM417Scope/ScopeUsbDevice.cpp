@@ -132,6 +132,9 @@ void CScopeUsbDevice::OnDetach(WDU_DEVICE_HANDLE handle)
         return;
     m_link.Detach();
     m_reader.Detach();
+    // The acquisition is lost with the device, also when it comes back before the next read.
+    if (m_running && m_heldFailure == 0)
+        m_heldFailure = QM417S_ERROR_READ_FAILED;
 }
 
 bool CScopeUsbDevice::CheckReady()

@@ -128,6 +128,23 @@ TEST_F(Acquisition, ADeviceTakenAgainRunsTheProtocolInEffect)
     EXPECT_TRUE(NextSweep(device, sweep, 512)) << std::hex << device->GetLastError();
 }
 
+TEST_F(Acquisition, AReplugBetweenTwoReadsEndsTheAcquisitionWithAFailedRead)
+{
+    Begin();
+    short sweep[1024];
+    ASSERT_TRUE(NextSweep(device, sweep, 1024));
+    // No read while the device is away: the next one sees a device taken again that nobody started.
+    Sim("unplug serial=1");
+    ASSERT_TRUE(Eventually([&] { return ReaderThreads() == readersBefore; }));
+    Sim("plug serial=1");
+    ASSERT_TRUE(Eventually([&] { return ReaderThreads() == readersBefore + 1; }, 10000));
+    EXPECT_GE(SweepsUntilFailure(), 0) << "the acquisition stalled";
+    EXPECT_EQ(QM417S_ERROR_READ_FAILED, device->GetLastError());
+    EXPECT_FALSE(device->IsRunning());
+    ASSERT_TRUE(device->Start()) << std::hex << device->GetLastError();   // and it can start again
+    EXPECT_TRUE(NextSweep(device, sweep, 1024)) << std::hex << device->GetLastError();
+}
+
 TEST_F(Acquisition, AStartWithoutSettingsRunsTheProtocolReported)
 {
     ASSERT_TRUE(device->Start()) << std::hex << device->GetLastError();
