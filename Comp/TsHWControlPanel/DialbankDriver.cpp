@@ -32,19 +32,21 @@ CSlimLock g_driverLock;
 CDialbankDriver* g_driver = NULL;
 
 // Waits for a thread to end, handling the messages other threads send to this one meanwhile:
-// the poll thread may be waiting for this thread to take one of its messages.
+// the poll thread may be waiting for this thread to take one of its messages. A message that
+// was already waiting when the call began is handled first: the wait alone wakes only for new
+// ones, and the caller may have looked at its queue since that message came.
 void WaitForThread(HANDLE thread, DWORD timeoutMs)
 {
     const DWORD start = GetTickCount();
     for (;;) {
+        MSG message;
+        PeekMessageA(&message, NULL, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
         const DWORD elapsed = GetTickCount() - start;
         if (elapsed >= timeoutMs)
             return;
         DWORD woken = MsgWaitForMultipleObjects(1, &thread, FALSE, timeoutMs - elapsed, QS_SENDMESSAGE);
         if (woken != WAIT_OBJECT_0 + 1)
             return;
-        MSG message;
-        PeekMessageA(&message, NULL, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     }
 }
 

@@ -24,6 +24,7 @@ const ErrorText kErrorTexts[] = {
     {QM417S_ERROR_OUT_OF_MEMORY, "Out of memory."},
     {QM417S_ERROR_START_FAILED, "Could not start the acquisition."},
     {QM417S_ERROR_STOP_FAILED, "Could not stop the acquisition."},
+    {QM417S_ERROR_RUNNING, "Acquisition is running."},
     {QM417S_ERROR_READ_FAILED, "Could not read data."},
     {QM417S_ERROR_NOT_RUNNING, "Acquisition is not running."},
     {QM417S_ERROR_TRIGGER_FAILED, "Could not trigger sweep."},

@@ -21,7 +21,7 @@ short Saturated(int value)
 }  // namespace
 
 CScopeUsbDevice::CScopeUsbDevice()
-    : m_protocol(kDefaultProtocol), m_block(), m_samples(new (std::nothrow) CShortBlock)
+    : m_protocol(kDefaultProtocol), m_asked(kDefaultProtocol), m_block(), m_samples(new (std::nothrow) CShortBlock)
 {
     InitializeCriticalSection(&m_lock);
     InitialInfo(&m_info);
@@ -121,6 +121,7 @@ BOOL CScopeUsbDevice::OnAttach(WDU_DEVICE_HANDLE handle, WDU_DEVICE*)
         return Fail(QM417S_ERROR_THREAD_START);
     }
     m_info = record;
+    m_protocolSent = false;
     return TRUE;
 }
 
@@ -131,6 +132,9 @@ void CScopeUsbDevice::OnDetach(WDU_DEVICE_HANDLE handle)
         return;
     m_link.Detach();
     m_reader.Detach();
+    // The acquisition is lost with the device, also when it comes back before the next read.
+    if (m_running && m_heldFailure == 0)
+        m_heldFailure = QM417S_ERROR_READ_FAILED;
 }
 
 bool CScopeUsbDevice::CheckReady()
@@ -165,6 +169,13 @@ bool CScopeUsbDevice::GetProtocol(QM417S_Protocol* protocol)
 bool CScopeUsbDevice::SetProtocol(const QM417S_Protocol* protocol)
 {
     CCriticalSectionHold hold(m_lock);
+    if (m_running)
+        return Fail(QM417S_ERROR_RUNNING);   // the reader may be filling the block in use
+    return ApplyProtocol(*protocol);
+}
+
+bool CScopeUsbDevice::ApplyProtocol(const QM417S_Protocol& protocol)
+{
     if (!CheckReady())
         return false;
     FW_INFO fw;
@@ -173,7 +184,7 @@ bool CScopeUsbDevice::SetProtocol(const QM417S_Protocol* protocol)
 
     // Everything is worked out first and taken over only once the device has the settings, so
     // that the object always describes what the device holds.
-    QM417S_Protocol wanted = *protocol;
+    QM417S_Protocol wanted = protocol;
     UINT perSweep = std::min(wanted.uSamplesPerSweep, (UINT)m_info.uMaxSamplesPerSweep);
     perSweep -= perSweep % kSweepRounding;
     if (perSweep == 0)
@@ -195,7 +206,9 @@ bool CScopeUsbDevice::SetProtocol(const QM417S_Protocol* protocol)
     if (!m_link.VendorWrite(VR_SETTINGS, 0, 0, VENDOR_TIMEOUT_MS, settings, sizeof(settings)))
         return Fail((int)m_link.GetStatus());
 
+    m_asked = protocol;
     m_protocol = wanted;
+    m_protocolSent = true;
     m_samples = std::move(samples);
     m_block.sampleCount = (DWORD)m_samples->sampleCount;
     m_block.data = m_samples->data;
@@ -234,6 +247,10 @@ bool CScopeUsbDevice::Start()
     m_running = false;
     m_heldFailure = 0;
     m_reader.Pause();
+    // A device taken since the settings were sent (replugged, or never set) runs its own until
+    // it gets them: they are worked out again from what was asked, for the device now taken.
+    if (!m_protocolSent && !ApplyProtocol(m_asked))
+        return false;
     ResetRing();
     if (!m_link.VendorWrite(VR_ACQUISITION, 0, ACQ_ARM, VENDOR_TIMEOUT_MS, NULL, 0))
         return Fail(QM417S_ERROR_TRIGGER_FAILED);
@@ -313,9 +330,12 @@ bool CScopeUsbDevice::ReadSweep(short* buffer, UINT count)
     if (++m_sweep < m_protocol.uSweepsPerTransfer)
         return true;
 
-    // The block is used up: the device is re-armed and the reader reads the next one.
+    // The block is used up: the device is re-armed and the reader reads the next one, unless a
+    // failure is held: the next call reports it, with no block read past it.
     m_sweep = 0;
     m_usedBlock = m_reader.GetBlockSequence();
+    if (m_heldFailure != 0)
+        return true;
     if ((m_protocol.uFlags & QM417S_FLAG_TRIGGERED) == 0 &&
         !m_link.VendorWrite(VR_ACQUISITION, 0, ACQ_ARM, VENDOR_TIMEOUT_MS, NULL, 0)) {
         if (m_heldFailure == 0)

@@ -54,6 +54,9 @@ public:
 
 private:
     bool Fail(int error);
+    // Works the protocol out for the device, sends its settings and takes it over as the one
+    // in effect; on failure nothing changes.
+    bool ApplyProtocol(const QM417S_Protocol& protocol);
     bool StopLocked();
     // Whether the link can take requests; otherwise the last error says why.
     bool CheckReady();
@@ -70,6 +73,8 @@ private:
     CIntervalTimer m_openWait;
     QM417S_Info m_info;
     QM417S_Protocol m_protocol;
+    QM417S_Protocol m_asked;       // the record m_protocol was worked out from
+    bool m_protocolSent = false;   // the device taken last holds the protocol's settings
     ShortBufferDescriptor m_block;
     std::unique_ptr<CShortBlock> m_samples;
     UINT m_sweep = 0;

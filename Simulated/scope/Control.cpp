@@ -228,7 +228,8 @@ std::string CSimScopeBus::Command(const std::string& command)
         reply = "ramware=" + std::to_string(d.ramware) + " version=" + d.VersionText() +
                 " cpu=" + (d.cpuHeld ? "held" : "run") + " fpga=" + std::to_string(d.fpgaFlags) +
                 " fpgasize=" + std::to_string(d.fpgaSize) + " block=" + std::to_string(d.block) +
-                " lost=" + std::to_string(d.lost) + " divider=" + std::to_string(d.divider) +
+                " lost=" + std::to_string(d.lost) + " overflows=" + std::to_string(d.overflows) +
+                " gap=" + std::to_string(d.longestGap * 1000.0 / m_frequency) + " divider=" + std::to_string(d.divider) +
                 " longsweep=" + std::to_string(d.longSweep) + " freerun=" + std::to_string(d.freeRun) +
                 " instance=" + std::to_string(d.instance) + " out=" + std::to_string(d.outBytes) +
                 " maker=" + d.maker + " product=" + d.product;

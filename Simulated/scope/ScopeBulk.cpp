@@ -2,13 +2,17 @@
 //
 // A block: arm flushes the buffer, and a start (free-running) or a trigger begins a fresh block
 // that fills the buffer at the sample rate until it is full or stopped; reads take its samples
-// in order, waiting (blocked, never spinning) until they are due. Streaming: a FIFO of the
+// in order, waiting (blocked, never spinning) until they are due. A triggered block is the one
+// transfer that follows its trigger: that read ends it, and the next read waits for the next
+// trigger. Streaming: a FIFO of the
 // buffer's size filled without a break from the start. A posted read takes its samples out of
 // the FIFO as they come, as a host controller does, so only the time with no read posted fills
 // the FIFO: when the reader falls behind, the samples that do not fit are lost and counted when
 // it posts its next read.
 #include <limits.h>
 #include <math.h>
+
+#include <algorithm>
 
 #include "ScopeBus.h"
 
@@ -44,6 +48,7 @@ void CSimScopeBus::DropOverflow(SimScopeDevice& device, LONGLONG now)
     if (!begun || produced == ULLONG_MAX || produced - device.readPosition <= capacity)
         return;
     device.lost += produced - device.readPosition - capacity;
+    ++device.overflows;
     device.readPosition = produced - capacity;
 }
 
@@ -92,6 +97,13 @@ DWORD CSimScopeBus::ReadSamples(Lock& lock, SimScopeDevice& device, UINT_PTR ins
             samples[i] = device.Sample(device.block, device.readPosition + i);
         *note = "block=" + std::to_string(device.block) + " at=" + std::to_string(device.readPosition);
     }
+    // The read was whole when its last sample came, however late this thread saw it: from then
+    // on no read is posted.
+    device.readEnd = std::min(SimNow(), DueAt(device, device.readPosition + count, m_frequency));
     device.readPosition += count;
+    if (!device.streaming && !device.freeRun) {
+        device.filling = false;   // the trigger's block is taken: nothing more until the next
+        device.fillEnd = device.fillStart;
+    }
     return WD_STATUS_SUCCESS;
 }

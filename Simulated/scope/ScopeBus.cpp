@@ -280,7 +280,12 @@ DWORD CSimScopeBus::Bulk(UINT_PTR instance, DWORD pipe, bool read, BYTE* data, D
         Unplug(*device, "unplugged after its bulk bytes");
         status = WD_DEVICE_GONE;
     } else {
+        const LONGLONG posted = SimNow();
+        if (device->readEnd != 0)
+            device->longestGap = std::max(device->longestGap, posted - device->readEnd);
         status = ReadSamples(lock, *device, instance, data, size, timeoutMs, &note);
+        if (status != WD_STATUS_SUCCESS)
+            device->readEnd = SimNow();
         if (status == WD_STATUS_SUCCESS) {
             moved = size;
             if (faulted && fault.kind == ScopeFault::SHORT)

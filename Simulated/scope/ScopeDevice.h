@@ -70,6 +70,9 @@ struct SimScopeDevice {
     bool streaming = false;
     DWORD streamBlock = 0;             // samples per block of the stream: the first read's size
     unsigned long long lost = 0;       // samples lost by FIFO overflows
+    unsigned long long overflows = 0;  // reads that found samples lost before them
+    LONGLONG readEnd = 0;              // when the last bulk read was whole; 0: none since the start
+    LONGLONG longestGap = 0;           // ticks, the longest time since the start with no read posted
     Waveform waveform = SEQUENCE;
     double sineHz = 1000.0;
     int amplitude = 6000;

@@ -97,8 +97,11 @@ void CSimScopeBus::AcquisitionControl(SimScopeDevice& device, WORD action, std::
         *note = device.filling ? "arm block=" + std::to_string(device.block) : "arm";
         break;
     case ACQ_START:
-        if (device.freeRun)
+        if (device.freeRun) {
             device.started = true;
+            device.readEnd = 0;
+            device.longestGap = 0;
+        }
         BeginBlock(device);
         *note = std::string(device.freeRun ? "start" : "trigger") + " block=" + std::to_string(device.block);
         break;

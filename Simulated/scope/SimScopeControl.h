@@ -17,9 +17,11 @@
 //   clearfaults serial=N
 //   ram serial=N;address=0x100;length=20    the device RAM as hex
 //   info serial=N                           "key=value" facts, blank-separated: ramware, version,
-//                                           cpu, fpga, fpgasize, block, lost, divider, longsweep,
-//                                           freerun, instance, maker, product, out (bytes received
-//                                           on the OUT pipe)
+//                                           cpu, fpga, fpgasize, block, lost, overflows (reads that
+//                                           found samples lost), gap (ms, the longest time with no
+//                                           bulk read posted since the last free-running start),
+//                                           divider, longsweep, freerun, instance, maker, product,
+//                                           out (bytes received on the OUT pipe)
 //   kit initerror=0x20000003                WDU_Init fails with that status (0: works)
 //   log / clearlog                          the log, one line per event
 //   logfile path=C:\x\scope.log             also append every log line to this file

@@ -4,26 +4,67 @@
 #include <tlhelp32.h>
 
 #include <atomic>
+#include <set>
 #include <thread>
+#include <vector>
 
 #include "PanelTestSupport.h"
 #include "PanelUnderTest.h"
 
 namespace {
 
-int ThreadCount()
+std::set<DWORD> ThreadIds()
 {
+    std::set<DWORD> ids;
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
     if (snapshot == INVALID_HANDLE_VALUE)
-        return -1;
-    int count = 0;
+        return ids;
     THREADENTRY32 entry = {};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-        count += entry.th32OwnerProcessID == GetCurrentProcessId();
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID == GetCurrentProcessId())
+            ids.insert(entry.th32ThreadID);
+    }
     CloseHandle(snapshot);
-    return count;
+    return ids;
 }
+
+int ThreadCount()
+{
+    return (int)ThreadIds().size();
+}
+
+// Threads held open, so that their end can be seen after their ids are gone.
+class HeldThreads {
+public:
+    explicit HeldThreads(const std::set<DWORD>& ids)
+    {
+        for (DWORD id : ids) {
+            HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, id);
+            if (thread != NULL)
+                threads.push_back(thread);
+        }
+    }
+    ~HeldThreads()
+    {
+        for (HANDLE thread : threads)
+            CloseHandle(thread);
+    }
+    HeldThreads(const HeldThreads&) = delete;
+    HeldThreads& operator=(const HeldThreads&) = delete;
+    size_t Size() const { return threads.size(); }
+    // How many of them still run.
+    size_t Running() const
+    {
+        size_t running = 0;
+        for (HANDLE thread : threads)
+            running += WaitForSingleObject(thread, 0) == WAIT_TIMEOUT;
+        return running;
+    }
+
+private:
+    std::vector<HANDLE> threads;
+};
 
 // What the timer of the message-box case does inside the box's loop.
 struct Reopen {
@@ -60,7 +101,12 @@ protected:
     {
         PanelTest::SetUp();
         baseline = ThreadCount();
+        const std::set<DWORD> before = ThreadIds();
         panel = OpenPanel(PanelUnderTest::kName);
+        for (DWORD id : ThreadIds()) {
+            if (before.count(id) == 0)
+                startedByOpen.insert(id);
+        }
     }
     bool BackAtBaseline() { return PumpUntil([&] { return ThreadCount() == baseline; }, 3000); }
     size_t Count(const std::string& name, WPARAM wParam, LPARAM lParam)
@@ -73,6 +119,7 @@ protected:
 
     int baseline = 0;
     HANDLE panel = NULL;
+    std::set<DWORD> startedByOpen;   // the poll thread among them
 };
 
 TEST_F(Close, FromAKnobHandler)
@@ -139,7 +186,19 @@ TEST_F(Close, WhileThePollThreadSendsToTheCaller)
             Sleep(10);
     }
     ASSERT_TRUE(pending);
-    EXPECT_TRUE(TSHWCP_Close(panel, NULL));   // ends rather than waits on the unpumped thread
+    {
+        HeldThreads pollThreads(startedByOpen);
+        ASSERT_NE(0u, pollThreads.Size());
+        EXPECT_TRUE(TSHWCP_Close(panel, NULL));
+        // The message in flight was handled inside the close, and the poll thread had ended when
+        // it returned: whatever this thread handles now is no message of the closed panel.
+        EXPECT_EQ(0u, pollThreads.Running());
+        const size_t handled = windows.Log().size();
+        MSG message;
+        while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE))
+            DispatchMessageA(&message);
+        EXPECT_EQ(handled, windows.Log().size()) << windows.Log().back();
+    }
     EXPECT_TRUE(BackAtBaseline());
     EXPECT_TRUE(PanelUnderTest::Released());
 }

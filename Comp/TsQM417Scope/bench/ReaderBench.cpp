@@ -12,6 +12,7 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <string>
 
@@ -58,11 +59,12 @@ double ThreadSeconds(HANDLE thread)
     return (k.QuadPart + u.QuadPart) / 1.0e7;
 }
 
-unsigned long long SimLost()
+// A figure of the simulated device's info, 0 when it has none.
+double SimFigure(const char* key)
 {
     std::string info = SimScope("info serial=1");
-    size_t at = info.find("lost=");
-    return at == std::string::npos ? 0 : strtoull(info.c_str() + at + 5, NULL, 10);
+    size_t at = info.find(std::string(" ") + key + "=");
+    return at == std::string::npos ? 0 : atof(info.c_str() + at + strlen(key) + 2);
 }
 
 struct StreamResult {
@@ -71,6 +73,8 @@ struct StreamResult {
     unsigned long long samples = 0;
     unsigned badBlocks = 0;
     unsigned long long lost = 0;
+    unsigned long long overflows = 0;   // reads that found samples lost in the device's FIFO
+    double longestGapMs = 0;            // the longest time with no read posted
 };
 
 StreamResult Stream(unsigned blocks, bool pacing)
@@ -83,7 +87,7 @@ StreamResult Stream(unsigned blocks, bool pacing)
     reader.StartThread(THREAD_PRIORITY_HIGHEST);
     reader.SetRing(ring.GetDescriptors(), NULL);
     reader.SetTransferSize(kBlock);
-    unsigned long long lostBefore = SimLost();
+    const double lostBefore = SimFigure("lost"), overflowsBefore = SimFigure("overflows");
     reader.Resume();   // waiting for data before the device starts
     StartDevice(95);
     CStopwatch clock;
@@ -95,9 +99,11 @@ StreamResult Stream(unsigned blocks, bool pacing)
     reader.Pause();
     result.cpu = ThreadSeconds(reader.Thread().GetHandle());
     result.samples = reader.GetSampleCount();
+    result.lost = (unsigned long long)(SimFigure("lost") - lostBefore);
+    result.overflows = (unsigned long long)(SimFigure("overflows") - overflowsBefore);
+    result.longestGapMs = SimFigure("gap");
     Vendor(VR_ACQUISITION, ACQ_STOP);
     reader.Detach();
-    result.lost = SimLost() - lostBefore;
     // A block is whole when each sample follows the one before it in the stream.
     const short* samples = ring.GetSamples();
     for (size_t k = 1; k < (size_t)blocks * kBlock; ++k) {
@@ -173,6 +179,8 @@ int main(int argc, char** argv)
     fflush(stdout);
     printf("  blocks lost: %llu (torn blocks %u, device FIFO overflow %llu samples)\n",
            top.badBlocks + (top.lost + kBlock - 1) / kBlock, top.badBlocks, top.lost);
+    printf("  longest gap between two reads: %.1f ms (the FIFO holds %.1f ms); FIFO overflows: %llu of %u blocks\n",
+           top.longestGapMs, 16384 / kTopRateBytesPerSecond * 1000, top.overflows, blocks);
 
     StreamResult unpaced = Stream(blocks, false);
     double freeRate = unpaced.samples * 2 / unpaced.seconds;

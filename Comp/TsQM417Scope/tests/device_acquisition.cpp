@@ -109,6 +109,55 @@ TEST_F(Acquisition, UnplugsAtRandomMomentsNeverHang)
     EXPECT_EQ(readersBefore, ReaderThreads());
 }
 
+TEST_F(Acquisition, ADeviceTakenAgainRunsTheProtocolInEffect)
+{
+    QM417S_Protocol asked = Protocol(250, 0, 512, 1);
+    ASSERT_TRUE(device->SetProtocol(&asked)) << std::hex << device->GetLastError();
+    QM417S_Protocol before = {};
+    device->GetProtocol(&before);
+    // Replugged, the device comes back with its power-on settings and gets its firmware again.
+    Sim("unplug serial=1");
+    Sim("plug serial=1");
+    ASSERT_TRUE(Eventually([&] { return device->Start(); }, 10000)) << std::hex << device->GetLastError();
+    QM417S_Protocol after = {};
+    device->GetProtocol(&after);
+    EXPECT_EQ(0, memcmp(&before, &after, sizeof(before)));
+    const std::string info = Sim("info serial=1");
+    EXPECT_NE(std::string::npos, info.find("divider=383 longsweep=0 freerun=1")) << info;
+    short sweep[512];
+    EXPECT_TRUE(NextSweep(device, sweep, 512)) << std::hex << device->GetLastError();
+}
+
+TEST_F(Acquisition, AReplugBetweenTwoReadsEndsTheAcquisitionWithAFailedRead)
+{
+    Begin();
+    short sweep[1024];
+    ASSERT_TRUE(NextSweep(device, sweep, 1024));
+    // No read while the device is away: the next one sees a device taken again that nobody started.
+    Sim("unplug serial=1");
+    ASSERT_TRUE(Eventually([&] { return ReaderThreads() == readersBefore; }));
+    Sim("plug serial=1");
+    ASSERT_TRUE(Eventually([&] { return ReaderThreads() == readersBefore + 1; }, 10000));
+    EXPECT_GE(SweepsUntilFailure(), 0) << "the acquisition stalled";
+    EXPECT_EQ(QM417S_ERROR_READ_FAILED, device->GetLastError());
+    EXPECT_FALSE(device->IsRunning());
+    ASSERT_TRUE(device->Start()) << std::hex << device->GetLastError();   // and it can start again
+    EXPECT_TRUE(NextSweep(device, sweep, 1024)) << std::hex << device->GetLastError();
+}
+
+TEST_F(Acquisition, AStartWithoutSettingsRunsTheProtocolReported)
+{
+    ASSERT_TRUE(device->Start()) << std::hex << device->GetLastError();
+    QM417S_Protocol reported = {};
+    device->GetProtocol(&reported);
+    EXPECT_EQ(250.0, reported.dSampleRate);
+    EXPECT_EQ(1024u, reported.uSamplesPerSweep);
+    const std::string info = Sim("info serial=1");
+    EXPECT_NE(std::string::npos, info.find("divider=383 longsweep=1 freerun=1")) << info;
+    short sweep[1024];
+    EXPECT_TRUE(NextSweep(device, sweep, 1024)) << std::hex << device->GetLastError();
+}
+
 TEST_F(Acquisition, AShortTransferEndsTheAcquisitionAfterTheEarlierSweeps)
 {
     Sim("fault serial=1;request=bulk;kind=short;nth=2");
@@ -125,6 +174,30 @@ TEST_F(Acquisition, AFailingStatusRequestIsAFailedRead)
         Sim(std::string("fault serial=1;request=0x42;") + fault);
         EXPECT_GE(SweepsUntilFailure(), 0) << fault;
         EXPECT_NE(0, device->GetLastError()) << fault;
+        Sim("clearfaults serial=1");
+    }
+}
+
+TEST_F(Acquisition, AFailedStatusRequestAmidFlowingBlocksIsReportedOnceTheBlockInHandIsGiven)
+{
+    for (const char* fault : {"kind=fail;count=2", "kind=stall;error=7"}) {
+        Begin();
+        short sweep[1024];
+        ASSERT_TRUE(NextSweep(device, sweep, 1024)) << fault;
+        // The status request of the next read fails (with its retry) while blocks keep coming:
+        // the sweeps left of the block that is there may still be given, then the failure is
+        // reported; no later block is handed out.
+        Sim(std::string("fault serial=1;request=0x42;") + fault);
+        int sweeps = 0;
+        for (double end = NowMs() + 10000; NowMs() < end; Sleep(8)) {
+            if (device->ReadSweep(sweep, 1024))
+                ++sweeps;
+            else if (device->GetLastError() != 0)
+                break;
+            ASSERT_LE(sweeps, 3) << fault << ": the failure went unreported";
+        }
+        EXPECT_EQ(QM417S_ERROR_READ_FAILED, device->GetLastError()) << fault;
+        EXPECT_FALSE(device->IsRunning()) << fault;
         Sim("clearfaults serial=1");
     }
 }

@@ -1,8 +1,12 @@
 // Counting, finding and opening devices through the exports.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <string>
+#include <thread>
 
+#include "DeviceSounds.h"
 #include "DeviceTestSupport.h"
 
 namespace {
@@ -125,6 +129,36 @@ TEST_F(Devices, ADeviceNeedingFirmwareOpensAfterItsReturn)
     QM417S_Info info;
     scope->GetInfo(&info);
     EXPECT_STREQ("S3.1.5", info.szFirmware);
+}
+
+TEST_F(DeviceSounds, AreQuietWhileACountOrAnOpenRuns)
+{
+    Sim("reset");
+    Sim(std::string("add serial=7;ramware=none;") + kQuickRenumeration);   // it comes and goes
+    const struct {
+        const char* name;
+        std::function<void()> call;
+    } calls[] = {
+        {"open", [] { EXPECT_NE(nullptr, OpenScope(7).device); }},
+        {"count", [] { EXPECT_EQ(1, QM417S_CountDevices()); }},
+    };
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.name);
+        std::atomic<bool> done(false);
+        std::thread caller([&] {
+            c.call();
+            done = true;
+        });
+        // Only a mute empties them, and only while the call runs.
+        bool quiet = false;
+        while (!quiet && !done) {
+            quiet = Sound(kEvents[0]).empty() && Sound(kEvents[1]).empty();
+            Sleep(1);
+        }
+        caller.join();
+        EXPECT_TRUE(quiet) << "the sounds were not muted while the call ran";
+        ExpectOriginals();
+    }
 }
 
 TEST_F(Devices, ADeviceWithoutItsSamplePipeIsRefusedAndAGoodOneOpensLater)

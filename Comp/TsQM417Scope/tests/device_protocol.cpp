@@ -153,6 +153,27 @@ TEST_F(OpenDevice, StartAndStopSendTheirControlSequences)
     EXPECT_STREQ("Acquisition is not running.", text);
 }
 
+TEST_F(OpenDevice, NewSettingsWhileRunningAreRefusedAndTheAcquisitionGoesOn)
+{
+    const QM417S_Protocol running = Apply(Protocol(1000, 0, 1024, 1));
+    ASSERT_TRUE(device->Start());
+    Sim("clearlog");
+    QM417S_Protocol other = Protocol(250, QM417S_FLAG_TRIGGERED, 512, 2);
+    EXPECT_FALSE(device->SetProtocol(&other));
+    EXPECT_EQ(QM417S_ERROR_RUNNING, device->GetLastError());
+    EXPECT_EQ("Acquisition is running.", ErrorText(device->GetLastError()));
+    EXPECT_TRUE(LastSettings().empty());   // the device was not touched
+    QM417S_Protocol inEffect = {};
+    device->GetProtocol(&inEffect);
+    EXPECT_EQ(0, memcmp(&running, &inEffect, sizeof(running)));
+    EXPECT_TRUE(device->IsRunning());
+    short sweep[1024];
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(NextSweep(device, sweep, 1024)) << i << std::hex << " " << device->GetLastError();
+    ASSERT_TRUE(device->Stop());
+    EXPECT_TRUE(device->SetProtocol(&other)) << std::hex << device->GetLastError();
+}
+
 TEST_F(OpenDevice, SweepsAreTheDeviceValuesTimesFourOnceABlockIsThere)
 {
     Apply(Protocol(1000, QM417S_FLAG_TRIGGERED, 1024, 2));
@@ -173,6 +194,33 @@ TEST_F(OpenDevice, SweepsAreTheDeviceValuesTimesFourOnceABlockIsThere)
     EXPECT_EQ(32767, sweep[1030 - 1024]);   // saturated
     EXPECT_EQ(SimScopeSequenceSample(block, 1024 + 7) * 4, sweep[7]);
     EXPECT_EQ((std::vector<int>{0}), AcquisitionControls());   // no re-arm when triggered
+}
+
+TEST_F(OpenDevice, EachTriggerGivesOneBlock)
+{
+    for (UINT perBlock : {1u, 3u}) {
+        SCOPED_TRACE(perBlock);
+        Apply(Protocol(1000, QM417S_FLAG_TRIGGERED, 1024, perBlock));
+        ASSERT_TRUE(device->Start());
+        short sweep[1024];
+        for (int trigger = 0; trigger < 3; ++trigger) {
+            SCOPED_TRACE(trigger);
+            Sim("clearlog");
+            ASSERT_TRUE(device->TriggerSweep());
+            const std::string line = LogLines({"OUT req=0x41", "trigger block="}).at(0);
+            const unsigned long long block = strtoull(line.c_str() + line.find("block=") + 6, nullptr, 10);
+            for (UINT i = 0; i < perBlock; ++i) {
+                ASSERT_TRUE(NextSweep(device, sweep, 1024)) << std::hex << device->GetLastError();
+                EXPECT_EQ(SimScopeSequenceSample(block, i * 1024) * 4, sweep[0]) << i;
+            }
+            // The reader goes for the next block at once: when its transfer has come back, what
+            // it brought (nothing, as no trigger came) is no sweep.
+            ASSERT_TRUE(Eventually([] { return LogLines({"bulk IN"}).size() >= 2; }, 10000));
+            EXPECT_FALSE(device->ReadSweep(sweep, 1024)) << LogLines({"bulk IN"}).at(1);
+            EXPECT_EQ(0, device->GetLastError());
+        }
+        ASSERT_TRUE(device->Stop());
+    }
 }
 
 TEST_F(OpenDevice, AFreeRunningBlockIsReArmedAfterItsLastSweep)

@@ -1,61 +1,10 @@
 // The device-sound mute and the FPGA image path.
 #include <memory>
 
+#include "DeviceSounds.h"
 #include "ShellEvents.h"
 #include "SoundEventMute.h"
 #include "TransportTestSupport.h"
-
-namespace {
-
-const char* const kEvents[] = {"DeviceConnect", "DeviceDisconnect"};
-const char* const kSounds[] = {"connect.wav", "disconnect.wav"};
-
-std::string EventKey(const char* event)
-{
-    return std::string("AppEvents\\Schemes\\Apps\\.Default\\") + event;
-}
-
-std::string Sound(const char* event)
-{
-    char sound[MAX_PATH];
-    GetDefaultEventSound(event, sound, sizeof(sound));
-    return sound;
-}
-
-// The two events with known sounds; what was there before comes back at the end.
-class DeviceSounds : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        for (int i = 0; i < 2; ++i) {
-            had[i] = GetDefaultEventSound(kEvents[i], before[i], MAX_PATH) != FALSE;
-            HKEY key = NULL;
-            RegCreateKeyExA(HKEY_CURRENT_USER, (EventKey(kEvents[i]) + "\\.Current").c_str(), 0, NULL, 0,
-                            KEY_ALL_ACCESS, NULL, &key, NULL);
-            RegCloseKey(key);
-            ASSERT_TRUE(SetDefaultEventSound(kEvents[i], kSounds[i]));
-        }
-    }
-    void TearDown() override
-    {
-        for (int i = 0; i < 2; ++i) {
-            if (had[i])
-                SetDefaultEventSound(kEvents[i], before[i]);
-            else
-                RegDeleteTreeA(HKEY_CURRENT_USER, EventKey(kEvents[i]).c_str());
-        }
-    }
-    void ExpectOriginals()
-    {
-        for (int i = 0; i < 2; ++i)
-            EXPECT_EQ(kSounds[i], Sound(kEvents[i])) << kEvents[i];
-    }
-
-    bool had[2] = {};
-    char before[2][MAX_PATH] = {};
-};
-
-}  // namespace
 
 TEST_F(DeviceSounds, AreQuietWhileMutedAndBackAfterwards)
 {

@@ -219,17 +219,20 @@ TEST_F(ScopeDevice, WithoutPacingTenSecondsOfSignalComeAtOnce)
     EXPECT_GE(BlockOf(samples), 0);
 }
 
-TEST_F(ScopeDevice, TriggeredBlocksBeginAtTheTriggerAndABlockEndsWithTheBuffer)
+TEST_F(ScopeDevice, EachTriggerStartsOneBlockThatOneReadTakes)
 {
     WDU_DEVICE_HANDLE device = Open("ramware=S3.1.5;pacing=0;buffer=4096");
     StartAcquisition(device, 95, false);
     std::vector<short> samples(1024);
     EXPECT_EQ((DWORD)WD_TIME_OUT_EXPIRED, ReadSamples(device, samples, nullptr, 100));   // armed, no trigger
-    ASSERT_EQ((DWORD)WD_STATUS_SUCCESS, VendorOut(device, 0x41, 0, 0));
-    ASSERT_EQ((DWORD)WD_STATUS_SUCCESS, ReadSamples(device, samples));
-    ASSERT_EQ((DWORD)WD_STATUS_SUCCESS, ReadSamples(device, samples));
-    EXPECT_EQ((DWORD)WD_TIME_OUT_EXPIRED, ReadSamples(device, samples, nullptr, 100));   // 2048 of 2048 read
-    EXPECT_EQ(1u, LogLines({"req=0x41", "trigger block="}).size());
+    for (int trigger = 1; trigger <= 2; ++trigger) {
+        ASSERT_EQ((DWORD)WD_STATUS_SUCCESS, VendorOut(device, 0x41, 0, 0));
+        ASSERT_EQ((DWORD)WD_STATUS_SUCCESS, ReadSamples(device, samples));
+        EXPECT_EQ(SimScopeSequenceSample(trigger, 0), samples[0]);
+        // The buffer holds room for more, but the block was that one transfer.
+        EXPECT_EQ((DWORD)WD_TIME_OUT_EXPIRED, ReadSamples(device, samples, nullptr, 100)) << trigger;
+    }
+    EXPECT_EQ(2u, LogLines({"req=0x41", "trigger block="}).size());
 }
 
 TEST_F(ScopeDevice, StreamingLosesAndCountsWhatOverflowsItsFifoWhileNoReadIsPosted)
@@ -244,6 +247,10 @@ TEST_F(ScopeDevice, StreamingLosesAndCountsWhatOverflowsItsFifoWhileNoReadIsPost
     size_t at = info.find("lost=");
     ASSERT_NE(std::string::npos, at) << info;
     EXPECT_GE(strtoull(info.c_str() + at + 5, nullptr, 10), 50000ull - 4096 - 1024) << info;
+    EXPECT_NE(std::string::npos, info.find(" overflows=1 ")) << info;   // one read found samples lost
+    at = info.find(" gap=");
+    ASSERT_NE(std::string::npos, at) << info;
+    EXPECT_GE(atof(info.c_str() + at + 5), 50.0) << info;   // no read was posted while the host slept
 }
 
 TEST_F(ScopeDevice, AStreamingReadWaitingForItsSamplesTakesThemAsTheyComeAndLosesNone)
