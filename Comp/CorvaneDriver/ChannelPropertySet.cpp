@@ -426,16 +426,7 @@ BOOL CChannelPropertySet::SetEnableWithLevel(int enableId, int levelId, BOOL b, 
 {
     CProperty* enable = Checked(enableId, mode);
     CProperty* level = Checked(levelId, mode);
-    if (!enable || !level)
-        return FALSE;
-    const double wasOn = enable->GetValue();
-    bool ok = SetBool(enable, m_nChannel, b ? 1 : 0);
-    if (!SetLive(level, m_nChannel, b != FALSE)) {
-        // The amplifier refused the level: it runs in the old state, which the switch reports.
-        enable->SetValue(wasOn);
-        return FALSE;
-    }
-    return ToBOOL(ok);
+    return enable && level && SetSwitchWithLevel(enable, level, m_nChannel, b != FALSE);
 }
 
 BOOL CChannelPropertySet::SetHoldingEnable(BOOL b, UINT mode)

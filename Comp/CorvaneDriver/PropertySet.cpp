@@ -567,6 +567,19 @@ bool CPropertySet::ForceWrite(CProperty* p) { return ForceWriteAt(p, NO_DIGIT); 
 bool CPropertySet::SetLive(CProperty* p, int channel, bool on) { return SetLiveAt(p, channel, on); }
 bool CPropertySet::SetLive(CProperty* p, bool on) { return SetLiveAt(p, NO_DIGIT, on); }
 
+bool CPropertySet::SetSwitchWithLevel(CProperty* enable, CProperty* level, int channel, bool on)
+{
+    if (enable == NULL || level == NULL)
+        return SetError(TSC_ERROR_PROPERTY_NOT_FOUND);
+    const double wasOn = enable->GetValue();
+    const bool ok = SetBool(enable, channel, on ? 1 : 0);
+    if (!SetLive(level, channel, on)) {
+        enable->SetValue(wasOn);
+        return false;
+    }
+    return ok;
+}
+
 bool CPropertySet::GetValueTable(CProperty* property, double* values, UINT* count, bool reciprocal)
 {
     if (property == NULL)
