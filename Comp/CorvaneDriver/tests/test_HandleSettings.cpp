@@ -361,6 +361,31 @@ TEST_F(DemoSettings, ScaledOutputsFollowTheMode)
     EXPECT_EQ(entry.dGain, 50.0);
 }
 
+TEST_F(DemoSettings, SignalsWhoseNamesEndInABlankKeepTheirMemoryThroughAFile)
+{
+    // "10mV DC Test signal " and "Ground ": their cache sections are named with the blank.
+    const struct {
+        UINT signal;
+        double gain;
+    } used[] = {{16, 20}, {17, 50}};
+    for (const auto& u : used) {
+        ASSERT_TRUE(handle.SetScaledOutputSignal(u.signal, 0, TSC_MODE_ICLAMP));
+        ASSERT_TRUE(handle.SetScaledOutputGain(u.gain, 0, TSC_MODE_ICLAMP));
+    }
+    ASSERT_TRUE(handle.SetScaledOutputSignal(2, 0, TSC_MODE_ICLAMP));
+    ASSERT_TRUE(handle.SaveProperties(file.Path(), NULL, TRUE));
+
+    CAmplifierHandle fresh(new CDemoDevice());
+    ASSERT_TRUE(fresh.Open("Demo", TRUE));
+    ASSERT_TRUE(fresh.LoadProperties(file.Path(), NULL, TRUE)) << fresh.GetLastError();
+    for (const auto& u : used) {
+        TSC_ScaledOutputCacheEntry entry = {};
+        EXPECT_TRUE(fresh.GetScaledOutputCacheSettings(&entry, u.signal, 0, TSC_MODE_ICLAMP));
+        EXPECT_TRUE(entry.bInUse) << u.signal;
+        EXPECT_EQ(u.gain, entry.dGain) << u.signal;
+    }
+}
+
 TEST_F(DemoSettings, RegistryStoreIsBelowTheMakersRootByDefault)
 {
     std::string appKey = "HandleTest_" + std::to_string(GetCurrentProcessId());
