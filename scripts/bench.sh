@@ -15,6 +15,7 @@ echo "load: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"   # the figures 
 # program (relative to bin/) and its arguments
 benchmarks=(
   "settings_benchmark.exe 5"         # full settings file: load and save on the demo amplifier
+  "simamp/command_benchmark.exe 2000" # CPU time per sent command on the simulated amplifier
   "simscope/qm417_reader_bench.exe"  # acquisition reader on the simulated scope device
   "corvane_poll_bench.exe 5"         # control program's CPU time per poll period
   "corvane_soak_bench.exe 5"         # control program's memory, handles and objects (60: long run)

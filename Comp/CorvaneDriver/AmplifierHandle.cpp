@@ -26,6 +26,11 @@ CAmplifierHandle::CAmplifierHandle(CAmplifierDevice* device) : m_pDevice(device)
         m_outputs[output].Init(d, output, &m_channels[0], &m_channels[1]);
     for (int output = 0; output < OUTPUT_COUNT; ++output)
         m_caches[output].Bind(output, &m_outputs[output]);
+    // A loaded meter signal is judged in the present mode of the meter's channel.
+    m_system.SetMeterSignalRule([this](UINT meter, UINT signal) {
+        UINT mode;
+        return m_channels[meter / 2].GetMode(&mode) && IsMeterSignalAllowed(signal, mode);
+    });
 
     // A set whose initialisation failed keeps its 9009; the others start without the codes
     // that building their rules left behind.

@@ -311,6 +311,9 @@ private:
     CScaledOutputPropertySet* OutputSet(UINT output);
     // FALSE with 9013 for a mode above 5 or 9014 for a signal above 17: the caches index by both.
     BOOL CheckModeAndSignal(UINT mode, UINT signal);
+    // The meter export's rule: no resistance in IZERO, and no channel's current while that
+    // channel's track is on in the mode.
+    bool IsMeterSignalAllowed(UINT signal, UINT mode);
 
     bool IsPresent(UINT channel, bool aux);
     // Runs call unless the channel set of (channel, mode) is in HVIC while a scaled output shows

@@ -426,16 +426,7 @@ BOOL CChannelPropertySet::SetEnableWithLevel(int enableId, int levelId, BOOL b, 
 {
     CProperty* enable = Checked(enableId, mode);
     CProperty* level = Checked(levelId, mode);
-    if (!enable || !level)
-        return FALSE;
-    const double wasOn = enable->GetValue();
-    bool ok = SetBool(enable, m_nChannel, b ? 1 : 0);
-    if (!SetLive(level, m_nChannel, b != FALSE)) {
-        // The amplifier refused the level: it runs in the old state, which the switch reports.
-        enable->SetValue(wasOn);
-        return FALSE;
-    }
-    return ToBOOL(ok);
+    return enable && level && SetSwitchWithLevel(enable, level, m_nChannel, b != FALSE);
 }
 
 BOOL CChannelPropertySet::SetHoldingEnable(BOOL b, UINT mode)
@@ -475,7 +466,10 @@ BOOL CChannelPropertySet::SetTrackEnable(BOOL b, UINT mode)
     }
     const BYTE wasOn = enable->GetValueAsBool();
     const bool levelWasLive = level->IsLive();
-    bool ok = SetBool(enable, m_nChannel, b ? 1 : 0);
+    // A refused switch leaves the amplifier tracking as before: the holding command stays with
+    // whichever level drove it, and so does the track level's live flag.
+    if (!SetBool(enable, m_nChannel, b ? 1 : 0))
+        return FALSE;
     level->SetLiveFlag(b != FALSE);
     // Track and holding share the holding command: switching track off hands it back to the
     // holding level, or to 0 while holding is off.
@@ -489,7 +483,7 @@ BOOL CChannelPropertySet::SetTrackEnable(BOOL b, UINT mode)
         SetError(error);
         return FALSE;
     }
-    return ToBOOL(ok);
+    return TRUE;
 }
 
 BOOL CChannelPropertySet::SetTrackLevel(double v, UINT mode)

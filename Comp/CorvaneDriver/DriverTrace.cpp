@@ -12,7 +12,8 @@ int s_traceLevel = 1;
 
 void TSC_TraceAtLevel(UINT level, const char* text)
 {
-    if (s_traceLevel != 0 && INT64(level) <= s_traceLevel)
+    // Every command writes several lines: they are not even built while nothing hears them.
+    if (s_traceLevel != 0 && INT64(level) <= s_traceLevel && TSU_TraceIsHeard())
         TSU_TraceText(text);
 }
 

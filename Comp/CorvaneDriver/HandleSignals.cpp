@@ -180,20 +180,25 @@ BOOL CAmplifierHandle::GetSignalScaleFactor(double* scale, UINT signal)
 
 /* ---- Meters ------------------------------------------------------------------------------- */
 
-BOOL CAmplifierHandle::SetMeterSignal(UINT meter, UINT signal, UINT mode)
+bool CAmplifierHandle::IsMeterSignalAllowed(UINT signal, UINT mode)
 {
-    bool resistance = signal == SIGNAL_HS2_POTENTIAL || signal == SIGNAL_HS2_CURRENT ||
-                      signal == METER_RESISTANCE_1 || signal == METER_CURRENT_2;
-    if (resistance && mode == TSC_MODE_IZERO)
-        return SetError(TSC_ERROR_INVALID_METER);
+    if (mode == TSC_MODE_IZERO && CSystemPropertySet::IsResistanceSignal(signal))
+        return false;
     // A channel's current cannot be metered while its track drives the holding command.
     if (signal == SIGNAL_HS2_CURRENT || signal == METER_CURRENT_2) {
         UINT channel = signal == SIGNAL_HS2_CURRENT ? 0 : 1;
         CChannelPropertySet* set = ChannelSet(channel, mode);
         BOOL track = FALSE;
         if (set != NULL && set->GetTrackEnable(&track, mode) && track)
-            return SetError(TSC_ERROR_INVALID_METER);
+            return false;
     }
+    return true;
+}
+
+BOOL CAmplifierHandle::SetMeterSignal(UINT meter, UINT signal, UINT mode)
+{
+    if (!IsMeterSignalAllowed(signal, mode))
+        return SetError(TSC_ERROR_INVALID_METER);
     return Run(&m_system, &CSystemPropertySet::SetMeterSignal, meter, signal);
 }
 

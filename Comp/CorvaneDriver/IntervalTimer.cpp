@@ -49,7 +49,8 @@ BOOL CIntervalTimer::IsExpired() const
 
 void CIntervalTimer::WaitUntilElapsed(UINT ms) const
 {
-    DWORD elapsed = GetElapsed();
-    if (elapsed < ms)
+    // The tick count moves in steps, and a sleep may end before it has caught up: the wait goes
+    // on until the timer itself reads the time as passed.
+    for (DWORD elapsed = GetElapsed(); elapsed < ms; elapsed = GetElapsed())
         m_clock->sleep(ms - elapsed);
 }

@@ -20,7 +20,8 @@ public:
     void Start(UINT intervalMs);
     DWORD GetElapsed() const;
     BOOL IsExpired() const;
-    // Sleeps for whatever is left of ms since the start; returns at once when it has passed.
+    // Sleeps for whatever is left of ms since the start, until the timer reads it as passed;
+    // returns at once when it has passed.
     void WaitUntilElapsed(UINT ms) const;
     void WaitForInterval() const { WaitUntilElapsed(m_dwInterval); }
     DWORD GetInterval() const { return m_dwInterval; }

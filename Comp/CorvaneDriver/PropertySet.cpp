@@ -68,9 +68,10 @@ private:
     bool m_live;
 };
 
-// An offset lies within the side's device codes; a side without codes of its own (the HVIC
-// offset, which stands in for the holding level's) within those of the 16-bit converter.
-bool OffsetFitsConverter(CProperty* property, long offset)
+// An offset corrects the converter's zero by a little: one beyond an eighth of the span of the
+// side's device codes (of the 16-bit converter for a side without codes of its own, the HVIC
+// offset) is no calibration, and would shift every value by that much of full scale.
+bool IsPlausibleOffset(CProperty* property, long offset)
 {
     TSC_Range range;
     property->GetRange(&range);
@@ -79,7 +80,8 @@ bool OffsetFitsConverter(CProperty* property, long offset)
         low = -32768;
         high = 32767;
     }
-    return offset >= low && offset <= high;
+    const long bound = (high - low) / 8;
+    return offset >= -bound && offset <= bound;
 }
 
 }  // namespace
@@ -503,7 +505,7 @@ bool CPropertySet::ReadCalibration(CProperty* property, int channel, char letter
         property->SetScale(scale);
     } else {
         long offset = strtol(reply, NULL, 10);
-        if (!OffsetFitsConverter(property, offset))
+        if (!IsPlausibleOffset(property, offset))
             return SetError(TSC_ERROR_OUT_OF_RANGE);
         property->SetDacOffset((int)offset);
     }
@@ -566,6 +568,19 @@ bool CPropertySet::ForceWrite(CProperty* p, int channel) { return ForceWriteAt(p
 bool CPropertySet::ForceWrite(CProperty* p) { return ForceWriteAt(p, NO_DIGIT); }
 bool CPropertySet::SetLive(CProperty* p, int channel, bool on) { return SetLiveAt(p, channel, on); }
 bool CPropertySet::SetLive(CProperty* p, bool on) { return SetLiveAt(p, NO_DIGIT, on); }
+
+bool CPropertySet::SetSwitchWithLevel(CProperty* enable, CProperty* level, int channel, bool on)
+{
+    if (enable == NULL || level == NULL)
+        return SetError(TSC_ERROR_PROPERTY_NOT_FOUND);
+    const double wasOn = enable->GetValue();
+    const bool ok = SetBool(enable, channel, on ? 1 : 0);
+    if (!SetLive(level, channel, on)) {
+        enable->SetValue(wasOn);
+        return false;
+    }
+    return ok;
+}
 
 bool CPropertySet::GetValueTable(CProperty* property, double* values, UINT* count, bool reciprocal)
 {

@@ -82,6 +82,10 @@ public:
     bool ForceWrite(CProperty* property);
     bool SetLive(CProperty* property, int channel, bool on);
     bool SetLive(CProperty* property, bool on);
+    // An on/off switch without a command of its own that takes its level live with it (holding,
+    // bridge, output zero): the switch is cached, then SetLive of the level. A refused level
+    // leaves the amplifier as it was, and the switch too.
+    bool SetSwitchWithLevel(CProperty* enable, CProperty* level, int channel, bool on);
 
     // NULL values: the number of entries into *count. Otherwise the entries (or reciprocals,
     // where an entry below the epsilon fails with 9025 after the entries before it).

@@ -269,11 +269,7 @@ BOOL CScaledOutputPropertySet::SetZeroEnable(BOOL enable, UINT mode)
 {
     CProperty* flag = Checked(TSC_PROP_SIGNAL_ZERO_ENBL, mode);
     CProperty* level = flag ? Checked(TSC_PROP_SIGNAL_ZERO_LEVEL, mode) : NULL;
-    if (level == NULL)
-        return FALSE;
-    const int digit = OutputDigit(mode);
-    bool ok = SetBool(flag, digit, enable ? 1 : 0);
-    return SetLive(level, digit, enable != FALSE) && ok;
+    return level && SetSwitchWithLevel(flag, level, OutputDigit(mode), enable != FALSE);
 }
 
 BOOL CScaledOutputPropertySet::GetZeroEnable(BOOL* enable, UINT mode)
@@ -315,10 +311,13 @@ BOOL CScaledOutputPropertySet::SetZero(BOOL enable, double level, UINT mode)
     if (!isfinite(level))
         return SetError(TSC_ERROR_OUT_OF_RANGE);
     const int digit = OutputDigit(mode);
+    const double wasOn = flag->GetValue();
+    const double wasLevel = zero->GetValue();
+    const bool wasLive = zero->IsLive();
     bool ok = SetBool(flag, digit, enable ? 1 : 0);
     const double sent = enable ? level : 0.0;
     // While zero is off the amplifier holds offset 0, whatever level is cached.
-    const double held = zero->IsLive() ? zero->GetValue() : 0.0;
+    const double held = wasLive ? wasLevel : 0.0;
     if (MayUseCache(zero) && Equal(held, sent)) {
         // The amplifier holds that offset already. The level still follows the switch, so
         // that later level changes reach the amplifier exactly while zero is on.
@@ -328,7 +327,13 @@ BOOL CScaledOutputPropertySet::SetZero(BOOL enable, double level, UINT mode)
     }
     zero->SetLiveFlag(true);
     zero->SetValue(sent);
-    ok = ForceWrite(zero, digit) && ok;
+    if (!ForceWrite(zero, digit)) {
+        // Refused: the amplifier keeps its offset, and switch and level go on reporting it.
+        flag->SetValue(wasOn);
+        zero->SetValue(wasLevel);
+        zero->SetLiveFlag(wasLive);
+        return FALSE;
+    }
     zero->SetValue(level);
     zero->SetLiveFlag(enable != FALSE);
     return ok;

@@ -40,19 +40,13 @@ void MeterSection(char (&section)[512], const char* prefix, UINT mode)
         TSU_StrPrintf(section, sizeof section, "CACHE_METER\\%s", TSC_ModeName(mode));
 }
 
-// The signal codes whose value is a resistance; they never switch an attenuator.
-bool IsResistanceSignal(UINT signal)
-{
-    return signal == 8 || signal == 9 || signal == 18 || signal == 19;
-}
-
 // What the meter export accepts in a mode (a resistance cannot be metered in IZERO), or the
 // memory's mark of an empty entry.
 bool IsMeterSignalAllowed(int signal, UINT mode)
 {
     if (signal == CSystemPropertySet::EMPTY_METER_SIGNAL)
         return true;
-    return signal >= 0 && !(mode == TSC_MODE_IZERO && IsResistanceSignal((UINT)signal));
+    return signal >= 0 && !(mode == TSC_MODE_IZERO && CSystemPropertySet::IsResistanceSignal((UINT)signal));
 }
 
 }  // namespace
@@ -177,6 +171,12 @@ CProperty* CSystemPropertySet::MeterProperty(int firstId, UINT meter)
         return NULL;
     }
     return Checked(firstId + (int)meter);
+}
+
+bool CSystemPropertySet::IsResistanceSignal(UINT signal)
+{
+    // They never switch an attenuator either.
+    return signal == 8 || signal == 9 || signal == 18 || signal == 19;
 }
 
 BOOL CSystemPropertySet::SetMeterSignal(UINT meter, UINT signal)
@@ -404,8 +404,16 @@ BOOL CSystemPropertySet::ApplySettings()
     SetCacheEnable(false);
     auto cached = [this](int id) { return FindProperty(id, TSC_MODE_ANY)->GetValueAsUInt(); };
     BOOL ok = TRUE;
-    for (UINT m = 0; m < TSC_METER_COUNT; ++m)
-        ok = SetMeterSignal(m, cached(TSC_PROP_METER_SIGNAL_1 + (int)m)) && ok;
+    bool refused = false;
+    for (UINT m = 0; m < TSC_METER_COUNT; ++m) {
+        // A stored signal that the meter export would refuse now never reaches the amplifier.
+        CProperty* signal = FindProperty(TSC_PROP_METER_SIGNAL_1 + (int)m, TSC_MODE_ANY);
+        if (m_meterSignalRule && !m_meterSignalRule(m, signal->GetValueAsUInt())) {
+            signal->SetValue(signal->GetDefault());
+            refused = true;
+        }
+        ok = SetMeterSignal(m, signal->GetValueAsUInt()) && ok;
+    }
     for (UINT m = 0; m < TSC_METER_COUNT; ++m)
         ok = SetMeterAttenuatorEnable(m, cached(TSC_PROP_METER_ATTEN_ENBL_1 + (int)m)) && ok;
     ok = SetSyncOutput(cached(TSC_PROP_SYNCOUTPUT)) && ok;
@@ -421,6 +429,8 @@ BOOL CSystemPropertySet::ApplySettings()
     ok = GetManufactureDate(date, TEXT_LENGTH) && ok;
     if (!ok)
         SetError(TSC_ERROR_INIT_FAILED);
+    else if (refused)
+        ok = SetError(TSC_ERROR_INVALID_METER);
     SetCacheEnable(true);
     return ok;
 }

@@ -7,6 +7,8 @@
 //
 // Every operation reaches its property through the checked path (device-wide channel code 3,
 // TSC_MODE_ANY), so a property that fails the test is neither sent nor changed.
+#include <functional>
+
 #include "IntervalTimer.h"
 #include "PropertySet.h"
 
@@ -50,11 +52,19 @@ public:
     BOOL LoadMeterMemory(const char* prefix, const char* file);
     BOOL SaveMeterMemory(const char* prefix, const char* file);
     // Sends the cached meter signals and attenuators, sync output and scope mode, and reads the
-    // device texts, with the cache off; 9009 when a step failed. Leaves caching on.
+    // device texts, with the cache off; 9009 when a step failed. A meter signal that the rule
+    // refuses is replaced by the meter's default, with 9015. Leaves caching on.
     BOOL ApplySettings();
 
     // Empties the meter-signal memory and resets the amplifier ("<L>").
     BOOL Reset();
+
+    // The signal codes whose value is a resistance: the meter export refuses them in IZERO.
+    static bool IsResistanceSignal(UINT signal);
+    // Whether a meter may show a signal now, as the meter export judges it; the handle gives
+    // the rule, and a load sends only signals it allows.
+    typedef std::function<bool(UINT meter, UINT signal)> MeterSignalRule;
+    void SetMeterSignalRule(MeterSignalRule rule) { m_meterSignalRule = rule; }
 
     // Meters 0 to 3; another meter fails with 9015. The codes are the amplifier's own meter
     // signal codes and are not checked against the scaled-output signal list.
@@ -129,6 +139,7 @@ private:
 
     CIntervalTimer m_switchingHoldOff;
     int m_meterSignals[TSC_METER_COUNT][TSC_MODE_COUNT];
+    MeterSignalRule m_meterSignalRule;
 };
 
 // A meter's raw count, mantissa x 10^exponent: a negative exponent divides (truncating toward

@@ -33,9 +33,10 @@ void CancelRead(HANDLE handle)
 
 } // namespace
 
-CHIDDevice::CHIDDevice()
+CHIDDevice::CHIDDevice(DWORD replySettleMs)
     : m_inputLength(0), m_outputLength(0), m_lastError(0), m_readPending(false),
-      m_disconnected(true), m_lastReadStatus(0), m_readOutstanding(false)
+      m_disconnected(true), m_lastReadStatus(0), m_readOutstanding(false),
+      m_replySettleMs(replySettleMs), m_owedReplies(0), m_lastActivity(0)
 {
     ZeroMemory(&m_overlapped, sizeof m_overlapped);
 }
@@ -141,6 +142,7 @@ int CHIDDevice::Read(char* buffer, int size, unsigned timeoutMs)
         return -1;
     }
     const DWORD start = GetTickCount();
+    m_lastActivity = start;
     if (m_disconnected || !m_readPending)
         StartRead(NULL);
 
@@ -172,12 +174,17 @@ int CHIDDevice::Read(char* buffer, int size, unsigned timeoutMs)
             const int copied = payload < static_cast<DWORD>(size) ? static_cast<int>(payload) : size;
             memcpy(buffer, m_input.GetData() + 1, copied);
             m_readPending = false;
+            if (m_owedReplies > 0)
+                --m_owedReplies;
+            m_lastActivity = GetTickCount();
             StartRead(NULL);
             return copied;
         }
     } while (GetTickCount() - start < timeoutMs);
 
+    // The answer may still come: the next write waits for it (SettleLateReplies).
     m_lastError = TSHID_ERROR_READ_TIMEOUT;
+    m_lastActivity = GetTickCount();
     m_readPending = false;
     EndOutstandingRead();
     if (m_input.GetCount() > 0)
@@ -199,10 +206,14 @@ bool CHIDDevice::Write(const char* payload, int length)
         memcpy(report + 1, payload, copied);
         ZeroMemory(report + 1 + copied, reportLength - 1 - copied);
     }
+    SettleLateReplies();
     DiscardEarlierReports();
     DWORD written = 0;
-    if (WriteFile(m_write.Get(), report, reportLength, &written, NULL) && written == reportLength)
+    if (WriteFile(m_write.Get(), report, reportLength, &written, NULL) && written == reportLength) {
+        m_owedReplies = 1;
+        m_lastActivity = GetTickCount();
         return true;
+    }
 
     // A write that fails after a good exchange or a time-out means the device has gone.
     switch (m_lastError) {
@@ -218,6 +229,34 @@ bool CHIDDevice::Write(const char* payload, int length)
         break;
     }
     return false;
+}
+
+void CHIDDevice::SettleLateReplies()
+{
+    // A command that timed out may still be answered, just after the next command went out,
+    // where its answer would be taken for that command's. Its answer is awaited here and given
+    // up instead; a device quiet for the settle time has lost it. The outcome of these reads is
+    // no error of the write.
+    const int lastError = m_lastError;
+    if (m_owedReplies > 0 && !m_disconnected && m_read.IsValid()) {
+        if (!m_readPending)
+            StartRead(NULL);
+        while (m_owedReplies > 0 && GetTickCount() - m_lastActivity < m_replySettleMs &&
+               TSHID_JudgeReadStatus(m_lastReadStatus) == TSHID_READ_POLL) {
+            if (PollRead() == 0) {
+                if (!m_readOutstanding)
+                    break;   // the read failed: nothing more will come on it
+                Sleep(kPollSleepMs);
+                continue;
+            }
+            if (m_input.GetData()[0] == 0)
+                --m_owedReplies;
+            m_lastActivity = GetTickCount();
+            StartRead(NULL);
+        }
+    }
+    m_owedReplies = 0;
+    m_lastError = lastError;
 }
 
 void CHIDDevice::DiscardEarlierReports()

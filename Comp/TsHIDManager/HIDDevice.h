@@ -10,7 +10,11 @@
 class CHIDDevice : public TSHID_HIDDevice
 {
 public:
-    CHIDDevice();
+    // How long the device must stay quiet before a command that follows one still unanswered
+    // goes out: an answer later than this is taken as lost.
+    static const DWORD kReplySettleMs = 250;
+
+    explicit CHIDDevice(DWORD replySettleMs = kReplySettleMs);
     ~CHIDDevice() override;
 
     bool Attach(HANDLE writeHandle, HANDLE readHandle, unsigned* inputPayloadLength,
@@ -30,6 +34,9 @@ private:
     void EndOutstandingRead();
     // Gives up every report that arrived before the command about to be written.
     void DiscardEarlierReports();
+    // Reads off the answers still owed to earlier commands, until none is owed or the device has
+    // been quiet for the settle time.
+    void SettleLateReplies();
     void CloseHandles();
 
     CDeviceHandle m_write;
@@ -44,4 +51,7 @@ private:
     CHeapArray<BYTE> m_input;
     CHeapArray<BYTE> m_output;
     bool m_readOutstanding;    // the system may still write m_overlapped and m_input
+    DWORD m_replySettleMs;
+    int m_owedReplies;         // commands written whose answer has not been taken
+    DWORD m_lastActivity;      // tick count of the last write, read end or report read off
 };

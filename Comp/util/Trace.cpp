@@ -93,6 +93,26 @@ HWND Viewer()
     return g_viewer;
 }
 
+// The debugger output is heard by a debugger of the process or by a debug output monitor, which
+// keeps the "buffer ready" event while it listens. Looking for the event is itself a trip through
+// the system, so its answer is kept for a while; the answers of racing threads are all good.
+bool DebugOutputIsHeard()
+{
+    if (IsDebuggerPresent())
+        return true;
+    static volatile LONG s_monitor = -1;   // -1: not looked for yet
+    static volatile DWORD s_lookedAt;
+    const DWORD now = GetTickCount();
+    if (s_monitor < 0 || now - s_lookedAt >= TSU_TRACE_MONITOR_RECHECK_MS) {
+        HANDLE ready = OpenEventA(SYNCHRONIZE, FALSE, "DBWIN_BUFFER_READY");
+        if (ready != NULL)
+            CloseHandle(ready);
+        s_lookedAt = now;
+        s_monitor = ready != NULL;
+    }
+    return s_monitor > 0;
+}
+
 }  // namespace
 
 void TSU_TraceOutput(const char* line)
@@ -102,7 +122,8 @@ void TSU_TraceOutput(const char* line)
     AppendToLog(line);
     HWND viewer = Viewer();
     if (viewer == NULL) {
-        OutputDebugStringA(line);
+        if (DebugOutputIsHeard())
+            OutputDebugStringA(line);
         return;
     }
     COPYDATASTRUCT packet;
@@ -114,6 +135,11 @@ void TSU_TraceOutput(const char* line)
     DWORD_PTR answer = 0;
     SendMessageTimeoutA(viewer, WM_COPYDATA, 0, (LPARAM)&packet, SMTO_NORMAL | SMTO_ABORTIFHUNG,
                         TSU_TRACE_SEND_TIMEOUT_MS, &answer);
+}
+
+BOOL TSU_TraceIsHeard()
+{
+    return g_logPath[0] != '\0' || Viewer() != NULL || DebugOutputIsHeard();
 }
 
 int TSU_TraceV(const char* format, va_list args)

@@ -1,8 +1,10 @@
 #pragma once
 // Diagnostic lines: each one goes to the log file when one is set, then to the trace viewer
-// window ("TesselTraceWindow", "TessTrace") as a WM_COPYDATA packet, or to the debugger when no
-// viewer was running at the module's first line. The state (prefix, log file, viewer) belongs to
-// the module that links this library: each DLL and program has its own.
+// window ("TesselTraceWindow", "TessTrace") as a WM_COPYDATA packet, or to the debugger output
+// when no viewer was running at the module's first line. Debugger output that nothing hears (no
+// debugger, no debug output monitor) is not sent: it would cost a trip through the system for
+// each line. The state (prefix, log file, viewer) belongs to the module that links this library:
+// each DLL and program has its own.
 #include <windows.h>
 #include <stdarg.h>
 
@@ -18,6 +20,11 @@ int TSU_Trace(const char* format, ...) __attribute__((format(ms_printf, 1, 2)));
 int TSU_TraceV(const char* format, va_list args);
 void TSU_TraceText(const char* text);
 void TSU_TraceOutput(const char* line);
+// Whether a line traced now would reach anything: a log file, the viewer, a debugger or a debug
+// output monitor. Callers with costly lines ask before they build them.
+BOOL TSU_TraceIsHeard();
+// A debug output monitor started later is seen within this time.
+const DWORD TSU_TRACE_MONITOR_RECHECK_MS = 1000;
 int TSU_TraceSystemError(DWORD code);
 int TSU_FormatSystemError(DWORD code, char* buffer, int size);
 

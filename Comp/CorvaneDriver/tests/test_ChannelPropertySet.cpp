@@ -612,6 +612,38 @@ TEST_F(ChannelSet, ARefusedSwitchLeavesTheDriverReportingWhatTheAmplifierHolds)
     EXPECT_EQ(0u, device.Count());
 }
 
+TEST_F(ChannelSet, ARefusedTrackSwitchSendsNothingAfterIt)
+{
+    // The track switch goes out first; when the amplifier refuses it, the holding command must
+    // stay with the level that drives it now, and later track levels reach it only while it tracks.
+    struct Case {
+        BOOL wasOn;
+        const char* refused;
+        const char* laterLevel;   // what a track level change sends afterwards ("" for nothing)
+    };
+    const Case cases[] = {
+        {FALSE, "<I0ED1>", ""},
+        {TRUE, "<I0ED0>", "<I0H6400>"},
+    };
+    Headstages("1", "2000");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused);
+        device.ClearScript();
+        ASSERT_TRUE(ch0.SetTrackLevel(0.1, ICLAMP));
+        ASSERT_TRUE(ch0.SetTrackEnable(c.wasOn, ICLAMP));
+        device.ClearLog();
+        device.Answer(c.refused, "?");
+        EXPECT_FALSE(ch0.SetTrackEnable(!c.wasOn, ICLAMP));
+        EXPECT_EQ(TSC_ERROR_COMMAND_FAILED, ch0.GetLastError());
+        EXPECT_EQ(Texts{c.refused}, Sent());
+        BOOL on = !c.wasOn;
+        EXPECT_TRUE(ch0.GetTrackEnable(&on, ICLAMP));
+        EXPECT_EQ(c.wasOn, on);
+        EXPECT_TRUE(ch0.SetTrackLevel(0.2, ICLAMP));
+        EXPECT_EQ(*c.laterLevel ? Texts{c.laterLevel} : Texts{}, Sent());
+    }
+}
+
 TEST_F(ChannelSet, ALoadNeverSendsALevelThatItsSwitchHoldsOff)
 {
     // Holding and track are on with their levels; the file holds both off with other levels.

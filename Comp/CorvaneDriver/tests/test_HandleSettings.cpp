@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,18 @@ Keys NamesOf(const Keys& lines)
 bool Holds(const Keys& names, const char* name)
 {
     return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// An amplifier (not yet open) with headstages of Rf 1e6 on every input, for a handle to own.
+CRecordingDevice* AmplifierWithHeadstages()
+{
+    CRecordingDevice* device = new CRecordingDevice(false);
+    device->Answer("<DO?>", "0F");
+    device->Answer("<DH0?>", "1");
+    device->Answer("<DH1?>", "1");
+    device->Answer("<I0BK?>", "1");
+    device->Answer("<I1BK?>", "1");
+    return device;
 }
 
 // A demo handle, open and refreshed, as the control program starts one.
@@ -93,13 +106,7 @@ TEST_F(DemoSettings, ReloadIntoAFreshHandleRestoresAndSendsEveryValue)
     ASSERT_TRUE(handle.SetSyncOutput(2));
     ASSERT_TRUE(handle.SaveProperties(file.Path(), NULL, TRUE));
 
-    // Headstages with Rf 1e6 on every input of the amplifier that takes the file.
-    CRecordingDevice* device = new CRecordingDevice(false);
-    device->Answer("<DO?>", "0F");
-    device->Answer("<DH0?>", "1");
-    device->Answer("<DH1?>", "1");
-    device->Answer("<I0BK?>", "1");
-    device->Answer("<I1BK?>", "1");
+    CRecordingDevice* device = AmplifierWithHeadstages();
     CAmplifierHandle fresh(device);
     ASSERT_TRUE(fresh.Open("TEST0001", TRUE));
     device->ClearLog();
@@ -129,6 +136,51 @@ TEST_F(DemoSettings, ReloadIntoAFreshHandleRestoresAndSendsEveryValue)
     ASSERT_TRUE(fresh.SaveProperties(second.Path(), NULL, TRUE));
     for (const char* section : kPropertySections)
         EXPECT_EQ(KeysOf(second.Path(), section), KeysOf(file.Path(), section)) << section;
+}
+
+TEST_F(DemoSettings, LoadedMeterSignalsPassTheMeterExportsRule)
+{
+    // Channel 1's mode and track come from the file, and a meter signal with them that the
+    // meter export refuses is not sent: the meter gets its default and the load says 9015.
+    struct Case {
+        const char* mode;    // channel 1's mode index
+        const char* track;
+        const char* meterKey;
+        const char* signal;
+        const char* sent;    // what goes out for that meter
+        int error;
+    } cases[] = {
+        {"0", "0", "TSC_PROP_METER_SIGNAL_1", "8", "<DM03>", TSC_ERROR_INVALID_METER},   // IZERO
+        {"1", "1", "TSC_PROP_METER_SIGNAL_2", "9", "<DM12>", TSC_ERROR_INVALID_METER},   // tracking
+        {"1", "0", "TSC_PROP_METER_SIGNAL_1", "8", "<DM08>", TSC_ERROR_NONE},
+        {"1", "0", "TSC_PROP_METER_SIGNAL_2", "9", "<DM19>", TSC_ERROR_NONE},
+    };
+    ASSERT_TRUE(handle.SaveProperties(file.Path(), NULL, TRUE));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.meterKey) + "=" + c.signal + " in mode " + c.mode + ", track " + c.track);
+        ASSERT_TRUE(WritePrivateProfileStringA("CHANNEL1", "TSC_PROP_MODE", c.mode, file.Path()));
+        ASSERT_TRUE(WritePrivateProfileStringA("CHANNEL1_ICLAMP", "TSC_PROP_HOLDING_ENBL", "0", file.Path()));
+        ASSERT_TRUE(WritePrivateProfileStringA("CHANNEL1_ICLAMP", "TSC_PROP_TRACK_ENBL", c.track, file.Path()));
+        ASSERT_TRUE(WritePrivateProfileStringA("SYSTEM", "TSC_PROP_METER_SIGNAL_1", "3", file.Path()));
+        ASSERT_TRUE(WritePrivateProfileStringA("SYSTEM", "TSC_PROP_METER_SIGNAL_2", "2", file.Path()));
+        ASSERT_TRUE(WritePrivateProfileStringA("SYSTEM", c.meterKey, c.signal, file.Path()));
+
+        CRecordingDevice* device = AmplifierWithHeadstages();
+        CAmplifierHandle fresh(device);
+        ASSERT_TRUE(fresh.Open("TEST0001", TRUE));
+        device->ClearLog();
+        EXPECT_EQ(c.error == TSC_ERROR_NONE, !!fresh.LoadProperties(file.Path(), NULL, TRUE));
+        EXPECT_EQ(c.error, fresh.GetLastError());
+        Keys sent = device->Texts();
+        Keys meters;
+        std::copy_if(sent.begin(), sent.end(), std::back_inserter(meters),
+                     [](const std::string& text) { return text.compare(0, 3, "<DM") == 0; });
+        const UINT meter = c.meterKey[strlen(c.meterKey) - 1] - '1';
+        EXPECT_TRUE(Holds(meters, c.sent)) << testing::PrintToString(meters);
+        UINT signal = 99;
+        EXPECT_TRUE(fresh.GetMeterSignal(meter, &signal, 0));
+        EXPECT_EQ(std::string(c.sent).substr(4, std::string(c.sent).size() - 5), std::to_string(signal));
+    }
 }
 
 TEST_F(DemoSettings, LoadedAutomaticSwitchingEndsOff)
@@ -359,6 +411,31 @@ TEST_F(DemoSettings, ScaledOutputsFollowTheMode)
     EXPECT_TRUE(handle.GetScaledOutputCacheSettings(&entry, 3, 0, TSC_MODE_ICLAMP));
     EXPECT_TRUE(entry.bInUse);
     EXPECT_EQ(entry.dGain, 50.0);
+}
+
+TEST_F(DemoSettings, SignalsWhoseNamesEndInABlankKeepTheirMemoryThroughAFile)
+{
+    // "10mV DC Test signal " and "Ground ": their cache sections are named with the blank.
+    const struct {
+        UINT signal;
+        double gain;
+    } used[] = {{16, 20}, {17, 50}};
+    for (const auto& u : used) {
+        ASSERT_TRUE(handle.SetScaledOutputSignal(u.signal, 0, TSC_MODE_ICLAMP));
+        ASSERT_TRUE(handle.SetScaledOutputGain(u.gain, 0, TSC_MODE_ICLAMP));
+    }
+    ASSERT_TRUE(handle.SetScaledOutputSignal(2, 0, TSC_MODE_ICLAMP));
+    ASSERT_TRUE(handle.SaveProperties(file.Path(), NULL, TRUE));
+
+    CAmplifierHandle fresh(new CDemoDevice());
+    ASSERT_TRUE(fresh.Open("Demo", TRUE));
+    ASSERT_TRUE(fresh.LoadProperties(file.Path(), NULL, TRUE)) << fresh.GetLastError();
+    for (const auto& u : used) {
+        TSC_ScaledOutputCacheEntry entry = {};
+        EXPECT_TRUE(fresh.GetScaledOutputCacheSettings(&entry, u.signal, 0, TSC_MODE_ICLAMP));
+        EXPECT_TRUE(entry.bInUse) << u.signal;
+        EXPECT_EQ(u.gain, entry.dGain) << u.signal;
+    }
 }
 
 TEST_F(DemoSettings, RegistryStoreIsBelowTheMakersRootByDefault)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -71,6 +72,35 @@ TEST_F(IntervalTimer, WaitsOnlyForWhatIsLeft)
     EXPECT_EQ(std::vector<DWORD>{6}, g_sleeps);
 }
 
+// The system's tick count: it moves in steps of 16 ms behind the time that passes, and a sleep
+// moves the time by what it asked.
+DWORD g_time = 0;
+const DWORD kTickStep = 16;
+const CIntervalTimer::Clock kSteppedClock = {
+    [] { return g_time - g_time % kTickStep; },
+    [](DWORD ms) { g_time += ms; },
+};
+
+TEST_F(IntervalTimer, ExpiredAfterTheWaitWhereverTheTickStepsFall)
+{
+    // The timer starts at every point of a tick step, and the wait begins 0 to 2 steps later.
+    for (DWORD phase = 0; phase < kTickStep; ++phase) {
+        for (DWORD delay : {DWORD(0), DWORD(1), kTickStep - phase, kTickStep, 2 * kTickStep + 3}) {
+            SCOPED_TRACE("start " + std::to_string(phase) + " ms into a step, wait after " +
+                         std::to_string(delay) + " ms");
+            g_time = 0xFFFFFF00u + phase;   // across the wrap of the tick count
+            CIntervalTimer timer(0, kSteppedClock);
+            timer.Start(30);
+            const DWORD started = g_time;
+            g_time += delay;
+            timer.WaitForInterval();
+            EXPECT_TRUE(timer.IsExpired());
+            // What the timer may not see of the first step is all it can cut off the interval.
+            EXPECT_GE(g_time - started, 30 - phase);
+        }
+    }
+}
+
 TEST(IntervalTimerOnTheSystemClock, WaitsAtLeastWhatIsLeft)
 {
     CIntervalTimer timer;
@@ -79,6 +109,7 @@ TEST(IntervalTimerOnTheSystemClock, WaitsAtLeastWhatIsLeft)
     timer.WaitForInterval();
     // The tick count moves in steps of several milliseconds: allow one step.
     EXPECT_GE(watch.ElapsedSeconds() * 1000, 14.0);
+    EXPECT_TRUE(timer.IsExpired());
 }
 
 }  // namespace

@@ -466,16 +466,19 @@ TEST_F(Engine, CalibrationReadsScaleAndOffset)
 
 TEST_F(Engine, CalibrationTheConverterCannotHoldIsRefused)
 {
-    // The holding level's codes run from -32000 to 32000; the HVIC offset has none of its own
-    // and is held to the 16-bit converter.
+    // An offset may move the zero by an eighth of the span of the codes at most: the holding
+    // level's codes run from -32000 to 32000; the HVIC offset has none of its own and is held to
+    // the 16-bit converter's.
     struct Case {
         const char* command;
         const char* reply;
         bool accepted;
     } const cases[] = {
-        {"<I0HN?>", "32000", true},   {"<I0HN?>", "-32000", true}, {"<I0HN?>", "40000", false},
-        {"<I0HN?>", "-32001", false}, {"<I0HN?>", "99999999999", false},
-        {"<I0VN?>", "250", true},     {"<I0VN?>", "40000", false},
+        {"<I0HN?>", "8000", true},    {"<I0HN?>", "-8000", true},  {"<I0HN?>", "8001", false},
+        {"<I0HN?>", "-8001", false},  {"<I0HN?>", "32000", false}, {"<I0HN?>", "-32000", false},
+        {"<I0HN?>", "40000", false},  {"<I0HN?>", "99999999999", false},
+        {"<I0VN?>", "250", true},     {"<I0VN?>", "8191", true},   {"<I0VN?>", "8192", false},
+        {"<I0VN?>", "40000", false},
         {"<I0BK?>", "1.5", true},     {"<I0BK?>", "nan", false},   {"<I0BK?>", "inf", false},
         {"<I0BK?>", "-1", false},     {"<I0BK?>", "0", false},     {"<I0BK?>", "1e999", false},
     };

@@ -13,6 +13,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -295,6 +296,51 @@ TEST_F(ScaledOutput, SetZeroOnWithTheLevelKeptWhileOffSendsIt)
     device.ClearLog();
     ASSERT_TRUE(output.SetZero(TRUE, 0.6, TSC_MODE_ICLAMP));
     EXPECT_EQ(0u, device.Count());
+}
+
+TEST_F(ScaledOutput, ARefusedZeroLevelLeavesTheSwitchAsTheAmplifierHoldsIt)
+{
+    // Zero at 1.5 is on or off; switching it the other way sends the level or 0, which the
+    // amplifier refuses: it keeps its offset, the switch and level say so, and a later level
+    // change goes out only while zero is still on.
+    typedef std::function<BOOL(CScaledOutputPropertySet&, BOOL)> Switch;
+    const Switch byEnable = [](CScaledOutputPropertySet& o, BOOL on) {
+        return o.SetZeroEnable(on, TSC_MODE_ICLAMP);
+    };
+    const Switch byCache = [](CScaledOutputPropertySet& o, BOOL on) {
+        return o.SetZero(on, 0.6, TSC_MODE_ICLAMP);
+    };
+    struct Case {
+        const char* name;
+        BOOL wasOn;
+        const char* refused;
+        Switch turn;
+    } cases[] = {
+        {"enable off", TRUE, "<O0A0>", byEnable},
+        {"cache entry off", TRUE, "<O0A0>", byCache},
+        {"enable on", FALSE, "<O0A16000>", byEnable},
+        {"cache entry on", FALSE, "<O0A6400>", byCache},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device.ClearScript();
+        ASSERT_TRUE(output.SetZero(c.wasOn, 1.5, TSC_MODE_ICLAMP));
+        device.ClearLog();
+        device.Answer(c.refused, "?");
+        EXPECT_FALSE(c.turn(output, !c.wasOn));
+        EXPECT_EQ(TSC_ERROR_COMMAND_FAILED, output.GetLastError());
+        EXPECT_EQ(Texts{c.refused}, device.Texts());
+        BOOL on = !c.wasOn;
+        double level = 0;
+        ASSERT_TRUE(output.GetZeroEnable(&on, TSC_MODE_ICLAMP));
+        ASSERT_TRUE(output.GetZeroLevel(&level, TSC_MODE_ICLAMP));
+        EXPECT_EQ(c.wasOn, on);
+        EXPECT_EQ(1.5, level);
+        device.ClearScript();
+        device.ClearLog();
+        ASSERT_TRUE(output.SetZeroLevel(-0.75, TSC_MODE_ICLAMP));
+        EXPECT_EQ(c.wasOn ? Texts{"<O0A-8000>"} : Texts{}, device.Texts());
+    }
 }
 
 TEST_F(ScaledOutput, ApplySettingsSendsBothSidesAndMakesTheSetReady)

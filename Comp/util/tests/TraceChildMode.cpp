@@ -131,6 +131,32 @@ int GatedCase(int argc, char** argv)
     return 0;
 }
 
+// args: prefix. Traces three lines and exits with the number of them that went to the
+// debugger output (each raises the debug print exception, which a vectored handler sees first),
+// plus 10 when the module says its lines are heard.
+LONG s_debugPrints;
+
+LONG CALLBACK CountDebugPrints(EXCEPTION_POINTERS* info)
+{
+    const DWORD code = info->ExceptionRecord->ExceptionCode;
+    if (code == DBG_PRINTEXCEPTION_C || code == 0x4001000A)   // the narrow and the wide print
+        InterlockedIncrement(&s_debugPrints);
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+int HeardCase(int argc, char** argv)
+{
+    if (argc < 1)
+        return 99;
+    TSU_SetTracePrefix(argv[0]);
+    PVOID handler = AddVectoredExceptionHandler(1, CountDebugPrints);
+    const int heard = TSU_TraceIsHeard() ? 10 : 0;
+    for (int i = 0; i < 3; ++i)
+        TSU_Trace("line %d\n", i);
+    RemoveVectoredExceptionHandler(handler);
+    return heard + (int)s_debugPrints;
+}
+
 int AssertDialogsCase(int, char**)
 {
     ReportChildResult("enabled", TSU_AssertDialogsEnabled());
@@ -145,6 +171,7 @@ const ChildCase kCases[] = {
     {"format", FormatCase},       {"cut", CutCase},     {"modules", ModulesCase},
     {"viewer", ViewerCase},       {"late-viewer", LateViewerCase},
     {"gated", GatedCase},         {"assert-dialogs", AssertDialogsCase},
+    {"heard", HeardCase},
 };
 
 // Runs before the test framework starts, when the program was started in child mode.

@@ -95,19 +95,25 @@ BOOL CALLBACK FindProcessWindow(HWND window, LPARAM context)
     return FALSE;
 }
 
-}  // namespace
-
-DebugRun RunChildUnderDebugger(const std::string& arguments, DWORD limitMs)
+// Starts this test program again with the arguments.
+bool StartChild(const std::string& arguments, DWORD flags, PROCESS_INFORMATION& child)
 {
-    DebugRun run;
     char program[MAX_PATH];
     GetModuleFileNameA(NULL, program, sizeof program);
     std::string commandLine = "\"" + std::string(program) + "\" " + arguments;
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
+    return CreateProcessA(program, &commandLine[0], NULL, NULL, FALSE, flags, NULL, NULL, &startup,
+                          &child) != FALSE;
+}
+
+}  // namespace
+
+DebugRun RunChildUnderDebugger(const std::string& arguments, DWORD limitMs)
+{
+    DebugRun run;
     PROCESS_INFORMATION child = {};
-    if (!CreateProcessA(program, &commandLine[0], NULL, NULL, FALSE, DEBUG_ONLY_THIS_PROCESS,
-                        NULL, NULL, &startup, &child))
+    if (!StartChild(arguments, DEBUG_ONLY_THIS_PROCESS, child))
         return run;
 
     DWORD start = GetTickCount();
@@ -217,4 +223,23 @@ void ViewerProcess::Close()
     CloseHandle(m_process.hThread);
     CloseHandle(m_process.hProcess);
     m_process = PROCESS_INFORMATION();
+}
+
+long RunChild(const std::string& arguments, DWORD limitMs)
+{
+    PROCESS_INFORMATION child = {};
+    if (!StartChild(arguments, 0, child))
+        return -1;
+    long result = -1;
+    if (WaitForSingleObject(child.hProcess, limitMs) == WAIT_OBJECT_0) {
+        DWORD code = 0;
+        GetExitCodeProcess(child.hProcess, &code);
+        result = (long)code;
+    } else {
+        TerminateProcess(child.hProcess, 99);
+        WaitForSingleObject(child.hProcess, INFINITE);
+    }
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+    return result;
 }

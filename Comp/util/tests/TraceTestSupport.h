@@ -31,6 +31,10 @@ struct DebugRun {
 // collects its debug strings; a child still running after the limit is ended.
 DebugRun RunChildUnderDebugger(const std::string& arguments, DWORD limitMs = 60000);
 
+// Runs the test program with the arguments as a plain child (no debugger); its exit code, or
+// -1 when it could not be run or did not end within the limit (it is ended then).
+long RunChild(const std::string& arguments, DWORD limitMs = 60000);
+
 struct TracePacket {
     unsigned long long dwData;
     unsigned cbData;

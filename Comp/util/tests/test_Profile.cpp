@@ -605,7 +605,8 @@ TEST_F(ProfileTest, NoCallLeavesAKeyOpen)
 TEST_F(ProfileTest, ReadCacheGivesWhatTheFileReaderGives)
 {
     // Lines as a person or another program may leave them: spaces, quotes, equal signs in the
-    // value, empty values, repeated keys and sections, other letter case.
+    // value, empty values, repeated keys and sections, other letter case, comments, a section
+    // name with a blank inside its brackets.
     const char* lines =
         "[Settings]\r\n"
         "plain=1.5\r\n"
@@ -619,15 +620,21 @@ TEST_F(ProfileTest, ReadCacheGivesWhatTheFileReaderGives)
         "Twice=second\r\n"
         "long=0123456789abcdefghij\r\n"
         "novalue\r\n"
+        "novalue=later\r\n"
+        ";comment=c\r\n"
         "[settings]\r\n"
         "later=x\r\n"
         "[Other]\r\n"
-        "plain=2\r\n";
+        "plain=2\r\n"
+        "[Held ]\r\n"
+        "plain=3\r\n";
     HANDLE file = CreateFileA(m_ini.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
     DWORD written = 0;
     WriteFile(file, lines, (DWORD)strlen(lines), &written, NULL);
     CloseHandle(file);
     TSU_SetUseIniFiles(TRUE);
+    // The module writes a section name that ends with a blank as the file keeps it.
+    ASSERT_TRUE(TSU_WriteProfileString("Ground ", "gain ", "20", m_ini.c_str()));
 
     struct Read {
         std::string text;
@@ -639,12 +646,14 @@ TEST_F(ProfileTest, ReadCacheGivesWhatTheFileReaderGives)
         BOOL present = TSU_GetProfileString(section, key, "<default>", text, size, m_ini.c_str());
         return Read{text, present};
     };
-    const char* keys[] = {"plain", "spaced", "quoted", "half", "single", "equals", "empty", "twice",
-                          "TWICE", "long", "novalue", "later", "missing"};
-    for (const char* section : {"Settings", "SETTINGS", "Other", "Absent"}) {
+    const char* keys[] = {"plain", " plain", "plain\t", "spaced", "quoted", "half", "single",
+                          "equals", "empty", "twice", "TWICE", "long", "novalue", ";comment",
+                          " ;comment", "later", "gain", "gain ", "missing"};
+    for (const char* section : {"Settings", "SETTINGS", " Settings ", "Other", "Held ", "Held",
+                                "Ground ", "ground", "Absent"}) {
         for (const char* key : keys) {
-            for (int size : {64, 8}) {
-                SCOPED_TRACE(std::string(section) + "/" + key + " in " + std::to_string(size));
+            for (int size : {64, 8, 3, 2, 1}) {
+                SCOPED_TRACE("[" + std::string(section) + "]/" + key + " in " + std::to_string(size));
                 Read direct = read(section, key, size);
                 Read cached;
                 {
@@ -656,6 +665,7 @@ TEST_F(ProfileTest, ReadCacheGivesWhatTheFileReaderGives)
             }
         }
     }
+    EXPECT_TRUE(read("Ground ", "gain", 64) == (Read{"20", TRUE}));
 
     // A write through the module while the cache lives is read back.
     CProfileReadCache cache(m_ini.c_str());

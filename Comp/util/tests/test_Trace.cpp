@@ -1,5 +1,6 @@
 #include "Trace.h"
 
+#include "DebugOutputMonitor.h"
 #include "ModuleProbe.h"
 #include "TraceTestSupport.h"
 
@@ -299,6 +300,27 @@ TEST(TraceOutput, ThreadsLoggingAtOnceKeepEveryLineWhole)
     }
     TSU_SetTracePrefix(NULL);
     DeleteFileA(path.c_str());
+}
+
+TEST(TraceOutput, DebuggerOutputGoesOutOnlyWhenSomethingHearsIt)
+{
+    REQUIRE_TRACE_OUTPUT_RUN();
+    // The child traces three lines: its exit code counts those sent to the debugger output, plus
+    // 10 when the module says they are heard.
+    const std::string prefix = UniqueTestName("H") + ":";
+    const std::vector<std::string> lines = {prefix + "line 0\n", prefix + "line 1\n", prefix + "line 2\n"};
+    EXPECT_EQ(0, RunChild("--trace-child heard " + prefix)) << "nobody hears: nothing is sent";
+
+    // A debugger takes the print before any handler of the process sees it.
+    DebugRun debugged = RunChildUnderDebugger("--trace-child heard " + prefix);
+    ASSERT_TRUE(debugged.exited && !debugged.timedOut);
+    EXPECT_EQ(10u, debugged.exitCode);
+    EXPECT_EQ(lines, debugged.output);
+
+    DebugOutputMonitor monitor;
+    ASSERT_TRUE(monitor.Listening());
+    EXPECT_EQ(13, RunChild("--trace-child heard " + prefix));
+    EXPECT_EQ(lines, monitor.LinesWith(prefix));
 }
 
 TEST(TraceOutputViewer, GetsThePacketsAndTheDebuggerNothing)

@@ -4,6 +4,7 @@
 
 #include <string.h>
 
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -363,22 +364,57 @@ TEST_F(HidSimulatedDevices, AFailedWriteAfterAGoodReadMeansTheDeviceHasGone)
 }
 
 // A reply is never taken for the answer to a command it does not answer: reports that came
-// before a write are given up. The test plays the amplifier: it takes each command and answers
-// when the case says so.
+// before a write are given up, and so is the answer to a command that timed out, which the next
+// write waits for. The test plays the amplifier: it takes each command and answers when the case
+// says so.
 class LateReplies : public HidSimulatedDevices
 {
 protected:
     static const unsigned kTimeoutMs = 30;   // a reply that misses this is late
+    // The device here waits this long for an owed answer: in these tests every late answer comes.
+    static const DWORD kSettleMs = 60000;
+    // How long a command may take to reach the amplifier once written; also how long a held
+    // command is watched for (the same wait sees it when it comes).
+    static const DWORD kCommandWaitMs = 1000;
 
-    void SetUp() override { ASSERT_NE(nullptr, m_device = OpenOne(Device("late", "LATE1"))); }
+    void SetUp() override
+    {
+        Plug({Device("late", "LATE1")});
+        m_manager = OpenHidManager();
+        ASSERT_TRUE(m_manager);
+        m_manager->SetDeviceIds(kVendor, kProduct);
+        char serial[32];
+        ASSERT_TRUE(m_manager->FindNextDevice(serial, sizeof serial));
+        m_own.reset(new CHIDDevice(kSettleMs));
+        ASSERT_TRUE(m_manager->AttachDevice(m_own.get(), nullptr, nullptr));
+        m_device = m_own.get();
+    }
+    void TearDown() override
+    {
+        m_own.reset();
+        HidSimulatedDevices::TearDown();
+    }
 
     // The command as the amplifier received it.
     std::string Command(const std::string& text)
     {
         EXPECT_TRUE(m_device->Write(text.c_str(), (int)text.size()));
+        std::string command;
+        EXPECT_TRUE(Received(command, 0));
+        return command;
+    }
+    // The next command the amplifier receives within the wait.
+    bool Received(std::string& command, DWORD waitMs)
+    {
+        const DWORD start = GetTickCount();
         std::vector<BYTE> report;
-        EXPECT_TRUE(Sim(0).ReceiveOutputReport(report));
-        return report.size() > 1 ? std::string((const char*)&report[1]) : std::string();
+        while (!Sim(0).ReceiveOutputReport(report)) {
+            if (GetTickCount() - start >= waitMs)
+                return false;
+            Sleep(1);
+        }
+        command = report.size() > 1 ? std::string((const char*)&report[1]) : std::string();
+        return true;
     }
     void Reply(const std::string& text)
     {
@@ -394,6 +430,7 @@ protected:
         return n > 0 ? std::string(buffer) : std::string();
     }
 
+    std::unique_ptr<CHIDDevice> m_own;
     TSHID_HIDDevice* m_device = nullptr;
 };
 
@@ -411,18 +448,26 @@ TEST_F(LateReplies, AReplyAfterTheTimeOutIsNotTheAnswerToTheNextCommand)
 
 TEST_F(LateReplies, OneLateReplyDoesNotShiftTheRepliesThatFollow)
 {
-    // The amplifier answers the first command only after the second one came, then both at once:
-    // the second command may get the first reply, but no later one is shifted.
+    // The amplifier answers the first command only once the next one is on its way: the next
+    // command is held until that answer has come and been given up, and gets its own.
     EXPECT_EQ("I0O?", Command("I0O?"));
     EXPECT_EQ("", Answer(kTimeoutMs));
-    EXPECT_EQ("DH0?", Command("DH0?"));
-    Reply("-120");
+    // The caller's exchange runs on one thread of its own (a read is the thread's that armed it).
+    std::future<std::string> answer = std::async(std::launch::async, [this] {
+        return m_device->Write("DH0?", 4) ? Answer() : std::string("write failed");
+    });
+    std::string command;
+    EXPECT_FALSE(Received(command, kCommandWaitMs)) << command << " went out while an answer was owed";
+    Reply("-120");   // the late answer to I0O?
+    if (command.empty())
+        ASSERT_TRUE(Received(command, kWaitMs));
+    EXPECT_EQ("DH0?", command);
     Reply("2");
-    Answer();
+    EXPECT_EQ("2", answer.get());
     for (int i = 0; i < 5; ++i) {
-        const std::string command = "DM" + std::to_string(i) + "?";
-        SCOPED_TRACE(command);
-        EXPECT_EQ(command, Command(command));
+        const std::string text = "DM" + std::to_string(i) + "?";
+        SCOPED_TRACE(text);
+        EXPECT_EQ(text, Command(text));
         Reply(std::to_string(10 + i));
         EXPECT_EQ(std::to_string(10 + i), Answer());
     }
@@ -438,6 +483,28 @@ TEST_F(LateReplies, AReportArrivingWhileNoCommandIsOutIsNeverAnAnswer)
     EXPECT_EQ("SF?", Command("SF?"));
     Reply("2026");
     EXPECT_EQ("2026", Answer());
+}
+
+// The library as the system builds it: an answer that never comes holds the next command for
+// the settle time, no longer, and the commands after it get their own answers.
+class LostReplies : public LateReplies
+{
+protected:
+    void SetUp() override { ASSERT_NE(nullptr, m_device = OpenOne(Device("lost", "LOST1"))); }
+};
+
+TEST_F(LostReplies, ALostAnswerHoldsTheNextCommandForTheSettleTime)
+{
+    const DWORD start = GetTickCount();
+    EXPECT_EQ("I0O?", Command("I0O?"));
+    EXPECT_EQ("", Answer(kTimeoutMs));   // never answered
+    EXPECT_EQ("DH0?", Command("DH0?"));
+    EXPECT_GE(GetTickCount() - start, kTimeoutMs + CHIDDevice::kReplySettleMs);
+    Reply("2");
+    EXPECT_EQ("2", Answer());
+    EXPECT_EQ("DH1?", Command("DH1?"));
+    Reply("3");
+    EXPECT_EQ("3", Answer());
 }
 
 } // namespace
