@@ -11,6 +11,7 @@ const double FIXED_ONE = 4294967296.0;   // 2^32
 // The screen's origin is kept within +-2^28 pixels, so that origin + index x step fits 63 bits.
 const double ORIGIN_LIMIT = 268435456.0;
 const UINT NO_END = 0xFFFFFFFFu;
+const LONGLONG FIXED_UNIT = 1LL << 32;   // one pixel
 
 template <typename T>
 void TakeExtremes(const T* p, UINT n, UINT stride, T* lo, T* hi)
@@ -79,7 +80,7 @@ UINT CMinMaxMapper::MapColumns(POINT* points, UINT capacity, const T* data, UINT
         const LONGLONG column = Position(index) >> 32;
         UINT end = NO_END;
         if (m_step != 0) {
-            const LONGLONG past = ((column + 1) << 32) - m_origin;   // > index x step >= 0
+            const LONGLONG past = (column + 1) * FIXED_UNIT - m_origin;   // > index x step >= 0
             const ULONGLONG e = ((ULONGLONG)past + m_step - 1) / m_step;
             end = e < NO_END ? (UINT)e : NO_END;
         }

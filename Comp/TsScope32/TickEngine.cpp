@@ -26,11 +26,15 @@ Digits DigitsOf(double x)
     return d;
 }
 
+// No axis holds more ticks than this, whatever its length in pixels.
+const double MOST_TICKS = 100000.0;
+
 // A 1-2-5 step rounded up can fall short of the spacing by up to 5 % (1.049 rounds to 1), so a
 // range can hold that many more ticks than pixels / spacing.
 int MaxTickCount(double pixels, double spacing)
 {
-    return (int)(pixels / spacing * 1.05) + 2;
+    const double n = pixels / spacing * 1.05;
+    return (int)(n < MOST_TICKS ? n : MOST_TICKS) + 2;
 }
 
 }  // namespace
