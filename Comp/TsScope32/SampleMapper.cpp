@@ -1,5 +1,7 @@
 #include "SampleMapper.h"
 
+#include <stdlib.h>
+
 #include <new>
 
 #include "PixelMath.h"
@@ -149,14 +151,12 @@ int CLinearMapper::BlockX(UINT index) const
 
 UINT CLinearMapper::MapFloatBlock(POINT* points, UINT capacity, const float* data, UINT count, BOOL autozero)
 {
-    return MapOnePerSample(points, capacity, data, count, autozero,
-                           [this](UINT i) { return BlockX(i); });
+    return MapOnePerSample(points, capacity, data, count, autozero, [this](UINT i) { return BlockX(i); });
 }
 
 UINT CLinearMapper::MapShortBlock(POINT* points, UINT capacity, const short* data, UINT count, BOOL autozero)
 {
-    return MapOnePerSample(points, capacity, data, count, autozero,
-                           [this](UINT i) { return BlockX(i); });
+    return MapOnePerSample(points, capacity, data, count, autozero, [this](UINT i) { return BlockX(i); });
 }
 
 CSampleMapper* CreateSampleMapper(float xMin, float xMax, const RECT* rect, UINT stride, UINT startCount,
@@ -171,9 +171,9 @@ CSampleMapper* CreateSampleMapper(float xMin, float xMax, const RECT* rect, UINT
     const float m = (float)(width / (xMax - xMin));
     const float offset = (float)(rect->left - xMin * m);
     if (m > 0.0f && m <= MIN_MAX_SCALE) {
+        // The fixed-point step is m truncated to 32 bits of fraction: never above m.
         const double f = (double)(UINT)(m * FIXED_ONE);
-        if (f > 0.0 && (f / FIXED_ONE - m) / m * 100.0 < MAX_STEP_ERROR_PERCENT &&
-            (m - f / FIXED_ONE) / m * 100.0 < MAX_STEP_ERROR_PERCENT)
+        if (f > 0.0 && (m - f / FIXED_ONE) / m * 100.0 < MAX_STEP_ERROR_PERCENT)
             return new (std::nothrow) CMinMaxMapper(m, offset, stride, startCount, autozeroCount);
     }
     return new (std::nothrow) CLinearMapper(m, offset, stride, startCount, autozeroCount);
