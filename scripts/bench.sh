@@ -21,6 +21,7 @@ benchmarks=(
   "corvane_soak_bench.exe 5"         # control program's memory, handles and objects (60: long run)
   "corvane_startup_bench.exe 10"     # control program's start to its main window, warm runs
   "corvane_fuzz_bench.exe 10000"     # random messages from another program (1000000: long run)
+  "scope_mapper_bench.exe 2000"      # scope display: ns per sample of the mappers, us per axis Recalc
 )
 for entry in "${benchmarks[@]}"; do
   read -r program args <<<"$entry"

@@ -9,11 +9,13 @@ const double CONTINUOUS_SPAN_MS = 2000000.0;
 
 CContinuousDisplay::CContinuousDisplay()
 {
+    AttachXAxis(&m_axis, NULL);
     InitMode();
 }
 
 CContinuousDisplay::CContinuousDisplay(const CScopeDisplay& old) : CScopeDisplay(old)
 {
+    AttachXAxis(&m_axis, &old);
     InitMode();
 }
 
@@ -57,11 +59,13 @@ void CRollingDisplay::SetPaneBackgroundColor(COLORREF color)
 
 CSweepDisplay::CSweepDisplay()
 {
+    AttachXAxis(&m_axis, NULL);
     InitMode();
 }
 
 CSweepDisplay::CSweepDisplay(const CScopeDisplay& old) : CScopeDisplay(old)
 {
+    AttachXAxis(&m_axis, &old);
     InitMode();
 }
 

@@ -14,6 +14,8 @@ public:
 
 private:
     void InitMode();
+
+    CContinuousTimeAxis m_axis;
 };
 
 class CRollingDisplay : public CContinuousDisplay {
@@ -50,6 +52,7 @@ public:
 private:
     void InitMode();
 
+    CTimeAxis m_axis;
     double m_sweepDuration = 1000.0;   // milliseconds
     CAutoTriggerLabel m_autoLabel;
     SCOPE_ShortBuffer* m_shortRing2 = NULL;

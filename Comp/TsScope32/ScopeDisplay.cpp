@@ -386,6 +386,8 @@ BOOL CScopeDisplay::SetFont(const LOGFONTA* font, BOOL redraw)
     m_logFont = description;
 
     SizeSpinners();
+    if (m_xAxis)
+        m_xAxis->SetFont(m_font.GetFont());
     if (m_yAxisWidth < GetMinYAxisWidth())
         m_yAxisWidth = GetMinYAxisWidth();
     if (redraw)
@@ -437,7 +439,34 @@ BOOL CScopeDisplay::SetDisplayLimits(float xMin, float xMax)
 {
     m_xMin = xMin;
     m_xMax = xMax;
+    UpdateXAxisRange();
     return TRUE;
+}
+
+void CScopeDisplay::AttachXAxis(CTimeAxis* axis, const CScopeDisplay* old)
+{
+    m_xAxis = axis;
+    if (old && old->m_xAxis)
+        m_xAxis->Assign(*old->m_xAxis);
+    // The old object's font dies with it: the axis takes this object's own.
+    m_xAxis->SetFont(m_font.GetFont());
+    UpdateXAxisRange();
+}
+
+void CScopeDisplay::UpdateXAxisRange()
+{
+    if (m_xAxis)
+        m_xAxis->SetRange(m_xMin * m_timebases[0].interval, m_xMax * m_timebases[0].interval);
+}
+
+void CScopeDisplay::PlaceXAxis(const RECT& data, int stripHeight)
+{
+    if (!m_xAxis)
+        return;
+    RECT strip = {data.left, data.bottom + 1, data.right - 1, data.bottom + stripHeight - 1};
+    if (IsSweepMode() && !(m_flags & SCOPE_FLAG_NO_HSCROLL))
+        strip.bottom -= GetSystemMetrics(SM_CYHSCROLL);
+    m_xAxis->SetRect(strip);
 }
 
 void CScopeDisplay::GetDisplayLimits(float* xMin, float* xMax) const
@@ -494,6 +523,7 @@ void CScopeDisplay::RecalcLayout()
     if (data.bottom < data.top + 1)
         data.bottom = data.top + 1;
     m_dataRect = data;
+    PlaceXAxis(data, strip);
 
     const UINT how = SWP_NOZORDER | SWP_NOACTIVATE;
     if (m_vScroll)

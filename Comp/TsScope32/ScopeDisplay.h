@@ -4,6 +4,7 @@
 // mode or the rolling/persistent flag replaces the object by a copy of another class.
 #include <windows.h>
 
+#include "Axis.h"
 #include "FontHolder.h"
 #include "ScopeCursorSet.h"
 #include "TsScope32.h"
@@ -85,6 +86,9 @@ public:
     virtual BOOL SetDisplayLimits(float xMin, float xMax);
     void GetDisplayLimits(float* xMin, float* xMax) const;
 
+    // The X axis below the data area, of the mode class's kind; its values are milliseconds.
+    CTimeAxis* XAxis() const { return m_xAxis; }
+
     // Counters, clearing and layout.
     virtual void ResetAcqCounters();
     virtual void Clear();
@@ -123,6 +127,10 @@ protected:
     virtual void SetPersistentSweepColor(COLORREF color);
     virtual void SetStoredSweepColor(COLORREF color);
 
+    // The mode class's own X axis: takes over the old object's axis (units included) when there
+    // is one, and the display's font, strip and range.
+    void AttachXAxis(CTimeAxis* axis, const CScopeDisplay* old);
+
     void SetMode(int mode) { m_mode = mode; }
     void SetFlagBits(UINT bits, BOOL on) { m_flags = on ? (m_flags | bits) : (m_flags & ~bits); }
     void ShowChild(int id, BOOL show) const;
@@ -134,6 +142,8 @@ private:
     void RemakePens();
     void CreateChildren();
     void SizeSpinners() const;
+    void PlaceXAxis(const RECT& data, int stripHeight);
+    void UpdateXAxisRange();
     BOOL DescribeDefaultFont(LOGFONTA* font) const;
 
     // Host windows and child controls.
@@ -165,6 +175,7 @@ private:
     HPEN m_thresholdPen = NULL;
     HPEN m_eventPen = NULL;
 
+    CTimeAxis* m_xAxis = NULL;   // a member of the mode class; never copied
     int m_yAxisWidth = 0;
     int m_eraseStrategy = SCOPE_ERASE_RUN;
     RECT m_dataRect = {0, 0, 0, 0};

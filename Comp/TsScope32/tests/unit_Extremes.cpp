@@ -1,0 +1,166 @@
+// Extreme inputs of the mappers and the tick engine: samples far outside the pane at the deepest
+// zoom, NaN, infinities and huge values, and ranges beyond int. Every result is a clamped pixel.
+// These tests also run in a build of the mappers and the engine that stops on undefined
+// behaviour (ubsan.cmake).
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "PixelMath.h"
+#include "SampleMapper.h"
+#include "TickEngine.h"
+
+namespace {
+
+const RECT PANE = {0, 0, 400, 400};
+
+std::unique_ptr<CSampleMapper> Mapper(float xMin, float xMax, float yScale, float yOffset, UINT split = 0,
+                                      float factor = 1.0f)
+{
+    std::unique_ptr<CSampleMapper> mapper(CreateSampleMapper(xMin, xMax, &PANE, 1, 0, split, factor, 4));
+    mapper->SetYMapping(yScale, yOffset);
+    return mapper;
+}
+
+bool Clamped(const POINT& p)
+{
+    return p.x >= -PIXEL_LIMIT && p.x <= PIXEL_LIMIT && p.y >= -PIXEL_LIMIT && p.y <= PIXEL_LIMIT;
+}
+
+}  // namespace
+
+TEST(MapperExtremes, FullScaleInt16AtTheDeepestZoomStaysOnItsSide)
+{
+    // 32768 raw values span about 2e5 pixels (or 32768 x 2e5): the product exceeds 32 bits.
+    for (float yScale : {-6.1035f, 6.1035f, -2e5f, 2e5f}) {
+        SCOPED_TRACE(testing::Message() << "y scale " << yScale);
+        auto mapper = Mapper(0, 1000, yScale, 200.0f);
+        const short samples[6] = {-30000, -30000, -30000, -30000, 32767, -32768};
+        POINT points[8];
+        // Without and with a baseline far from the values (autozero over the first four).
+        for (BOOL autozero : {FALSE, TRUE}) {
+            mapper->Reset();
+            ASSERT_EQ(7u, mapper->MapShortBlock(points, 8, samples, 6, autozero));
+            const POINT& top = points[5];      // 32767
+            const POINT& bottom = points[6];   // -32768
+            EXPECT_TRUE(yScale < 0 ? top.y < PANE.top : top.y > PANE.bottom) << top.y;
+            if (!autozero) {
+                EXPECT_TRUE(yScale < 0 ? bottom.y > PANE.bottom : bottom.y < PANE.top) << bottom.y;
+            }
+        }
+        // Values inside the pane map as the scale says.
+        for (int v = -32; v <= 32; ++v) {
+            const double exact = v * (double)yScale + 200.0;
+            if (exact >= PANE.top && exact <= PANE.bottom) {
+                EXPECT_NEAR(exact, mapper->ShortToPixelY(v), 1.0) << v;
+            }
+        }
+    }
+}
+
+TEST(MapperExtremes, FloatsBeyondRangeMapToClampedPixels)
+{
+    const float samples[] = {NAN, INFINITY, -INFINITY, 1e30f, -1e30f, 3.4e38f, 0.0f};
+    for (float xMax : {1000.0f, 100000.0f, 150.0f}) {   // linear, min/max, two slopes
+        auto mapper = Mapper(0, xMax, -1.0f, 200.0f, 100, 3.0f);
+        for (int form = 0; form < 2; ++form) {
+            mapper->Reset();
+            POINT points[16];
+            const UINT n = form ? mapper->MapFloatBlock(points, 16, samples, 7, FALSE)
+                                : mapper->MapFloatSamples(points, 16, samples, 7, FALSE);
+            for (UINT i = 0; i < n; ++i)
+                EXPECT_TRUE(Clamped(points[i])) << i;
+        }
+        mapper->Reset();
+        POINT points[16];
+        mapper->MapFloatSamples(points, 16, samples, 7, FALSE);
+        EXPECT_EQ(-PIXEL_LIMIT, points[2].y);   // +inf: above the pane
+        EXPECT_EQ(PIXEL_LIMIT, points[3].y);    // -inf: below
+        EXPECT_EQ(-PIXEL_LIMIT, points[4].y);
+        EXPECT_EQ(PIXEL_LIMIT, points[5].y);
+        EXPECT_EQ(200, points[7].y);
+    }
+}
+
+TEST(MapperExtremes, RangesBeyondPixelsGiveClampedX)
+{
+    struct Range {
+        float xMin, xMax;
+        UINT split;
+        float factor;
+    } ranges[] = {
+        {5, 5, 0, 1.0f},        {0, 1e-30f, 0, 1.0f}, {3e9f, 3e9f + 1e5f, 0, 1.0f}, {-3e9f, 3e9f, 0, 1.0f},
+        {1000, 0, 0, 1.0f},     {0, 1000, 200, 0.0f},  {0, 1000, 200, NAN},        {NAN, 1000, 0, 1.0f},
+        {0, INFINITY, 0, 1.0f},
+    };
+    const short samples[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+    for (const Range& r : ranges) {
+        SCOPED_TRACE(testing::Message() << r.xMin << ".." << r.xMax << " split " << r.split << " factor " << r.factor);
+        auto mapper = Mapper(r.xMin, r.xMax, -1.0f, 200.0f, r.split, r.factor);
+        ASSERT_TRUE(mapper);
+        for (UINT start : {0u, 4000000000u}) {
+            mapper->SetSampleCount(start);
+            POINT points[16];
+            UINT n = mapper->MapShortBlock(points, 16, samples, 8, FALSE);
+            for (UINT i = 1; i < n; ++i)
+                EXPECT_TRUE(Clamped(points[i])) << i;
+            mapper->SetSampleCount(start);
+            n = mapper->MapShortSamples(points, 16, samples, 8, FALSE);
+            for (UINT i = 1; i < n; ++i)
+                EXPECT_TRUE(Clamped(points[i])) << i;
+        }
+        for (float index : {0.0f, 1e30f, -1e30f, INFINITY, NAN}) {
+            const int x = mapper->SampleToPixel(index);
+            EXPECT_TRUE(x >= -PIXEL_LIMIT && x <= PIXEL_LIMIT) << index;
+        }
+        mapper->PixelToSample(INT_MAX);
+        mapper->AdjustCount(UINT_MAX);
+    }
+}
+
+TEST(TickExtremes, ValuesAndRangesBeyondInt)
+{
+    AxisScale s;
+    s.Init();
+    s.pixelStart = 0;
+    s.pixelEnd = 400;
+    s.labelSpacing = 20;
+    s.valueStart = 0;
+    s.valueEnd = 1;
+    ASSERT_TRUE(s.ComputeTicks());
+    EXPECT_EQ(INT_MAX, s.WorldToPixel(1e300));
+    EXPECT_EQ(INT_MIN, s.WorldToPixel(-1e300));
+    EXPECT_EQ(INT_MAX, s.WorldToPixel(INFINITY));
+    EXPECT_EQ(INT_MIN, s.WorldToPixel(NAN));
+
+    const double ends[][2] = {{NAN, NAN}, {INFINITY, 0}, {-1e308, 1e308}, {1e-300, 2e-300}, {1e300, -1e300},
+                              {0, 1e-320}, {1e15, 1e15 + 0.1}};
+    for (const auto& e : ends) {
+        s.valueStart = e[0];
+        s.valueEnd = e[1];
+        s.ComputeTicks();
+        std::vector<TickEntry> ticks(s.tickCount);
+        s.PlaceTicks(0, ticks.data(), s.tickCount);
+        EXPECT_LE(s.tickCount, 400 / 20 * 2 + 2) << e[0] << ".." << e[1];
+        s.PixelToNiceValue(0);
+        s.PixelToNiceValue(400);
+    }
+
+    // The widest pixel range there is.
+    s.pixelStart = INT_MIN;
+    s.pixelEnd = INT_MAX;
+    s.labelSpacing = 1 << 20;
+    s.valueStart = -1;
+    s.valueEnd = 1;
+    EXPECT_TRUE(s.ComputeTicks());
+    EXPECT_LT(s.tickCount, 10000);
+
+    for (double x : {(double)NAN, (double)INFINITY, -(double)INFINITY, 4.9e-324, 1e308})
+        for (BOOL down : {FALSE, TRUE})
+            NiceStep(x, down);
+    NiceValueBetween(INFINITY, 1);
+    NiceValueBetween(-1e308, 1e308);
+}
