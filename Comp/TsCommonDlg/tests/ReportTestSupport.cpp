@@ -1,6 +1,9 @@
 #include "ReportTestSupport.h"
 
+#include "CommonDlgTestSupport.h"
 #include "WindowTestSupport.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
@@ -9,6 +12,13 @@
 namespace {
 
 int g_serial = 0;
+const struct {
+    int itemId;
+    const char* formName;
+} kReportFields[] = {
+    {1004, "Name"},    {1006, "Institute"},  {1007, "Email"},       {1008, "Phone"},    {1009, "Program"},
+    {1013, "Version"}, {1010, "SystemInfo"}, {1011, "ErrorReport"}, {1012, "Comments"},
+};
 std::vector<std::string> g_drawn;
 using DrawTextFn = int(WINAPI*)(HDC, LPCSTR, int, LPRECT, UINT);
 DrawTextFn g_drawText = NULL;
@@ -152,6 +162,30 @@ std::vector<LoggedRequest> CReportServer::Requests() const
         }
     }
     return requests;
+}
+
+std::vector<std::string> ReportFieldTexts(HWND dialog)
+{
+    std::vector<std::string> texts;
+    for (const auto& field : kReportFields)
+        texts.push_back(ItemText(dialog, field.itemId));
+    return texts;
+}
+
+void ExpectReportForm(const LoggedRequest& request, const std::vector<std::string>& texts)
+{
+    EXPECT_EQ(request.line, "POST /_Function_Error_Report_Form.cfm HTTP/1.1");
+    EXPECT_EQ(request.Header("User-Agent"), "Tessel Bug Report");
+    EXPECT_EQ(request.Header("Content-Type"), "application/x-www-form-urlencoded");
+    std::vector<std::string> names, values, expectedNames;
+    for (const auto& field : request.fields) {
+        names.push_back(field.first);
+        values.push_back(field.second);
+    }
+    for (const auto& field : kReportFields)
+        expectedNames.push_back(field.formName);
+    EXPECT_EQ(names, expectedNames);
+    EXPECT_EQ(values, texts);
 }
 
 HMODULE ReportLibrary()

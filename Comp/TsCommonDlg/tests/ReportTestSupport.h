@@ -35,6 +35,11 @@ private:
     std::string m_id;
 };
 
+// The nine fields' texts as the dialog shows them, in the form's order.
+std::vector<std::string> ReportFieldTexts(HWND dialog);
+// The request is the report's form post, and its fields decode to the texts, by name and in order.
+void ExpectReportForm(const LoggedRequest& request, const std::vector<std::string>& texts);
+
 // The export of the library in this program's folder.
 using ShowReportFn = decltype(&TEQ_ShowDlgAndPostError);
 ShowReportFn LoadShowReport();

@@ -17,9 +17,6 @@
 namespace {
 
 const char kNotSent[] = "No error report was sent";
-const int kFormFields[9] = {1004, 1006, 1007, 1008, 1009, 1013, 1010, 1011, 1012};
-const char* const kFormNames[9] = {"Name",    "Institute",  "Email",       "Phone",   "Program",
-                                   "Version", "SystemInfo", "ErrorReport", "Comments"};
 
 // The export's ten texts: program, name, institute, email, phone, version, system, error report,
 // comments, first line.
@@ -64,18 +61,9 @@ std::function<void(HWND)> SendWithName(std::vector<std::string>* shown = NULL)
     return [shown](HWND dialog) {
         SetDlgItemTextA(dialog, 1004, "Ada Byron");
         if (shown != NULL)
-            for (int id : kFormFields)
-                shown->push_back(ItemText(dialog, id));
+            *shown = ReportFieldTexts(dialog);
         Click(dialog, IDOK);
     };
-}
-
-std::vector<std::string> FieldValues(const LoggedRequest& request)
-{
-    std::vector<std::string> values;
-    for (const auto& field : request.fields)
-        values.push_back(field.second);
-    return values;
 }
 
 TEST(ErrorReportDialog, ShowsTheCallersTexts)
@@ -224,14 +212,7 @@ TEST(ErrorReportForm, TheServerGetsTheDialogsTextsDecoded)
     EXPECT_EQ(run.text, "success");
     const std::vector<LoggedRequest> requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
-    const LoggedRequest& request = requests[0];
-    EXPECT_EQ(request.line, "POST /_Function_Error_Report_Form.cfm HTTP/1.1");
-    EXPECT_EQ(request.Header("User-Agent"), "Tessel Bug Report");
-    EXPECT_EQ(request.Header("Content-Type"), "application/x-www-form-urlencoded");
-    ASSERT_EQ(request.fields.size(), 9u);
-    for (int i = 0; i < 9; ++i)
-        EXPECT_EQ(request.fields[i].first, kFormNames[i]);
-    EXPECT_EQ(FieldValues(request), shown);
+    ExpectReportForm(requests[0], shown);
     EXPECT_EQ(shown[8], "x%20y&z") << "the texts as given";
 }
 

@@ -33,16 +33,14 @@ import sys
 import time
 import urllib.parse
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                                "Simulated", "common"))
+import fixture_daemon  # noqa: E402
+from fixture_daemon import write_atomically  # noqa: E402
+
 PORT = 80
 POLL_SECONDS = 0.01
 MAX_REQUEST = 1 << 20
-
-
-def write_atomically(path, text):
-    temp = path + ".new"
-    with open(temp, "w") as f:
-        f.write(text)
-    os.replace(temp, path)
 
 
 def read_reply(path):
@@ -198,73 +196,13 @@ def run(args):
     return 0
 
 
-def read_pid(directory):
-    try:
-        with open(os.path.join(directory, "pid")) as f:
-            return int(f.read().split()[0])
-    except (OSError, ValueError, IndexError):
-        return None
-
-
-def alive(pid):
-    """Whether pid is still this server (a pid file from an old run may name another process)."""
-    try:
-        with open("/proc/%d/cmdline" % pid, "rb") as f:
-            return os.path.basename(__file__).encode() in f.read()
-    except OSError:
-        return False
-
-
 def stop(args):
-    pid = read_pid(args.dir)
-    if pid is None or not alive(pid):
-        return 0
-    os.kill(pid, signal.SIGTERM)
-    deadline = time.monotonic() + 10
-    while alive(pid) and time.monotonic() < deadline:
-        time.sleep(0.05)
-    if alive(pid):
-        os.kill(pid, signal.SIGKILL)
-        print("report server: killed %d" % pid)
-    return 0
+    return fixture_daemon.stop(args.dir, __file__, "report server")
 
 
 def start(args):
-    # A server left over from an interrupted run gives way to the new one.
-    stop(args)
-    ready = os.path.join(args.dir, "ready")
-    if os.path.exists(ready):
-        os.unlink(ready)
-    log = open(os.path.join(args.dir, "server.log"), "a")
-    pid = os.fork()
-    if pid == 0:
-        # The daemon must not keep ctest's pipes, or ctest waits for it to end.
-        os.setsid()
-        devnull = os.open(os.devnull, os.O_RDONLY)
-        os.dup2(devnull, 0)
-        os.dup2(log.fileno(), 1)
-        os.dup2(log.fileno(), 2)
-        code = 0
-        try:
-            run(args)
-        except BaseException as e:   # noqa: B902 - reported in the log, the parent sees no ready file
-            print("report server failed: %r" % e, file=sys.stderr, flush=True)
-            code = 1
-        os._exit(code)
-    write_atomically(os.path.join(args.dir, "pid"), "%d\n" % pid)
-    deadline = time.monotonic() + 30
-    while time.monotonic() < deadline:
-        if os.path.exists(ready):
-            print("report server ready (pid %d)" % pid)
-            return 0
-        done, _ = os.waitpid(pid, os.WNOHANG)
-        if done:
-            break
-        time.sleep(0.05)
-    stop(args)
-    with open(os.path.join(args.dir, "server.log")) as f:
-        sys.stderr.write(f.read()[-2000:])
-    sys.exit("report server did not start")
+    return fixture_daemon.start(args.dir, __file__, "report server", lambda: run(args),
+                                os.path.join(args.dir, "server.log"))
 
 
 def main():

@@ -77,8 +77,7 @@ TEST(ErrorReportInput, TypedAndSentTheServerGetsTheDialogsTexts)
             EXPECT_TRUE(ClickUntil(dialog, field.itemId, [&] { return GetFocus() == edit; })) << field.itemId;
             EXPECT_TRUE(Type(edit, field.text)) << Hex(WindowText(edit)) << " for " << Hex(field.text);
         }
-        for (int id : {1004, 1006, 1007, 1008, 1009, 1013, 1010, 1011, 1012})
-            shown.push_back(ItemText(dialog, id));
+        shown = ReportFieldTexts(dialog);
         // Send hides the dialog at once, and its loop ends once this returns.
         if (!ClickUntil(dialog, IDOK, [&] { return !IsWindowVisible(dialog); })) {
             ADD_FAILURE() << "Send was not clicked";
@@ -94,19 +93,7 @@ TEST(ErrorReportInput, TypedAndSentTheServerGetsTheDialogsTexts)
     EXPECT_STREQ(result, "success: thank you");
     const std::vector<LoggedRequest> requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
-    const LoggedRequest& request = requests[0];
-    EXPECT_EQ(request.line, "POST /_Function_Error_Report_Form.cfm HTTP/1.1");
-    EXPECT_EQ(request.Header("User-Agent"), "Tessel Bug Report");
-    EXPECT_EQ(request.Header("Content-Type"), "application/x-www-form-urlencoded");
-    const char* const names[] = {"Name",    "Institute",  "Email",       "Phone",   "Program",
-                                 "Version", "SystemInfo", "ErrorReport", "Comments"};
-    ASSERT_EQ(request.fields.size(), 9u);
-    std::vector<std::string> sent;
-    for (int i = 0; i < 9; ++i) {
-        EXPECT_EQ(request.fields[i].first, names[i]);
-        sent.push_back(request.fields[i].second);
-    }
-    EXPECT_EQ(sent, shown);
+    ExpectReportForm(requests[0], shown);
     ASSERT_EQ(shown.size(), 9u);
     EXPECT_EQ(shown[0], "Ada & Byron");
     EXPECT_EQ(shown[8], "caf\xE9 a&b=c%2");
