@@ -269,8 +269,9 @@ TEST(ErrorReportReplies, ResultAndTextFollowTheReply)
         const DWORD elapsed = GetTickCount() - start;
         EXPECT_EQ(run.result, c.result);
         EXPECT_EQ(run.text, c.text);
-        if (c.reply.find("pause") != std::string::npos)
+        if (c.reply.find("pause") != std::string::npos) {
             EXPECT_GE(elapsed, 300u) << "the second piece was waited for";
+        }
         EXPECT_EQ(server.Requests().size(), strcmp(c.name, "port closed") == 0 ? 0u : 1u);
     }
 }
