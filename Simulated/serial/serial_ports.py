@@ -48,6 +48,10 @@ import termios
 import time
 import tty
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+import fixture_daemon  # noqa: E402
+from fixture_daemon import write_atomically  # noqa: E402
+
 PORT_COUNT = 16
 NULL_PORT = 15
 HOST_PORT = 13      # left to Wine for the host's serial line
@@ -335,13 +339,6 @@ def apply_control(path, ports):
     os.unlink(path)
 
 
-def write_atomically(path, text):
-    temp = path + ".new"
-    with open(temp, "w") as f:
-        f.write(text)
-    os.replace(temp, path)
-
-
 def run(args):
     dosdevices = os.path.join(args.prefix, "dosdevices")
     if not os.path.isdir(dosdevices):
@@ -400,74 +397,14 @@ def run(args):
                 pass
 
 
-def read_pid(directory):
-    try:
-        with open(os.path.join(directory, "pid")) as f:
-            return int(f.read().split()[0])
-    except (OSError, ValueError, IndexError):
-        return None
-
-
-def alive(pid):
-    """Whether pid is still this fixture (a pid file from an old run may name another process)."""
-    try:
-        with open("/proc/%d/cmdline" % pid, "rb") as f:
-            return os.path.basename(__file__).encode() in f.read()
-    except OSError:
-        return False
-
-
 def stop(args):
-    pid = read_pid(args.dir)
-    if pid is None or not alive(pid):
-        return 0
-    os.kill(pid, signal.SIGTERM)
-    deadline = time.monotonic() + 10
-    while alive(pid) and time.monotonic() < deadline:
-        time.sleep(0.05)
-    if alive(pid):
-        os.kill(pid, signal.SIGKILL)
-        print("serial ports: killed %d" % pid)
-    return 0
+    return fixture_daemon.stop(args.dir, __file__, "serial ports")
 
 
 def start(args):
-    # A fixture left over from an interrupted run gives way to the new one.
-    stop(args)
-    ready = os.path.join(args.dir, "ready")
-    if os.path.exists(ready):
-        os.unlink(ready)
-    log = open(os.path.join(args.dir, "log"), "a")
-    pin_ports(args.dir, args.prefix, log)
-    pid = os.fork()
-    if pid == 0:
-        # The daemon must not keep ctest's pipes, or ctest waits for it to end.
-        os.setsid()
-        devnull = os.open(os.devnull, os.O_RDONLY)
-        os.dup2(devnull, 0)
-        os.dup2(log.fileno(), 1)
-        os.dup2(log.fileno(), 2)
-        code = 0
-        try:
-            run(args)
-        except BaseException as e:   # noqa: B902 - reported in the log, the parent sees no ready file
-            print("serial ports failed: %r" % e, file=sys.stderr, flush=True)
-            code = 1
-        os._exit(code)
-    write_atomically(os.path.join(args.dir, "pid"), "%d\n" % pid)
-    deadline = time.monotonic() + 30
-    while time.monotonic() < deadline:
-        if os.path.exists(ready):
-            print("serial ports ready (pid %d)" % pid)
-            return 0
-        done, status = os.waitpid(pid, os.WNOHANG)
-        if done:
-            break
-        time.sleep(0.05)
-    stop(args)
-    with open(os.path.join(args.dir, "log")) as f:
-        sys.stderr.write(f.read()[-2000:])
-    sys.exit("serial ports did not start")
+    return fixture_daemon.start(args.dir, __file__, "serial ports", lambda: run(args),
+                                os.path.join(args.dir, "log"),
+                                prepare=lambda log: pin_ports(args.dir, args.prefix, log))
 
 
 def main():

@@ -1,7 +1,8 @@
 #pragma once
 // The common dialogs library, TsCommonDlg.dll: a progress dialog, version and system information
-// dialogs. Every function runs on the caller's thread; the progress dialog is modeless and its
-// update pumps the caller's message queue, so the caller's other windows run during a long task.
+// dialogs, an error report sent to the maker and an update reminder. Every function runs on the
+// caller's thread; the progress dialog is modeless and its update pumps the caller's message
+// queue, so the caller's other windows run during a long task.
 #include <windows.h>
 
 #ifdef __cplusplus
@@ -48,6 +49,17 @@ BOOL WINAPI TPD_Show(HWND dialog);
 BOOL WINAPI TVD_ShowVersionInfo(HMODULE module, HWND parent);   // NULL: this library
 BOOL WINAPI TVD_ShowFileVersionInfo(const char* path, HWND parent);
 BOOL WINAPI TVD_ShowSystemInfo(HWND parent);
+
+// The error report: shows the "Program Error" dialog with the texts (NULL counts as empty; an
+// empty version is the parent's module's product version, an empty system text a description of
+// this computer with firstLine first) and, when the user presses Send, posts them to the maker's
+// server. TRUE when the server accepted the report; resultText (at most resultSize - 1
+// characters) gets the server's reply, "No error report was sent" or what failed.
+BOOL WINAPI TEQ_ShowDlgAndPostError(HWND parent, const char* program, const char* name,
+                                    const char* institute, const char* email, const char* phone,
+                                    const char* version, const char* systemInfo,
+                                    const char* errorReport, const char* comments,
+                                    const char* firstLine, char* resultText, int resultSize);
 
 // The update reminder, in the calling program's profile (section "UpdateReminder"); the
 // program's name comes first in each.

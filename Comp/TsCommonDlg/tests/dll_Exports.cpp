@@ -28,12 +28,12 @@ TEST_F(Library, NamesAndOrdinalsGiveTheSameFunctions)
         int ordinal;
         const char* name;
     } exports[] = {
-        {10, "TCD_Initialize"},   {12, "TPD_OpenEx"},        {13, "TVD_ShowFileVersionInfo"},
-        {14, "TVD_ShowSystemInfo"}, {15, "TCD_CheckAPIVersion"}, {16, "TVD_ShowVersionInfo"},
-        {101, "TPD_Open"},        {102, "TPD_Close"},         {103, "TPD_Update"},
-        {104, "TPD_SetStaticText"}, {105, "TPD_SetStaticTextItem"}, {106, "TPD_SetTitle"},
-        {107, "TPD_HasCancelled"}, {108, "TPD_PumpMessage"},   {109, "TPD_ShowCancelButton"},
-        {110, "TPD_SetNotifyWnd"}, {111, "TPD_Show"},
+        {10, "TCD_Initialize"},          {11, "TEQ_ShowDlgAndPostError"},  {12, "TPD_OpenEx"},
+        {13, "TVD_ShowFileVersionInfo"}, {14, "TVD_ShowSystemInfo"},       {15, "TCD_CheckAPIVersion"},
+        {16, "TVD_ShowVersionInfo"},     {101, "TPD_Open"},                {102, "TPD_Close"},
+        {103, "TPD_Update"},             {104, "TPD_SetStaticText"},       {105, "TPD_SetStaticTextItem"},
+        {106, "TPD_SetTitle"},           {107, "TPD_HasCancelled"},        {108, "TPD_PumpMessage"},
+        {109, "TPD_ShowCancelButton"},   {110, "TPD_SetNotifyWnd"},        {111, "TPD_Show"},
         {17, "REMD_CheckForUpdateReminder"}, {18, "REMD_GetReminderSettings"},
         {19, "REMD_GotoUpdatePage"}, {20, "REMD_SetReminderSettings"},
     };
@@ -42,7 +42,7 @@ TEST_F(Library, NamesAndOrdinalsGiveTheSameFunctions)
         EXPECT_NE(byName, (FARPROC)NULL) << e.name;
         EXPECT_EQ(byName, GetProcAddress(s_module, MAKEINTRESOURCEA(e.ordinal))) << e.name;
     }
-    for (int empty : {11, 100})
+    for (int empty : {21, 100, 112})
         EXPECT_EQ(GetProcAddress(s_module, MAKEINTRESOURCEA(empty)), (FARPROC)NULL) << empty;
 }
 

@@ -1,0 +1,62 @@
+#pragma once
+// The error report: the "Program Error" dialog that shows what will be sent and asks for contact
+// details, the form it is sent as, and the post to the report server.
+#include "Dialog.h"
+#include "Edit.h"
+#include "StaticFields.h"
+
+#include <array>
+#include <string>
+
+// The texts a caller hands over, in the export's order.
+enum TCD_ReportArg {
+    TCD_ARG_PROGRAM, TCD_ARG_NAME, TCD_ARG_INSTITUTE, TCD_ARG_EMAIL, TCD_ARG_PHONE, TCD_ARG_VERSION,
+    TCD_ARG_SYSTEM, TCD_ARG_ERROR, TCD_ARG_COMMENTS, TCD_ARG_FIRST_LINE, TCD_REPORT_ARG_COUNT
+};
+
+// The form's fields, in the order they are sent.
+const int TCD_REPORT_FIELD_COUNT = 9;
+typedef std::array<std::string, TCD_REPORT_FIELD_COUNT> TCD_ReportFields;
+
+// The form body: "Name=...&Institute=...", each value URL-encoded, cut to at most 3999
+// characters, never inside an escape.
+std::string TCD_ReportFormBody(const TCD_ReportFields& fields);
+
+struct TCD_ReportOutcome {
+    BOOL accepted = FALSE;
+    std::string text;   // the server's reply, or what went wrong
+};
+
+// Posts the body to the host's report page and reads at most `replyLimit` bytes of the reply.
+TCD_ReportOutcome TCD_PostReport(const char* host, const std::string& body, size_t replyLimit);
+// Tests: the session handle is closed as soon as the reply has been read, so that the closes of
+// the request and the connection fail.
+void TCD_CloseSessionAfterReply(bool close);
+
+// The message for a failing call: wininet.dll's own text for its errors, else the system's,
+// else "Error <code>".
+std::string TCD_ErrorMessage(DWORD code);
+
+// The whole exchange behind the export: the dialog, then the post to `host`; the result text
+// (when buffer and size allow) says what happened. NULL texts count as empty.
+BOOL TCD_ShowErrorReport(const char* host, HWND parent, const char* const args[TCD_REPORT_ARG_COUNT],
+                         char* resultText, int resultSize);
+
+class CErrorReportDialog : public TDM_Dialog {
+public:
+    // The texts of the nine fields as they are shown first.
+    CErrorReportDialog(HWND parent, const std::string& program, const TCD_ReportFields& fields);
+
+    // The fields as they were when Send ended the dialog.
+    const TCD_ReportFields& Sent() const { return m_sent; }
+
+    BOOL Validate(BOOL quiet, TDM_Control** failing) override;
+    BOOL OnInitDialog(HWND dialog, WPARAM wParam, LPARAM lParam) override;
+    void EndDialog(INT_PTR result) override;
+
+private:
+    std::string m_program;
+    TCD_ReportFields m_initial, m_sent;
+    TDM_FormattedStatic m_heading;
+    std::array<TDM_Edit, TCD_REPORT_FIELD_COUNT> m_fields;
+};

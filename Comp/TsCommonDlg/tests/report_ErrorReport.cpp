@@ -1,0 +1,357 @@
+// The error report through the library built for the test server: the dialog's texts, the
+// contact rule, the form the server receives and how its replies end the call.
+#include "CommonDlgTestSupport.h"
+#include "DialogTestKit.h"
+#include "ErrorReport.h"
+#include "ReportTestSupport.h"
+#include "SystemDescription.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kNotSent[] = "No error report was sent";
+
+// The export's ten texts: program, name, institute, email, phone, version, system, error report,
+// comments, first line.
+using ReportArgs = std::array<const char*, 10>;
+const ReportArgs kArgs = {"Rig Monitor", "", "", "", "", "2.5", "Rig system", "Access violation", "", ""};
+
+struct ReportRun {
+    int shown = 0;
+    BOOL result = -1;
+    std::string text;
+};
+
+// Calls the export; `act` gets the dialog once it is up, and ends it.
+ReportRun RunReport(const ReportArgs& args, const std::function<void(HWND)>& act, HWND parent = NULL,
+                    int size = 512)
+{
+    ShowReportFn show = LoadShowReport();
+    ReportRun run;
+    std::vector<char> buffer(std::max(size, 1), '\0');
+    std::vector<HWND> seen;
+    CActivationCatcher catcher([&](HWND window) {
+        if (std::find(seen.begin(), seen.end(), window) != seen.end() || WindowText(window) != "Program Error")
+            return;
+        seen.push_back(window);
+        ++run.shown;
+        act(window);
+    });
+    run.result = show(parent, args[0], args[1], args[2], args[3], args[4], args[5], args[6], args[7], args[8],
+                      args[9], buffer.data(), size);
+    run.text = buffer.data();
+    return run;
+}
+
+void Click(HWND dialog, int itemId)
+{
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(itemId, BN_CLICKED), (LPARAM)GetDlgItem(dialog, itemId));
+}
+
+// Fills the name, keeps the texts shown, and sends.
+std::function<void(HWND)> SendWithName(std::vector<std::string>* shown = NULL)
+{
+    return [shown](HWND dialog) {
+        SetDlgItemTextA(dialog, 1004, "Ada Byron");
+        if (shown != NULL)
+            *shown = ReportFieldTexts(dialog);
+        Click(dialog, IDOK);
+    };
+}
+
+TEST(ErrorReportDialog, ShowsTheCallersTexts)
+{
+    CReportServer server;
+    ASSERT_TRUE(server.Reply(""));
+    std::string caption, heading, program, version, system, error;
+    const ReportArgs args = {"Rig Monitor", "Ada", "Lab 4", "ada@lab.example", "123", "2.5",
+                             "Rig system\r\nline two", "Access violation\r\nat 0x1234", "none", "ignored"};
+    const ReportRun run = RunReport(args, [&](HWND dialog) {
+        caption = WindowText(dialog);
+        heading = ItemText(dialog, 1005);
+        program = ItemText(dialog, 1009);
+        version = ItemText(dialog, 1013);
+        system = ItemText(dialog, 1010);
+        error = ItemText(dialog, 1011);
+        const std::pair<int, const char*> editable[] = {
+            {1004, "Ada"}, {1006, "Lab 4"}, {1007, "ada@lab.example"}, {1008, "123"}, {1012, "none"}};
+        for (const auto& field : editable) {
+            EXPECT_EQ(ItemText(dialog, field.first), field.second);
+            EXPECT_FALSE(GetWindowLongA(GetDlgItem(dialog, field.first), GWL_STYLE) & ES_READONLY);
+        }
+        for (int id : {1009, 1013, 1010, 1011})
+            EXPECT_TRUE(GetWindowLongA(GetDlgItem(dialog, id), GWL_STYLE) & ES_READONLY) << id;
+        Click(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(run.shown, 1);
+    EXPECT_EQ(caption, "Program Error");
+    EXPECT_EQ(heading, "Rig Monitor has generated an error.");
+    EXPECT_EQ(program, "Rig Monitor");
+    EXPECT_EQ(version, "2.5");
+    EXPECT_EQ(system, "Rig system\r\nline two");
+    EXPECT_EQ(error, "Access violation\r\nat 0x1234");
+    EXPECT_FALSE(run.result);
+    EXPECT_EQ(run.text, kNotSent);
+    EXPECT_TRUE(server.Requests().empty());
+}
+
+// The clock in the processor's text is measured anew each time.
+std::string WithoutClock(const std::string& description)
+{
+    return std::regex_replace(description, std::regex("[0-9]+MHz"), "#MHz");
+}
+
+TEST(ErrorReportDialog, AnEmptyVersionIsTheParentsProductAndAnEmptySystemTheDescription)
+{
+    HMODULE fixture = LoadLibraryA((ProgramFolder() + "..\\commondlg_ver_report.dll").c_str());
+    ASSERT_NE(fixture, (HMODULE)NULL);
+    HWND parent = CreateWindowExA(0, "STATIC", "Rig", WS_POPUP, 0, 0, 100, 100, NULL, NULL, fixture, NULL);
+    ASSERT_NE(parent, (HWND)NULL);
+    ReportArgs args = kArgs;
+    args[5] = "";
+    args[6] = "";
+    args[9] = "Rig Monitor 2.5, run 7";
+    std::string version, system;
+    const ReportRun run = RunReport(args, [&](HWND dialog) {
+        version = ItemText(dialog, 1013);
+        system = ItemText(dialog, 1010);
+        Click(dialog, IDCANCEL);
+    }, parent);
+    DestroyWindow(parent);
+    FreeLibrary(fixture);
+    EXPECT_EQ(version, "7.8.9.10");
+    char description[TCD_DESCRIPTION_SIZE];
+    TCD_DescribeSystem(TCD_MachineFacts(), args[9], description);
+    EXPECT_EQ(WithoutClock(system), WithoutClock(description));
+    EXPECT_EQ(system.rfind("Rig Monitor 2.5, run 7\r\nOperating system: ", 0), 0u) << system;
+    EXPECT_FALSE(run.result);
+}
+
+TEST(ErrorReportDialog, CancelAndEscapeSendNothing)
+{
+    CReportServer server;
+    ASSERT_TRUE(server.Reply("piece " + Hex("success") + "\n"));
+    const ReportRun cancelled = RunReport(kArgs, [](HWND dialog) { Click(dialog, IDCANCEL); });
+    const ReportRun escaped = RunReport(kArgs, [](HWND dialog) {
+        SetDlgItemTextA(dialog, 1004, "Ada");
+        SetFocus(GetDlgItem(dialog, 1004));
+        PostKey(GetFocus(), VK_ESCAPE);
+    });
+    for (const ReportRun* run : {&cancelled, &escaped}) {
+        EXPECT_EQ(run->shown, 1);
+        EXPECT_FALSE(run->result);
+        EXPECT_EQ(run->text, kNotSent);
+    }
+    EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST(ErrorReportDialog, SendNeedsOneContactDetail)
+{
+    CReportServer server;
+    ASSERT_TRUE(server.Reply("piece " + Hex("success") + "\n"));
+    CDrawnTexts drawn;
+    std::vector<std::string> captions;
+    std::vector<HWND> boxes, owners;
+    HWND reportDialog = NULL, focus = NULL, phone = NULL;
+    bool stayed = false;
+    const ReportRun refused = RunReport(kArgs, [&](HWND dialog) {
+        reportDialog = dialog;
+        phone = GetDlgItem(dialog, 1008);
+        SetFocus(GetDlgItem(dialog, 1004));
+        CActivationCatcher box([&](HWND window) {
+            if (window == dialog || std::find(boxes.begin(), boxes.end(), window) != boxes.end())
+                return;
+            boxes.push_back(window);
+            captions.push_back(WindowText(window));
+            owners.push_back(GetWindow(window, GW_OWNER));
+            SendMessageA(window, WM_COMMAND, IDOK, 0);
+        });
+        Click(dialog, IDOK);
+        focus = GetFocus();
+        ActAfter(1, [&, dialog] {
+            stayed = IsWindow(dialog) && IsWindowVisible(dialog);
+            Click(dialog, IDCANCEL);
+        });
+    });
+    EXPECT_EQ(captions, std::vector<std::string>{"Error"}) << "one box, with the error icon";
+    EXPECT_EQ(owners, std::vector<HWND>{reportDialog});
+    EXPECT_TRUE(drawn.Contains("At least one of the contact details must be filled in"));
+    EXPECT_EQ(focus, phone);
+    EXPECT_TRUE(stayed);
+    EXPECT_FALSE(refused.result);
+    EXPECT_EQ(refused.text, kNotSent);
+    EXPECT_TRUE(server.Requests().empty());
+
+    // Any one of the four is enough.
+    for (int id : {1004, 1006, 1007, 1008}) {
+        const ReportRun sent = RunReport(kArgs, [id](HWND dialog) {
+            SetDlgItemTextA(dialog, id, "x");
+            Click(dialog, IDOK);
+        });
+        EXPECT_TRUE(sent.result) << id;
+    }
+    EXPECT_EQ(server.Requests().size(), 4u);
+}
+
+TEST(ErrorReportForm, TheServerGetsTheDialogsTextsDecoded)
+{
+    CReportServer server;
+    ASSERT_TRUE(server.Reply("piece " + Hex("success") + "\n"));
+    const ReportArgs args = {"Rig & Co = 1+1", "", "100% sure", "a+b@lab.example", "+44 (0) 1",
+                             "2.5 \xE9t\xE9", "Rig\r\nsystem \xE9", "a&b=c%d+e\r\n  f", "x%20y&z", ""};
+    std::vector<std::string> shown;
+    const ReportRun run = RunReport(args, SendWithName(&shown));
+    EXPECT_TRUE(run.result);
+    EXPECT_EQ(run.text, "success");
+    const std::vector<LoggedRequest> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    ExpectReportForm(requests[0], shown);
+    EXPECT_EQ(shown[8], "x%20y&z") << "the texts as given";
+}
+
+TEST(ErrorReportForm, ALongReportIsCutBetweenEscapes)
+{
+    CReportServer server;
+    ASSERT_TRUE(server.Reply("piece " + Hex("success") + "\n"));
+    const std::string ampersands(5000, '&');
+    ReportArgs args = kArgs;
+    args[7] = ampersands.c_str();
+    const ReportRun run = RunReport(args, SendWithName());
+    EXPECT_TRUE(run.result);
+    const std::vector<LoggedRequest> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const std::string& body = requests[0].body;
+    EXPECT_LE(body.size(), 3999u);
+    EXPECT_GE(body.size(), 3997u) << "cut only as far as needed";
+    for (size_t at = body.find('%'); at != std::string::npos; at = body.find('%', at + 1))
+        ASSERT_TRUE(at + 2 < body.size() && isxdigit((unsigned char)body[at + 1]) &&
+                    isxdigit((unsigned char)body[at + 2]))
+            << "an escape cut at " << at;
+    const auto& fields = requests[0].fields;
+    ASSERT_EQ(fields.size(), 8u) << "the comments are cut off";
+    EXPECT_EQ(fields[7].first, "ErrorReport");
+    EXPECT_FALSE(fields[7].second.empty());
+    EXPECT_EQ(ampersands.compare(0, fields[7].second.size(), fields[7].second), 0);
+}
+
+TEST(ErrorReportReplies, ResultAndTextFollowTheReply)
+{
+    const std::string success = "piece " + Hex("success") + "\n";
+    const struct {
+        const char* name;
+        std::string reply;
+        BOOL result;
+        const char* text;
+    } cases[] = {
+        {"success", success, TRUE, "success"},
+        {"any case, trimmed", "piece " + Hex("SUCCESS: stored 12 \r\n") + "\n", TRUE, "SUCCESS: stored 12"},
+        {"refused", "piece " + Hex("error: bad form") + "\n", FALSE, "error: bad form"},
+        {"in two pieces", CReportServer::Pieces({{"suc", 300}, {"cess", -1}}), TRUE, "success"},
+        {"status 500", "status 500\n" + success, FALSE, "The server answered with status 500."},
+        {"empty body", "", FALSE, "The server sent an empty reply."},
+        {"closed without a reply", "hangup\n", FALSE, "The server closed the connection without a reply."},
+        {"a NUL inside", "piece " + Hex(std::string("suc\0cess", 8)) + "\n", FALSE, "suc"},
+        {"port closed", "closed\n", FALSE, "The attempt to connect to the server failed."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CReportServer server;
+        ASSERT_TRUE(server.Reply(c.reply));
+        const DWORD start = GetTickCount();
+        const ReportRun run = RunReport(kArgs, SendWithName());
+        const DWORD elapsed = GetTickCount() - start;
+        EXPECT_EQ(run.result, c.result);
+        EXPECT_EQ(run.text, c.text);
+        if (c.reply.find("pause") != std::string::npos) {
+            EXPECT_GE(elapsed, 300u) << "the second piece was waited for";
+        }
+        EXPECT_EQ(server.Requests().size(), strcmp(c.name, "port closed") == 0 ? 0u : 1u);
+    }
+}
+
+TEST(ErrorReportReplies, TheResultTextKeepsToItsBuffer)
+{
+    CReportServer server;
+    ASSERT_TRUE(server.Reply("piece " + Hex("success ") + "\npiece " + Hex("x") + " 1048576\n"));
+    const ReportRun small = RunReport(kArgs, SendWithName(), NULL, 100);
+    EXPECT_TRUE(small.result);
+    EXPECT_EQ(small.text, "success " + std::string(91, 'x'));
+
+    // No buffer, or one of no size: nothing is written, the report is still sent.
+    ASSERT_TRUE(server.Reply("piece " + Hex("success") + "\n"));
+    ShowReportFn show = LoadShowReport();
+    for (int size : {0, 512}) {
+        char sentinel[4] = "abc";
+        std::vector<HWND> seen;
+        CActivationCatcher catcher([&](HWND window) {
+            if (std::find(seen.begin(), seen.end(), window) == seen.end() && WindowText(window) == "Program Error") {
+                seen.push_back(window);
+                SendWithName()(window);
+            }
+        });
+        EXPECT_TRUE(show(NULL, "Rig", "", "", "", "", "1", "s", "e", "", "", size == 0 ? sentinel : NULL, size));
+        EXPECT_STREQ(sentinel, "abc");
+    }
+    EXPECT_EQ(server.Requests().size(), 2u);
+}
+
+TEST(ErrorReportReplies, NullTextsReadAsEmpty)
+{
+    CReportServer server;
+    ASSERT_TRUE(server.Reply("piece " + Hex("success") + "\n"));
+    std::string heading, program, system;
+    const ReportArgs nulls = {};
+    const ReportRun run = RunReport(nulls, [&](HWND dialog) {
+        heading = ItemText(dialog, 1005);
+        program = ItemText(dialog, 1009);
+        system = ItemText(dialog, 1010);
+        SendWithName()(dialog);
+    });
+    EXPECT_EQ(heading, " has generated an error.");
+    EXPECT_EQ(program, "");
+    EXPECT_EQ(system.rfind("\r\nOperating system: ", 0), 0u) << "the description, with no first line";
+    EXPECT_TRUE(run.result);
+    const std::vector<LoggedRequest> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].fields[7].second, "");
+}
+
+TEST(ErrorReportReplies, ADialogThatCannotBeMadeSaysWhy)
+{
+    // A parent that is no window: the dialog is refused, with the system's text for it.
+    const ReportRun run = RunReport(kArgs, [](HWND dialog) { Click(dialog, IDCANCEL); }, (HWND)(UINT_PTR)0x7FF0);
+    EXPECT_EQ(run.shown, 0);
+    EXPECT_FALSE(run.result);
+    EXPECT_EQ(run.text, TCD_ErrorMessage(ERROR_INVALID_WINDOW_HANDLE));
+    EXPECT_NE(run.text, "Error 1400");
+}
+
+TEST(ReportPost, AFailingCloseAfterTheReplyKeepsTheResult)
+{
+    CReportServer server;
+    ASSERT_TRUE(server.Reply("piece " + Hex("success") + "\n"));
+    TCD_CloseSessionAfterReply(true);
+    const TCD_ReportOutcome outcome = TCD_PostReport("127.0.0.1", "Name=Ada", 256);
+    TCD_CloseSessionAfterReply(false);
+    EXPECT_TRUE(outcome.accepted);
+    EXPECT_EQ(outcome.text, "success");
+    EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+TEST(ReportPost, ErrorMessages)
+{
+    LoadLibraryA("wininet.dll");
+    EXPECT_EQ(TCD_ErrorMessage(12029), "The attempt to connect to the server failed.");
+    EXPECT_EQ(TCD_ErrorMessage(ERROR_FILE_NOT_FOUND).empty(), false);
+    EXPECT_NE(TCD_ErrorMessage(ERROR_FILE_NOT_FOUND), "Error 2");
+    EXPECT_EQ(TCD_ErrorMessage(0x2000ABCD), "Error 536914893");
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+#!/usr/bin/env python3
+"""The error-report server of the tests: plain HTTP on 127.0.0.1:80.
+
+  report_server.py start --dir DIR     (a daemon; returns once it listens)
+  report_server.py stop --dir DIR
+  report_server.py run --dir DIR       (the same as start, in the foreground)
+
+What it answers is told by DIR/reply, which a test writes whole (then renames into place):
+    id 7                 the reply's number, echoed in DIR/state once it is in force
+    status 200           the status line's code (200 when missing)
+    piece 73756363 [N]   body bytes in hex, sent N times (once when missing)
+    pause 300            milliseconds to wait before the next piece is sent
+    hangup               read the request, then close without a reply
+    closed               stop listening: connections are refused until a reply says otherwise
+The body is announced with its whole length (Content-Length) and sent piece by piece.
+
+DIR/state reads "applied <id>" once the reply file with that id is in force. Every request is
+appended to DIR/log before it is answered, as a block of lines (texts in hex, Latin-1 bytes):
+    request <n> reply <id>
+    line <request line>
+    header <name> <value>
+    body <bytes>
+    field <name> <value>    (the form as urllib.parse.parse_qsl decodes it, in order)
+    end
+"""
+
+import argparse
+import os
+import select
+import signal
+import socket
+import sys
+import time
+import urllib.parse
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                                "Simulated", "common"))
+import fixture_daemon  # noqa: E402
+from fixture_daemon import write_atomically  # noqa: E402
+
+PORT = 80
+POLL_SECONDS = 0.01
+MAX_REQUEST = 1 << 20
+
+
+def read_reply(path):
+    """The reply file as a dict; None while there is none."""
+    try:
+        with open(path) as f:
+            lines = f.read().splitlines()
+    except OSError:
+        return None
+    reply = {"id": None, "status": 200, "steps": [], "hangup": False, "closed": False}
+    for line in lines:
+        words = line.split()
+        if not words:
+            continue
+        verb = words[0]
+        if verb == "id":
+            reply["id"] = words[1]
+        elif verb == "status":
+            reply["status"] = int(words[1])
+        elif verb == "piece":
+            count = int(words[2]) if len(words) > 2 else 1
+            data = bytes.fromhex(words[1]) if len(words) > 1 else b""
+            reply["steps"].append(("piece", data * count))
+        elif verb == "pause":
+            reply["steps"].append(("pause", int(words[1]) / 1000.0))
+        elif verb in ("hangup", "closed"):
+            reply[verb] = True
+        else:
+            raise ValueError("unknown reply line %r" % line)
+    return reply
+
+
+def read_request(conn):
+    """The request line, headers and body; None when the peer closed first."""
+    data = b""
+    while b"\r\n\r\n" not in data:
+        chunk = conn.recv(65536)
+        if not chunk:
+            return None
+        data += chunk
+        if len(data) > MAX_REQUEST:
+            return None
+    head, _, body = data.partition(b"\r\n\r\n")
+    lines = head.decode("latin-1").split("\r\n")
+    headers = []
+    for line in lines[1:]:
+        name, _, value = line.partition(":")
+        headers.append((name.strip(), value.strip()))
+    length = 0
+    for name, value in headers:
+        if name.lower() == "content-length":
+            length = int(value)
+    while len(body) < length:
+        chunk = conn.recv(65536)
+        if not chunk:
+            break
+        body += chunk
+    return lines[0], headers, body[:length]
+
+
+def hexed(text):
+    return text.encode("latin-1").hex() if isinstance(text, str) else text.hex()
+
+
+def log_request(log_path, number, reply_id, request):
+    line, headers, body = request
+    out = ["request %d reply %s" % (number, reply_id), "line " + hexed(line)]
+    out += ["header %s %s" % (name, hexed(value)) for name, value in headers]
+    out.append("body " + hexed(body))
+    fields = urllib.parse.parse_qsl(body.decode("latin-1"), keep_blank_values=True, encoding="latin-1")
+    out += ["field %s %s" % (hexed(name), hexed(value)) for name, value in fields]
+    out.append("end")
+    with open(log_path, "a") as f:
+        f.write("\n".join(out) + "\n")
+        f.flush()
+        os.fsync(f.fileno())
+
+
+def answer(conn, reply):
+    if reply is None or reply["hangup"]:
+        return
+    total = sum(len(data) for kind, data in reply["steps"] if kind == "piece")
+    head = ("HTTP/1.1 %d %s\r\nContent-Type: text/plain\r\nContent-Length: %d\r\n"
+            "Connection: close\r\n\r\n" % (reply["status"], "OK" if reply["status"] == 200 else "Status",
+                                             total))
+    conn.sendall(head.encode("latin-1"))
+    for kind, value in reply["steps"]:
+        if kind == "pause":
+            time.sleep(value)
+        else:
+            conn.sendall(value)
+
+
+def listen():
+    server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    server.bind(("127.0.0.1", PORT))
+    server.listen(8)
+    return server
+
+
+def run(args):
+    stopping = []
+    signal.signal(signal.SIGTERM, lambda *_: stopping.append(True))
+    reply_path = os.path.join(args.dir, "reply")
+    state_path = os.path.join(args.dir, "state")
+    log_path = os.path.join(args.dir, "log")
+    for name in ("reply", "state", "log"):
+        if os.path.exists(os.path.join(args.dir, name)):
+            os.unlink(os.path.join(args.dir, name))
+    server = listen()
+    write_atomically(os.path.join(args.dir, "ready"), "%d\n" % os.getpid())
+    print("listening on 127.0.0.1:%d" % PORT, flush=True)
+    reply, applied, number = None, None, 0
+    try:
+        while not stopping:
+            current = read_reply(reply_path)
+            if current is not None and current["id"] != applied:
+                reply = current
+                if reply["closed"] and server is not None:
+                    server.close()
+                    server = None
+                elif not reply["closed"] and server is None:
+                    server = listen()
+                applied = reply["id"]
+                write_atomically(state_path, "applied %s\n" % applied)
+            if server is None:
+                time.sleep(POLL_SECONDS)
+                continue
+            ready, _, _ = select.select([server], [], [], POLL_SECONDS)
+            if not ready:
+                continue
+            conn, _ = server.accept()
+            with conn:
+                conn.settimeout(30)
+                try:
+                    request = read_request(conn)
+                    if request is None:
+                        continue
+                    number += 1
+                    log_request(log_path, number, applied, request)
+                    answer(conn, reply)
+                except OSError as e:
+                    print("connection failed: %r" % e, flush=True)
+    finally:
+        if server is not None:
+            server.close()
+        for name in ("ready", "pid"):
+            try:
+                os.unlink(os.path.join(args.dir, name))
+            except OSError:
+                pass
+    return 0
+
+
+def stop(args):
+    return fixture_daemon.stop(args.dir, __file__, "report server")
+
+
+def start(args):
+    return fixture_daemon.start(args.dir, __file__, "report server", lambda: run(args),
+                                os.path.join(args.dir, "server.log"))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("action", choices=("start", "stop", "run"))
+    parser.add_argument("--dir", required=True, help="folder of the reply, state, log and pid files")
+    args = parser.parse_args()
+    os.makedirs(args.dir, exist_ok=True)
+    args.dir = os.path.abspath(args.dir)
+    if args.action == "stop":
+        return stop(args)
+    if args.action == "start":
+        return start(args)
+    write_atomically(os.path.join(args.dir, "pid"), "%d\n" % os.getpid())
+    return run(args)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
