@@ -120,3 +120,41 @@ public:
     }
     void AdjustRect(BOOL larger, LPRECT rect) { SendMessage(TCM_ADJUSTRECT, larger, reinterpret_cast<LPARAM>(rect)); }
 };
+
+// A list view in report view: columns, rows with sub-item texts and a number of the caller's
+// per row (its item data).
+class CListCtrl : public CWnd {
+public:
+    DWORD SetExtendedStyle(DWORD style)
+    {
+        return static_cast<DWORD>(SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, style));
+    }
+    DWORD GetExtendedStyle() const { return static_cast<DWORD>(SendMessage(LVM_GETEXTENDEDLISTVIEWSTYLE)); }
+    // The new column's index, -1 on failure. format: LVCFMT_LEFT, LVCFMT_RIGHT or LVCFMT_CENTER.
+    int InsertColumn(int column, const char* heading, int format = LVCFMT_LEFT, int width = -1);
+    // width: pixels, or LVSCW_AUTOSIZE (to the widest text) / LVSCW_AUTOSIZE_USEHEADER.
+    BOOL SetColumnWidth(int column, int width)
+    {
+        return static_cast<BOOL>(SendMessage(LVM_SETCOLUMNWIDTH, column, MAKELPARAM(width, 0)));
+    }
+    int GetColumnWidth(int column) const { return static_cast<int>(SendMessage(LVM_GETCOLUMNWIDTH, column)); }
+
+    // The new row's index, -1 on failure.
+    int InsertItem(int item, const char* text);
+    int InsertItem(int item, const char* text, LPARAM data);
+    BOOL SetItemText(int item, int subItem, const char* text);
+    // The text of a cell, cut to fit the buffer.
+    int GetItemText(int item, int subItem, char* buffer, int size) const;
+    BOOL SetItemData(int item, DWORD_PTR data);
+    DWORD_PTR GetItemData(int item) const;
+    int GetItemCount() const { return static_cast<int>(SendMessage(LVM_GETITEMCOUNT)); }
+    BOOL DeleteAllItems() { return static_cast<BOOL>(SendMessage(LVM_DELETEALLITEMS)); }
+    // The next row after `after` (-1: from the start) with the state flags (LVNI_SELECTED...).
+    int GetNextItem(int after, int flags) const
+    {
+        return static_cast<int>(SendMessage(LVM_GETNEXTITEM, after, MAKELPARAM(flags, 0)));
+    }
+    int GetFirstSelectedItem() const { return GetNextItem(-1, LVNI_SELECTED); }
+    UINT GetSelectedCount() const { return static_cast<UINT>(SendMessage(LVM_GETSELECTEDCOUNT)); }
+    BOOL SetItemState(int item, UINT state, UINT mask);
+};
