@@ -36,15 +36,17 @@ def riff_list(kind, fourcc, body):
     return kind + struct.pack("<I", len(body) + 4) + fourcc + body
 
 
-def main():
-    frames = [frame(n) for n in range(FRAMES)]
-    size = WIDTH * HEIGHT
-    avih = struct.pack("<IIIIIIIIII4I", 1000000 // RATE, size * RATE, 0, 0x10, FRAMES, 0, 1, size,
-                       WIDTH, HEIGHT, 0, 0, 0, 0)
-    strh = struct.pack("<4s4sIHHIIIIIIIIhhhh", b"vids", b"DIB ", 0, 0, 0, 0, 1, RATE, 0, FRAMES,
-                       size, 0xFFFFFFFF, 0, 0, 0, WIDTH, HEIGHT)
-    bitmap = struct.pack("<IiiHHIIiiII", 40, WIDTH, HEIGHT, 1, 8, 0, size, 0, 0, 256, 0)
-    palette = b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in PALETTE)
+def avi_bytes(frames, width, height, rate, colours):
+    """An uncompressed 8-bit AVI of the frames (bottom-up rows, width a multiple of 4) with the
+    palette of 256 (r, g, b) colours; the scope monitor's wait animation is written by it too."""
+    size = width * height
+    count = len(frames)
+    avih = struct.pack("<IIIIIIIIII4I", 1000000 // rate, size * rate, 0, 0x10, count, 0, 1, size,
+                       width, height, 0, 0, 0, 0)
+    strh = struct.pack("<4s4sIHHIIIIIIIIhhhh", b"vids", b"DIB ", 0, 0, 0, 0, 1, rate, 0, count,
+                       size, 0xFFFFFFFF, 0, 0, 0, width, height)
+    bitmap = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 0, size, 0, 0, 256, 0)
+    palette = b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in colours)
     strl = riff_list(b"LIST", b"strl", chunk(b"strh", strh) + chunk(b"strf", bitmap + palette))
     hdrl = riff_list(b"LIST", b"hdrl", chunk(b"avih", avih) + strl)
 
@@ -55,7 +57,11 @@ def main():
         movi_body += chunk(b"00db", data)
         index += struct.pack("<4sIII", b"00db", 0x10, offset, len(data))
     movi = riff_list(b"LIST", b"movi", movi_body)
-    avi = riff_list(b"RIFF", b"AVI ", hdrl + movi + chunk(b"idx1", index))
+    return riff_list(b"RIFF", b"AVI ", hdrl + movi + chunk(b"idx1", index))
+
+
+def main():
+    avi = avi_bytes([frame(n) for n in range(FRAMES)], WIDTH, HEIGHT, RATE, PALETTE)
     with open("OscWarning.avi", "wb") as out:
         out.write(avi)
 
