@@ -72,6 +72,9 @@ LRESULT CChooseDeviceDlg::OnFindDevices(WPARAM, LPARAM)
         m_list.SetItemText(row, 1, firmware);
         m_list.SetItemText(row, 2, name);
     }
+    // The keyboard starts from the first row: Down goes to the second.
+    if (found > 0)
+        m_list.SetItemState(0, LVIS_FOCUSED, LVIS_FOCUSED);
     SizeColumnsToHeaders();
     return 0;
 }

@@ -302,6 +302,34 @@ std::string TabText(HWND tabs, int index)
     return text;
 }
 
+std::string ListViewText(HWND list, int row, int column)
+{
+    char text[256] = "";
+    CRemoteBuffer buffer(list, sizeof(LVITEMA) + sizeof text);
+    LVITEMA item = {};
+    item.iSubItem = column;
+    item.pszText = (char*)buffer.Address() + sizeof item;
+    item.cchTextMax = sizeof text;
+    if (!buffer.Write(0, &item, sizeof item) ||
+        SendMessageA(list, LVM_GETITEMTEXTA, row, (LPARAM)buffer.Address()) < 0 ||
+        !buffer.Read(sizeof item, text, sizeof text - 1))
+        return "<unread>";
+    return text;
+}
+
+RECT ListViewRowScreenRect(HWND list, int row)
+{
+    RECT rect = {};
+    rect.left = LVIR_BOUNDS;
+    CRemoteBuffer buffer(list, sizeof rect);
+    if (buffer.Write(0, &rect, sizeof rect) && SendMessageA(list, LVM_GETITEMRECT, row, (LPARAM)buffer.Address()) &&
+        buffer.Read(0, &rect, sizeof rect))
+        MapWindowPoints(list, NULL, (POINT*)&rect, 2);
+    else
+        rect = RECT();
+    return rect;
+}
+
 RECT TabScreenRect(HWND tabs, int index)
 {
     RECT rect = {};

@@ -69,6 +69,9 @@ private:
 // buffer in that program (the messages carry pointers, which the system does not carry across).
 std::string TabText(HWND tabs, int index);
 RECT TabScreenRect(HWND tabs, int index);
+// The text of a cell of another program's list view, the same way.
+std::string ListViewText(HWND list, int row, int column);
+RECT ListViewRowScreenRect(HWND list, int row);
 // The text of the tool whose tip another program's tool tip window shows now, asked of the tool
 // tip as its owner would ask ("<none>" when it shows none).
 std::string ShownToolTipText(HWND tips);
