@@ -1,1 +1,142 @@
+// QM417Scope.exe acquiring from device 1234: what sizing does to the layout and to acquisition,
+// the display flags read at start, and failures of the device (a refused start, an unplug).
+#include "ProgramInput.h"
+#include "ScopeProgram.h"
+#include "TsQM417Scope.h"
+
 #include <gtest/gtest.h>
+
+namespace {
+
+// How long a check that nothing happens watches the log: the same watch sees sweeps arrive
+// while the program acquires (each test shows that before relying on it).
+const DWORD kWatchMs = 1500;
+
+// Whether a line with the text arrives in the log within the watch, after the index.
+bool ArrivesWithinWatch(const CScopeProgram& program, const std::string& part, size_t from)
+{
+    return program.WaitForLog(part, from, kWatchMs);
+}
+
+RECT ClientScreenRect(HWND window)
+{
+    RECT rect;
+    GetClientRect(window, &rect);
+    MapWindowPoints(window, NULL, (POINT*)&rect, 2);
+    return rect;
+}
+
+TEST(Acquisition, SizingLaysOutAndMinimisingStopsUntilRestored)
+{
+    CScopeProgram program;
+    program.Scenario({kDevice1234});
+    // Bit 16 (persistence) clear.
+    program.WriteSetting("Scope", "Flags", "0x78740A00");
+    ASSERT_TRUE(program.Start());
+    HWND main = program.WaitForMain();
+    ASSERT_NE(main, (HWND)NULL);
+    std::string text;
+    ASSERT_TRUE(CScopeProgram::WaitForText(main, kSampleRateId, "1000 kHz", 30000, &text)) << text;
+    EXPECT_EQ(SendMessageA(GetDlgItem(main, kPersistanceId), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+
+    // The frame's bottom-right corner dragged outwards.
+    ASSERT_TRUE(BringToFront(main));
+    const RECT before = ScreenRect(main);
+    DragScreenPoint({before.right - 2, before.bottom - 2}, {before.right + 120, before.bottom + 90});
+    ASSERT_TRUE(WaitUntil([&] { return ScreenRect(main).right > before.right + 60; }));
+    ASSERT_TRUE(WaitUntil([&] {
+        const RECT client = ClientScreenRect(main), scope = ScreenRect(GetDlgItem(main, kScopeId));
+        return scope.right == client.right && scope.bottom == client.bottom;
+    })) << "display " << ScreenRect(GetDlgItem(main, kScopeId)).right << "," << ScreenRect(GetDlgItem(main, kScopeId)).bottom
+        << " client " << ClientScreenRect(main).right << "," << ClientScreenRect(main).bottom;
+    EXPECT_EQ(ScreenRect(GetDlgItem(main, kSweepRateId)).bottom, ClientScreenRect(main).bottom);
+    const RECT enlarged = ScreenRect(main);
+
+    // Acquiring: sweeps are read within the watch.
+    size_t mark = program.Log().size();
+    ASSERT_TRUE(ArrivesWithinWatch(program, "bulk IN", mark));
+
+    // Minimised: stopped, and no sweep is read meanwhile.
+    PostMessageA(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ASSERT_TRUE(program.WaitForLog("-> ok stop", mark));
+    mark = program.Log().size();
+    EXPECT_FALSE(ArrivesWithinWatch(program, "bulk IN", mark));
+
+    // Restored: started again.
+    PostMessageA(main, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_TRUE(program.WaitForLog("-> ok start", mark));
+    EXPECT_TRUE(program.WaitForLog("bulk IN", mark));
+    EXPECT_TRUE(CScopeProgram::WaitForText(main, kSweepRateId, "[0-9]+/s", 30000, &text)) << text;
+
+    // The close box ends it; the next start comes back where and as large as it was.
+    PostMessageA(main, WM_SYSCOMMAND, SC_CLOSE, 0);
+    ASSERT_TRUE(program.WaitForExit());
+    EXPECT_EQ(program.ExitCode(), 0u);
+    ASSERT_TRUE(program.Start());
+    main = program.WaitForMain();
+    ASSERT_NE(main, (HWND)NULL);
+    ASSERT_TRUE(CScopeProgram::WaitForText(main, kSampleRateId, "1000 kHz", 30000, &text)) << text;
+    const RECT again = ScreenRect(main);
+    EXPECT_TRUE(EqualRect(&again, &enlarged)) << again.left << "," << again.top << "," << again.right << ","
+                                              << again.bottom;
+    PostMessageA(main, WM_SYSCOMMAND, SC_CLOSE, 0);
+    ASSERT_TRUE(program.WaitForExit());
+}
+
+TEST(Acquisition, ARefusedStartIsShownAndLeavesNothingRunningUntilARateClick)
+{
+    CScopeProgram program;
+    // The second acquisition request is the first start (the arm comes before it).
+    program.Scenario({kDevice1234, "fault serial=1234;request=0x41;kind=stall;error=7;nth=2"});
+    ASSERT_TRUE(program.Start());
+    HWND main = program.WaitForMain();
+    ASSERT_NE(main, (HWND)NULL);
+    std::string caption, text;
+    HWND box = program.WaitForBox(&caption, &text);
+    ASSERT_NE(box, (HWND)NULL);
+    EXPECT_EQ(caption, "Error");
+    EXPECT_EQ(text, DriverErrorText(QM417S_ERROR_START_FAILED));
+    CScopeProgram::Press(box, IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+
+    // The program runs on, and nothing is asked of the device: no read, no stop.
+    size_t mark = program.Log().size();
+    EXPECT_FALSE(ArrivesWithinWatch(program, "1234 ", mark)) << program.LogLines("1234 ", mark)[0];
+    EXPECT_TRUE(program.Running());
+
+    // A rate click tries again, and sweeps come within the watch.
+    ASSERT_TRUE(BringToFront(main));
+    ClickSpinner(main, false);
+    EXPECT_TRUE(CScopeProgram::WaitForText(main, kSampleRateId, "667 kHz", 30000, &text)) << text;
+    mark = program.Log().size();
+    EXPECT_TRUE(ArrivesWithinWatch(program, "bulk IN", mark));
+
+    PostMessageA(main, WM_SYSCOMMAND, SC_CLOSE, 0);
+    ASSERT_TRUE(program.WaitForExit());
+    EXPECT_EQ(program.ExitCode(), 0u);
+}
+
+TEST(Acquisition, AnUnplugStopsAcquisitionWithoutABox)
+{
+    CScopeProgram program;
+    program.Scenario({kDevice1234, "unplug serial=1234;after=3000"});
+    ASSERT_TRUE(program.Start());
+    HWND main = program.WaitForMain();
+    ASSERT_NE(main, (HWND)NULL);
+    std::string text;
+    ASSERT_TRUE(CScopeProgram::WaitForText(main, kSampleRateId, "1000 kHz", 30000, &text)) << text;
+    ASSERT_TRUE(program.WaitForLog("detach"));
+    size_t mark = program.Log().size();
+    // Sweeps were read before the unplug; none after it, and no box comes.
+    EXPECT_FALSE(program.LogLines("bulk IN").empty());
+    EXPECT_EQ(program.WaitForBox(nullptr, nullptr, kWatchMs), (HWND)NULL);
+    EXPECT_TRUE(program.LogLines("bulk IN", mark).empty());
+    EXPECT_TRUE(program.Running());
+    EXPECT_EQ(CScopeProgram::ItemText(main, kSampleRateId), "1000 kHz");
+
+    PostMessageA(main, WM_SYSCOMMAND, SC_CLOSE, 0);
+    ASSERT_TRUE(program.WaitForExit());
+    EXPECT_EQ(program.ExitCode(), 0u);
+}
+
+}  // namespace
