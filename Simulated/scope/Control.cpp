@@ -188,7 +188,14 @@ std::string CSimScopeBus::Command(const std::string& command)
     } else if (verb == "set") {
         Apply(Target(fields), fields);
     } else if (verb == "plug") {
-        Plug(Target(fields));
+        SimScopeDevice& device = Target(fields);
+        long long afterMs = NumberField(fields, "after", -1);
+        if (afterMs >= 0) {
+            SimScopeDevice* target = &device;
+            Schedule((DWORD)afterMs, [this, target] { Plug(*target); });
+        } else {
+            Plug(device);
+        }
     } else if (verb == "unplug") {
         SimScopeDevice& device = Target(fields);
         long long afterMs = NumberField(fields, "after", -1);

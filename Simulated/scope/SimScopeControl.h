@@ -10,8 +10,9 @@
 //   reset                                   no devices, no faults, empty log
 //   add serial=417001;ramware=S3.1.5        a new device, plugged in unless present=0; replies its id
 //   set serial=417001;pacing=0              changes device fields
-//   plug serial=N / unplug serial=N         unplug also takes after=ms or afterbytes=k (the bulk
-//                                           bytes still delivered before the device is gone)
+//   plug serial=N / unplug serial=N         both take after=ms (from the command on); unplug also
+//                                           afterbytes=k (the bulk bytes still delivered before the
+//                                           device is gone)
 //   power serial=N;state=4                  a power-change event
 //   fault serial=N;request=0x40;kind=stall;error=7     see Faults
 //   clearfaults serial=N

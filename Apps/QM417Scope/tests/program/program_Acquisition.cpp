@@ -116,10 +116,10 @@ TEST(Acquisition, ARefusedStartIsShownAndLeavesNothingRunningUntilARateClick)
     EXPECT_EQ(program.ExitCode(), 0u);
 }
 
-TEST(Acquisition, AnUnplugStopsAcquisitionWithoutABox)
+TEST(Acquisition, AnUnplugStopsAcquisitionWithoutABoxAndAResizeAfterThePlugStartsItAgain)
 {
     CScopeProgram program;
-    program.Scenario({kDevice1234, "unplug serial=1234;after=3000"});
+    program.Scenario({kDevice1234, "unplug serial=1234;after=3000", "plug serial=1234;after=6000"});
     ASSERT_TRUE(program.Start());
     HWND main = program.WaitForMain();
     ASSERT_NE(main, (HWND)NULL);
@@ -133,6 +133,19 @@ TEST(Acquisition, AnUnplugStopsAcquisitionWithoutABox)
     EXPECT_TRUE(program.LogLines("bulk IN", mark).empty());
     EXPECT_TRUE(program.Running());
     EXPECT_EQ(CScopeProgram::ItemText(main, kSampleRateId), "1000 kHz");
+
+    // Back again (its firmware loaded anew, and the driver has read it once it answers with its
+    // interface set): the next size change starts acquisition.
+    ASSERT_TRUE(program.WaitForLog("renumerate", mark));
+    ASSERT_TRUE(program.WaitForLog("setinterface", mark));
+    ASSERT_TRUE(program.WaitForLog("req=0x20", mark));
+    mark = program.Log().size();
+    ASSERT_TRUE(BringToFront(main));
+    const RECT frame = ScreenRect(main);
+    DragScreenPoint({frame.right - 2, frame.bottom - 2}, {frame.right + 40, frame.bottom + 30});
+    EXPECT_TRUE(program.WaitForLog("-> ok start", mark));
+    EXPECT_TRUE(program.WaitForLog("bulk IN", mark));
+    EXPECT_TRUE(CScopeProgram::WaitForText(main, kSweepRateId, "[0-9]+/s", 30000, &text)) << text;
 
     PostMessageA(main, WM_SYSCOMMAND, SC_CLOSE, 0);
     ASSERT_TRUE(program.WaitForExit());
