@@ -17,6 +17,7 @@ benchmarks=(
   "settings_benchmark.exe 5"         # full settings file: load and save on the demo amplifier
   "simamp/command_benchmark.exe 2000" # CPU time per sent command on the simulated amplifier
   "simscope/qm417_reader_bench.exe"  # acquisition reader on the simulated scope device
+  "simscope/qm417scope_bench.exe 60" # scope monitor: WM_TIMER handling, ticks, sweeps, resources (600: long run)
   "corvane_poll_bench.exe 5"         # control program's CPU time per poll period
   "corvane_soak_bench.exe 5"         # control program's memory, handles and objects (60: long run)
   "corvane_startup_bench.exe 10"     # control program's start to its main window, warm runs

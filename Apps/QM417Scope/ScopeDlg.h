@@ -35,6 +35,7 @@ public:
     double GetRate() const { return m_rate; }
     BOOL IsAcquiring() const { return m_timer.IsRunning(); }
     UINT GetSweepCount() const { return m_sweeps; }
+    LONG GetMissedTicks() const { return m_timer.GetDroppedTicks(); }
 
 protected:
     BOOL OnInitDialog() override;

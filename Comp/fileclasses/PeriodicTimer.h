@@ -29,6 +29,8 @@ public:
     BOOL IsTickPosted() const;
 
     LONGLONG GetElapsedMs() const { return stopwatch.ElapsedMs(); }
+    // Multimedia ticks dropped since Start because the previous one was still waiting.
+    LONG GetDroppedTicks() const { return dropped; }
     BOOL IsMultimedia() const { return multimedia; }
     UINT GetPeriod() const { return period; }
     UINT GetResolution() const { return resolution; }
@@ -47,6 +49,7 @@ private:
     HWND window;
     BOOL multimedia;
     volatile LONG posted;   // shared with the timer thread
+    volatile LONG dropped;  // counted by the timer thread
 };
 
 // A TIMERPROC that sends WM_TIMER with the timer id to the window.

@@ -1,8 +1,8 @@
 #include "CommonDlgTestSupport.h"
 
 #include "DialogTestKit.h"
+#include "GdiObjectCount.h"
 
-#include <winternl.h>
 
 std::string WindowText(HWND window)
 {
@@ -46,23 +46,9 @@ int CountThreadWindows()
     return count;
 }
 
-// The used entries of the GDI handle table that the PEB points to (GetGuiResources reads 0
-// here). An entry is 24 bytes: object, owner, unique, type, flags, user pointer; the table is
-// the process's own.
 int CountGdiObjects()
 {
-#ifdef _WIN64
-    const BYTE* peb = (const BYTE*)NtCurrentTeb()->ProcessEnvironmentBlock;
-    const BYTE* table = *(const BYTE* const*)(peb + 0xF8);
-    if (table == NULL)
-        return -1;
-    int count = 0;
-    for (int i = 0; i < 0x10000; ++i)
-        count += table[i * 24 + 14] != 0;
-    return count;
-#else
-    return -1;
-#endif
+    return CountProcessGdiObjects();
 }
 
 std::string ProgramFolder()

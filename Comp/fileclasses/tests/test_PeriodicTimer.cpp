@@ -178,6 +178,10 @@ TEST(PeriodicTimer, OneTickWaitsUntilTheOwnerClearsIt)
     window.Pump(6 * period);
     EXPECT_EQ(1, window.Ticks(3));   // the later periods were dropped, not queued
     EXPECT_TRUE(timer.IsTickPosted());
+    // ... and counted.
+    window.PumpUntil(10000, [&] { return timer.GetDroppedTicks() >= 2; });
+    EXPECT_GE(timer.GetDroppedTicks(), 2);
+    EXPECT_EQ(1, window.Ticks(3));
 
     timer.ClearPosted();
     window.PumpUntil(10000, [&] { return window.Ticks(3) == 2; });
@@ -185,6 +189,10 @@ TEST(PeriodicTimer, OneTickWaitsUntilTheOwnerClearsIt)
 
     window.Pump(3 * period);
     EXPECT_EQ(2, window.Ticks(3));
+
+    // A new start counts anew.
+    ASSERT_TRUE(timer.Start(window.hwnd, 3, 10000, TRUE));
+    EXPECT_EQ(0, timer.GetDroppedTicks());
 }
 
 TEST(PeriodicTimer, StartOnARunningTimerStopsItFirst)
