@@ -59,10 +59,16 @@ long CountHandles()
     return count;
 }
 
+BOOL CALLBACK CountChild(HWND, LPARAM counter)
+{
+    ++*(long*)counter;
+    return TRUE;
+}
+
 BOOL CALLBACK CountWindow(HWND window, LPARAM counter)
 {
     ++*(long*)counter;
-    EnumChildWindows(window, [](HWND, LPARAM c) -> BOOL { ++*(long*)c; return TRUE; }, counter);
+    EnumChildWindows(window, CountChild, counter);
     return TRUE;
 }
 

@@ -3,7 +3,6 @@
 #include "DialogTestKit.h"
 #include "GdiObjectCount.h"
 
-
 std::string WindowText(HWND window)
 {
     char text[4096] = "";

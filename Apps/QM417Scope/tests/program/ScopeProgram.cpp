@@ -45,25 +45,31 @@ std::string ClassOf(HWND window)
 
 }  // namespace
 
-std::vector<HWND> CScopeProgram::Windows() const
+namespace {
+
+struct WindowsOfProcess {
+    DWORD processId;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectVisibleWindow(HWND window, LPARAM parameter)
 {
-    struct Search {
-        DWORD processId;
-        std::vector<HWND> found;
-    } search = {m_process.dwProcessId, {}};
-    EnumWindows(
-        [](HWND window, LPARAM parameter) -> BOOL {
-            Search& s = *reinterpret_cast<Search*>(parameter);
-            DWORD processId = 0;
-            GetWindowThreadProcessId(window, &processId);
-            if (processId == s.processId && IsWindowVisible(window))
-                s.found.push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    WindowsOfProcess& search = *reinterpret_cast<WindowsOfProcess*>(parameter);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    if (processId == search.processId && IsWindowVisible(window))
+        search.found.push_back(window);
+    return TRUE;
 }
 
+}  // namespace
+
+std::vector<HWND> CScopeProgram::Windows() const
+{
+    WindowsOfProcess search = {m_process.dwProcessId, {}};
+    EnumWindows(CollectVisibleWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
 
 std::string DriverErrorText(int error)
 {
