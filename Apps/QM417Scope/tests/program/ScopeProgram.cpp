@@ -293,6 +293,12 @@ const char kDevice5678[] =
 
 void ClickSpinner(HWND main, bool right, bool shift)
 {
+    // Input goes where the program's thread has taken the activation, which comes after the
+    // system names the foreground window.
+    WaitUntil([&] {
+        GUITHREADINFO info = {sizeof info};
+        return GetGUIThreadInfo(GetWindowThreadProcessId(main, NULL), &info) && info.hwndActive == main;
+    }, 5000);
     HWND spinner = GetDlgItem(main, kSpinnerId);
     RECT rect = ScreenRect(spinner);
     const int width = rect.right - rect.left;
@@ -302,7 +308,7 @@ void ClickSpinner(HWND main, bool right, bool shift)
     key.ki.wVk = VK_SHIFT;
     if (shift)
         SendInput(1, &key, sizeof key);
-    ClickWindowAt(spinner, point);
+    ClicksWindowAt(spinner, point, 1);
     if (shift) {
         key.ki.dwFlags = KEYEVENTF_KEYUP;
         SendInput(1, &key, sizeof key);
@@ -324,9 +330,10 @@ std::vector<std::string> AcquisitionSteps(const std::vector<std::string>& log, s
     return steps;
 }
 
-void DoubleClickWindowAt(HWND window, POINT screen)
+void ClicksWindowAt(HWND window, POINT screen, int clicks)
 {
-    // Both presses in one batch, well within the double-click time.
+    // The pointer is put there directly and the presses sent once it is there: a pointer moved
+    // by input can report its old place once more, and a press then lands where it was.
     SetCursorPos(screen.x, screen.y);
     WaitUntil([&] {
         POINT now;
@@ -334,11 +341,11 @@ void DoubleClickWindowAt(HWND window, POINT screen)
         return now.x == screen.x && now.y == screen.y && WindowFromPoint(screen) == window;
     }, 5000);
     Sleep(50);
-    INPUT input[4] = {};
-    const DWORD flags[4] = {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
-    for (int i = 0; i < 4; ++i) {
+    // All presses in one batch, well within the double-click time.
+    std::vector<INPUT> input(2 * clicks);
+    for (size_t i = 0; i < input.size(); ++i) {
         input[i].type = INPUT_MOUSE;
-        input[i].mi.dwFlags = flags[i];
+        input[i].mi.dwFlags = i % 2 == 0 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
     }
-    SendInput(4, input, sizeof input[0]);
+    SendInput((UINT)input.size(), input.data(), sizeof input[0]);
 }

@@ -96,5 +96,6 @@ void ClickSpinner(HWND main, bool right, bool shift = false);
 // settings request) and "start", in order, from the index on.
 std::vector<std::string> AcquisitionSteps(const std::vector<std::string>& log, size_t from = 0);
 
-// A left double click at a point of the window, once the window is what lies under it there.
-void DoubleClickWindowAt(HWND window, POINT screen);
+// Left clicks (2: a double click) at a point of the window, once the pointer is there and the
+// window is what lies under it.
+void ClicksWindowAt(HWND window, POINT screen, int clicks);

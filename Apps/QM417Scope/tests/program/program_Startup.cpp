@@ -151,7 +151,7 @@ TEST_F(TwoDevices, ADoubleClickOnTheFirstRowOpensIt)
     ASSERT_TRUE(WaitUntil([&] { return FocusOf(chooser) == list; }));
     RECT row = ListViewRowScreenRect(list, 0);
     POINT point = {row.left + 10, (row.top + row.bottom) / 2};
-    DoubleClickWindowAt(list, point);
+    ClicksWindowAt(list, point, 2);
     ExpectOpened("1000 kHz");
 }
 
