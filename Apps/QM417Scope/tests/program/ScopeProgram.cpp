@@ -340,12 +340,15 @@ void ClicksWindowAt(HWND window, POINT screen, int clicks)
         GetCursorPos(&now);
         return now.x == screen.x && now.y == screen.y && WindowFromPoint(screen) == window;
     }, 5000);
-    Sleep(50);
-    // All presses in one batch, well within the double-click time.
+    // All presses in one batch, well within the double-click time, each carrying its point, so
+    // that a late echo of an earlier move cannot take it to the window the pointer left.
     std::vector<INPUT> input(2 * clicks);
     for (size_t i = 0; i < input.size(); ++i) {
         input[i].type = INPUT_MOUSE;
-        input[i].mi.dwFlags = i % 2 == 0 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+        input[i].mi.dx = MulDiv(screen.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
+        input[i].mi.dy = MulDiv(screen.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
+        input[i].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE |
+                              (i % 2 == 0 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
     }
     SendInput((UINT)input.size(), input.data(), sizeof input[0]);
 }
