@@ -151,6 +151,8 @@ TEST_F(HardwareAmplifier, HeadstageUnpluggedAndPluggedInAgain)
                         "the mode sheet rebuilt with both channels' pages"));
     EXPECT_FALSE(IsWindow(rebuilt));
     ASSERT_TRUE(SubscribeAfterReconnect(m_client, m_main, 6));
+    // A poll after the rebuild: it ended, or a box of it is up (the box's loop runs the polls).
+    ASSERT_TRUE(PollsAfter(1));
     ProgramBox box;
     EXPECT_FALSE(m_program.WaitForBox(&box, 0)) << box.text;
 }
