@@ -91,6 +91,9 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Enter and Escape end nothing here: only closing the window ends the program.
+    void OnOK() override {}
+    void OnCancel() override {}
 
     // Window and headstage groups.
     void CreateWarningFont();
@@ -178,6 +181,7 @@ protected:
     afx_msg void OnExternalMode(UINT nId);
     afx_msg void OnModeRadio(UINT nId);
     afx_msg void OnTotalResistance(UINT nId);
+    afx_msg void OnClose();
     afx_msg void OnDestroy();
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnSizing(UINT nEdge, LPRECT pRect);
