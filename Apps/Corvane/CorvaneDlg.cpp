@@ -251,6 +251,7 @@ BOOL CCorvaneDlg::RebuildWindow(BOOL bReconnectTelegraph, BOOL bRestoreLayout)
 
     if (bRestoreLayout) {
         RestoreLayout();
+        ClampRestoredLayout();
         if (m_nSizeState != SIZE_CUSTOM)
             m_nHScrollPos = m_nVScrollPos = 0;
         UpdateScrollBars(TRUE);

@@ -114,6 +114,12 @@ protected:
     BOOL UpdateScrollBars(BOOL bResetPos);
     void ScrollToOrigin();
     void ScrollToSavedPosition();
+    // What the bar can scroll: the part of the layout the client area cannot show.
+    int ScrollRange(int nBar) const;
+    // The restored layout within what the window can show: no larger than the full layout, and
+    // scroll positions within their ranges.
+    void ClampRestoredLayout();
+    void OnWindowShown();
     void SetResizeIcon();
     void ResizeKeepingTopLeft(int nWidth, int nHeight);
     void Scroll(int nBar, UINT nCode, UINT nThumb);
@@ -225,6 +231,8 @@ protected:
     int m_nClientWidth = 0;
     int m_nHScrollPos = 0;
     int m_nVScrollPos = 0;
+    // A hidden window's content does not move: the saved position waits until it shows.
+    BOOL m_bScrollWhenShown = FALSE;
     RECT m_fullRect = {};
     RECT m_customRect = {};
     int m_nSizeState = SIZE_FULL;
