@@ -108,9 +108,8 @@ private:
         while (!script.m_stop) {
             HWND dialog = NULL;
             EnumThreadWindows(script.m_threadId, Find, (LPARAM)&dialog);
-            if (dialog != NULL) {
-                // The dialog fills its fields after it shows.
-                Sleep(200);
+            // The dialog fills its fields after it shows: the script waits for them.
+            if (dialog != NULL && !Folder(dialog).empty() && !NameText(dialog).empty()) {
                 script.m_script(dialog);
                 script.m_ran = true;
                 return 0;
