@@ -318,7 +318,12 @@ BOOL CQM417Controller::SendTelegraph(HWND hTarget, HWND hSender, int nChannel, U
                         slot.pAnswered.reset();
         return ok;
     }
-    TakeProbeAnswers();
+    for (const TelegraphSlot& slot : m_telegraphSlots[nChannel]) {
+        if (slot.pAnswered && !*slot.pAnswered) {
+            TakeProbeAnswers();
+            break;
+        }
+    }
     for (TelegraphSlot& slot : m_telegraphSlots[nChannel]) {
         if (slot.hClient == NULL)
             continue;
