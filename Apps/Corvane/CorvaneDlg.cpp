@@ -81,6 +81,7 @@ BEGIN_MESSAGE_MAP(CCorvaneDlg, CDialog)
     ON_CONTROL_RANGE(BN_CLICKED, IDC_MODE_1_IZERO, IDC_MODE_2_TEVC, OnModeRadio)
     ON_CONTROL_RANGE(BN_CLICKED, IDC_TOTAL_RESISTANCE_1, IDC_TOTAL_RESISTANCE_1, OnTotalResistance)
     ON_CONTROL_RANGE(BN_CLICKED, IDC_TOTAL_RESISTANCE_2, IDC_TOTAL_RESISTANCE_2, OnTotalResistance)
+    ON_WM_CLOSE()
     ON_WM_DESTROY()
     ON_WM_SIZE()
     ON_WM_SIZING()
@@ -250,6 +251,7 @@ BOOL CCorvaneDlg::RebuildWindow(BOOL bReconnectTelegraph, BOOL bRestoreLayout)
 
     if (bRestoreLayout) {
         RestoreLayout();
+        ClampRestoredLayout();
         if (m_nSizeState != SIZE_CUSTOM)
             m_nHScrollPos = m_nVScrollPos = 0;
         UpdateScrollBars(TRUE);
@@ -354,6 +356,12 @@ CWnd* CCorvaneDlg::GetActiveScaledOutputPage() const
 BOOL CCorvaneDlg::IsOptionsSheetOpen() const
 {
     return m_pOptionsSheet && m_pOptionsSheet->m_hWnd != NULL && m_pOptionsSheet->IsWindow();
+}
+
+void CCorvaneDlg::OnClose()
+{
+    // The close box, Alt+F4 and the system menu: the one way out.
+    EndDialog(IDCANCEL);
 }
 
 void CCorvaneDlg::OnDestroy()

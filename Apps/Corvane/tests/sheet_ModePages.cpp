@@ -489,12 +489,15 @@ TEST_P(OscillationAlarm, NoWarningWhileAnotherDialogIsOpen)
     HWND other = CreateWindowExA(0, "#32770", "Other", WS_POPUP | WS_VISIBLE | WS_CAPTION, 50, 50, 200, 100,
                                  m_host->m_hWnd, NULL, NULL, NULL);
     ASSERT_TRUE(other);
+    // The owner disabled, as a modal dialog or box leaves it.
+    EnableWindow(m_host->m_hWnd, FALSE);
     SetActiveWindow(other);
     Pump(50);
     ASSERT_EQ(GetLastActivePopup(m_host->m_hWnd), other);
     EXPECT_TRUE(WarningsOf(HINT_CAPNEUT_KILLED, 0, TSC_MODE_ICLAMP).empty());
     EXPECT_TRUE(AlarmShown(page));
     EXPECT_TRUE(App().GetOscKillerWarning());
+    EnableWindow(m_host->m_hWnd, TRUE);
     DestroyWindow(other);
 }
 

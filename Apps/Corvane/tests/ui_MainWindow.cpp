@@ -693,13 +693,6 @@ TEST_P(MainWindow, GroupFramesKeepTheMetersVisible)
     }
 }
 
-// Not a test: shows the window for a while, for a look at it.
-TEST_P(MainWindow, DISABLED_Look)
-{
-    Open();
-    PumpUntil(*m_dlg, [] { return false; }, 8000);
-}
-
 INSTANTIATE_TEST_SUITE_P(Amplifiers, MainWindow,
                          ::testing::Values(Amplifier::Demo, Amplifier::Simulated), AmplifierName);
 

@@ -124,6 +124,38 @@ NumberFormat RoFormat()
     return format;
 }
 
+// A meter past its range reads "OVLD" in red, and its number in blue again once back in range.
+TEST_P(NumberWindows, OverloadReadsOvldInRed)
+{
+    if (!Simulated())
+        GTEST_SKIP() << "the overload is made by the simulated amplifier";
+    Open();
+    CMeterWnd& meter = m_host->m_meter;
+    ASSERT_TRUE(m_controller.SetMeterSignal(0, 3, 0, TSC_MODE_ICLAMP));
+    auto readWith = [&](const char* fields) {
+        Sim("set serial=" + m_serial + ";" + fields);
+        TSC_MeterData data = {};
+        // The first read past the range switches the meter's attenuator on; the next one is over.
+        for (int read = 0; read < 3; ++read)
+            m_controller.AcquireMeterData(&data);
+        meter.Update();
+        PumpQuiet(*m_host);
+        return data.bOverload[0] != FALSE;
+    };
+    ASSERT_TRUE(readWith("m0=1;e0=6"));
+    CString text;
+    meter.FormatNumber(text);
+    EXPECT_STREQ((const char*)text, "OVLD");
+    EXPECT_GT(CountPixels(meter, RGB(255, 0, 0)), 0);
+    EXPECT_EQ(CountPixels(meter, RGB(0, 0, 255)), 0);
+
+    ASSERT_FALSE(readWith("m0=100;e0=0"));
+    meter.FormatNumber(text);
+    EXPECT_STRNE((const char*)text, "OVLD");
+    EXPECT_GT(CountPixels(meter, RGB(0, 0, 255)), 0);
+    EXPECT_EQ(CountPixels(meter, RGB(255, 0, 0)), 0);
+}
+
 TEST_P(NumberWindows, RoTextsAndNoStalePixels)
 {
     Open();

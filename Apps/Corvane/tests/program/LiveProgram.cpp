@@ -43,8 +43,8 @@ void LiveProgramTest::StartProgram(const Settings& settings, const std::string& 
     ASSERT_TRUE(m_program.Start(arguments, currentFolder));
     m_main = m_program.WaitForMainWindow();
     ASSERT_NE(nullptr, m_main) << "no main window";
-    // The first ticks learn the headstages; later ones compare with them. They also run inside
-    // any box of the start-up (its loop dispatches them), so one would be up by then.
+    // The first ticks learn the headstages; later ones compare with them. A box of the start or
+    // of these ticks is up by their end (a tick's box holds the next tick back).
     WaitForTicks(2);
     ProgramBox box;
     ASSERT_FALSE(m_program.WaitForBox(&box, 0)) << box.text;

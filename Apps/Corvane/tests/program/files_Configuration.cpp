@@ -79,8 +79,7 @@ protected:
         load();
         EXPECT_TRUE(m_program.WaitForSimWrite("<M0C1>")) << "the file's mode was not sent";
         EXPECT_TRUE(WaitUntil([&] { return IsChecked(IDC_MODE_1_ICLAMP); }));
-        // A tick after the load: the load has ended, or a box of it is up.
-        WaitForTicks(1);
+        WaitForTicks(2);  // a box of the load is up by then
         ProgramBox box;
         EXPECT_FALSE(m_program.WaitForBox(&box, 0)) << box.text;
     }
@@ -95,7 +94,7 @@ TEST_F(ConfigFilesInProgram, SaveAndLoadThroughTheFileDialogsQuickSelectAndDrop)
     const std::string recorder = tools + "corvane_args_recorder.exe";
     ASSERT_TRUE(CreateDirectoryA((folder + "Rig Files").c_str(), NULL));
     ASSERT_TRUE(CreateDirectoryA(tools.c_str(), NULL));
-    ASSERT_TRUE(CopyFileA((TestBinFolder() + "args_recorder.exe").c_str(),
+    ASSERT_TRUE(CopyFileA((TestBinFolder() + "simamp\\corvane_args_recorder.exe").c_str(),
                           recorder.c_str(), FALSE));
     StartProgram({{"QSB Path 1", saved}, {"QSB Type 1", "ConfigFile"},
                   {"QSB Path 2", recorder}, {"QSB Type 2", "ExternalProgram"}});
@@ -168,7 +167,7 @@ TEST_F(ConfigFilesInProgram, ADroppedFilesSettingsAreApplied)
     ASSERT_TRUE(DropFiles({file})) << "the helper posted no drop";
     for (const char* command : {"<M0AM1>", "<M0AP1>", "<M1AP1>"})
         EXPECT_TRUE(m_program.WaitForSimWrite(command)) << command;
-    WaitForTicks(1);
+    WaitForTicks(2);  // a box of the drop is up by then
     ProgramBox box;
     ASSERT_FALSE(m_program.WaitForBox(&box, 0)) << box.text;
     const struct
