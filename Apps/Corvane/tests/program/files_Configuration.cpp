@@ -94,7 +94,7 @@ TEST_F(ConfigFilesInProgram, SaveAndLoadThroughTheFileDialogsQuickSelectAndDrop)
     const std::string recorder = tools + "corvane_args_recorder.exe";
     ASSERT_TRUE(CreateDirectoryA((folder + "Rig Files").c_str(), NULL));
     ASSERT_TRUE(CreateDirectoryA(tools.c_str(), NULL));
-    ASSERT_TRUE(CopyFileA((TestBinFolder() + "simamp\\corvane_args_recorder.exe").c_str(),
+    ASSERT_TRUE(CopyFileA((TestBinFolder() + "args_recorder.exe").c_str(),
                           recorder.c_str(), FALSE));
     StartProgram({{"QSB Path 1", saved}, {"QSB Type 1", "ConfigFile"},
                   {"QSB Path 2", recorder}, {"QSB Type 2", "ExternalProgram"}});
