@@ -5,6 +5,7 @@
 #include "CorvaneApp.h"
 #include "ModeSheet.h"
 #include "OptionsSheet.h"
+#include "Profile.h"
 #include "QM417Controller.h"
 #include "ScldOutputSheet.h"
 #include "SelectDeviceSheet.h"
@@ -284,6 +285,8 @@ void CCorvaneDlg::PlaceSheets()
     ScreenToClient(&modeLine);
     ScreenToClient(&outputLine);
 
+    // The gliders of the old pages store their sensitivities, those of the new ones read them.
+    CProfileKeyBatch keys(CCorvaneApp::GetAppKey());
     const DWORD dwStyle = WS_CHILD | WS_VISIBLE;
     if (m_pModeSheet->IsCreated())
         m_pModeSheet->DestroyWindow();
