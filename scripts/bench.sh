@@ -14,11 +14,11 @@ echo "load: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"   # the figures 
 
 # program (relative to bin/) and its arguments
 benchmarks=(
-  "settings_benchmark.exe 5"         # full settings file: load and save on the demo amplifier
+  "settings_benchmark.exe 5"         # all settings of the demo amplifier: file and registry, load and save
   "simscope/qm417_reader_bench.exe"  # acquisition reader on the simulated scope device
-  "corvane_poll_bench.exe 5"         # control program's CPU time per poll period
-  "corvane_soak_bench.exe 5"         # control program's memory, handles and objects (60: long run)
-  "corvane_startup_bench.exe 10"     # control program's start to its main window, warm runs
+  "corvane_poll_bench.exe 5"         # control program's CPU time (and its Wine server's) per poll period
+  "corvane_soak_bench.exe 5"         # control program's memory, handles, GDI objects, windows (60: long run)
+  "corvane_startup_bench.exe 10"     # start to an answering main window against an empty program, registry keys opened
   "corvane_fuzz_bench.exe 10000"     # random messages from another program (1000000: long run)
 )
 for entry in "${benchmarks[@]}"; do

@@ -1,6 +1,10 @@
 // How long the control program takes to start: Corvane.exe /D started ten times in a row in a
-// warm Wine session, timed from the process's start to its main window shown. The first run is
-// printed apart (it loads what later runs find cached), then the median and the worst of the rest.
+// warm Wine session, timed from the process's start to its main window shown and answering a
+// message, against an empty Win32 program started the same way in the same run (the ratio is
+// the figure: the machine may be busy). The first run of each is printed apart (it loads what
+// later runs find cached). Then one more start of each with Wine's registry trace counts the
+// registry keys opened from the start to the end of the program, and the time from the close
+// request to the end (shut-down with its settings saves) is printed.
 //   corvane_startup_bench.exe [runs]   (default 10, after the first)
 #include <windows.h>
 
@@ -12,33 +16,84 @@
 
 #include "ProgramProbe.h"
 
+namespace {
+
+struct Program
+{
+    const char* name;
+    const char* file;  // NULL: the control program
+    std::vector<double> answers, closes;
+};
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0.0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+bool StartAndClose(Program& program, bool keep, const char* traceFile = NULL)
+{
+    CProgramProbe probe = program.file ? CProgramProbe(program.file, "") : CProgramProbe();
+    std::string error;
+    if (!probe.Start(&error, traceFile)) {
+        printf("%s: %s\n", program.name, error.c_str());
+        return false;
+    }
+    const double answer = probe.SecondsToAnswer();
+    probe.Close();
+    if (keep) {
+        program.answers.push_back(answer);
+        program.closes.push_back(probe.SecondsToClose());
+    }
+    return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
-    const double kTarget = 1.5;  // seconds
-    std::vector<double> warm;
-    for (int run = 0; run <= runs; ++run) {
-        CProgramProbe probe;
-        std::string error;
-        if (!probe.Start(&error)) {
-            printf("start-up: %s\n", error.c_str());
+    const double kRatioTarget = 3.0;
+    const int kOpensTarget = 1000;
+    Program programs[] = {{"control program", NULL, {}, {}},
+                          {"empty program", "corvane_empty_program.exe", {}, {}}};
+    for (Program& program : programs)
+        if (!StartAndClose(program, false))
             return 1;
-        }
-        const double seconds = probe.SecondsToMainWindow();
-        probe.Close();
-        if (run == 0) {
-            printf("first run: %.3f s\n", seconds);
-            continue;
-        }
-        printf("run %d: %.3f s\n", run, seconds);
+    // Taken in turns, so that both see the same load.
+    for (int run = 1; run <= runs; ++run) {
+        for (Program& program : programs)
+            if (!StartAndClose(program, true))
+                return 1;
+        printf("run %d: control program %.3f s, empty program %.3f s\n", run,
+               programs[0].answers.back(), programs[1].answers.back());
         fflush(stdout);
-        warm.push_back(seconds);
     }
-    std::sort(warm.begin(), warm.end());
-    double median = warm[warm.size() / 2];
-    if (warm.size() % 2 == 0)
-        median = (warm[warm.size() / 2 - 1] + median) / 2.0;
-    printf("start to main window over %d warm runs: median %.3f s, worst %.3f s (target %.1f s: %s)\n",
-           runs, median, warm.back(), kTarget, warm.back() <= kTarget ? "met" : "NOT met");
+    const double control = Median(programs[0].answers), empty = Median(programs[1].answers);
+    const double ratio = empty > 0.0 ? control / empty : 0.0;
+    printf("start to a main window that answers, median of %d: control program %.3f s (worst %.3f s), "
+           "empty program %.3f s: %.2f times (target %.0f: %s)\n",
+           runs, control, *std::max_element(programs[0].answers.begin(), programs[0].answers.end()),
+           empty, ratio, kRatioTarget, ratio <= kRatioTarget ? "met" : "NOT met");
+    printf("close request to the end, median: control program %.3f s, empty program %.3f s\n",
+           Median(programs[0].closes), Median(programs[1].closes));
+
+    char temp[MAX_PATH], trace[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    int opens[2] = {-1, -1};
+    for (int i = 0; i < 2; ++i) {
+        snprintf(trace, sizeof trace, "%scorvane_startup_bench_%lu_%d.txt", temp, GetCurrentProcessId(), i);
+        if (StartAndClose(programs[i], false, trace))
+            opens[i] = CountRegistryOpens(trace);
+        DeleteFileA(trace);
+    }
+    if (opens[0] <= 0) {
+        printf("registry keys opened: not counted (Wine's registry trace is needed)\n");
+        return 0;
+    }
+    printf("registry keys opened from start to end: control program %d, empty program %d "
+           "(target %d: %s)\n",
+           opens[0], opens[1], kOpensTarget, opens[0] <= kOpensTarget ? "met" : "NOT met");
     return 0;
 }
