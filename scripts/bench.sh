@@ -28,4 +28,16 @@ for entry in "${benchmarks[@]}"; do
   # shellcheck disable=SC2086
   xvfb-run -a -s "-screen 0 1280x1024x24" "$wine" "$bin/$program" $args </dev/null
 done
+# Registry keys that one start and close opens (created or opened), from Wine's registry trace:
+# the start-up benchmark starts each program once and names its process.
+trace=$(mktemp)
+echo "== registry keys opened by one start and close"
+WINEDEBUG=+pid,+reg xvfb-run -a -s "-screen 0 1280x1024x24" "$wine" "$bin/corvane_startup_bench.exe" \
+  --count-opens </dev/null 2>"$trace" | tr -d '\r' | while read -r name pid; do
+  opens=$(grep -c "^$pid:[0-9a-f]*:trace:reg:Nt\(CreateKey\|OpenKeyEx\) (" "$trace" || true)
+  verdict=""
+  [ "$name" = control ] && { ((opens <= 1000)) && verdict=" (target 1000: met)" || verdict=" (target 1000: NOT met)"; }
+  echo "$name program: $opens$verdict"
+done
+rm -f "$trace"
 /usr/lib/wine/wineserver -k || true

@@ -119,6 +119,10 @@ CCorvaneDlg::~CCorvaneDlg()
     m_pController->Detach(this);
     if (m_hWnd != NULL)
         DestroyWindow();
+    // The pages' gliders store their sensitivities as they go.
+    CProfileKeyBatch keys(CCorvaneApp::GetAppKey());
+    m_pModeSheet.reset();
+    m_pScaledOutputSheet.reset();
 }
 
 void CCorvaneDlg::DoDataExchange(CDataExchange* pDX)

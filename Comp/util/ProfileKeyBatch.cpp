@@ -50,6 +50,8 @@ public:
         if (held.key != NULL && (held.write || !write))
             return held.key->GetHandle();
         bool& failed = held.failed[write ? 1 : 0];
+        if (!failed && BelowFailed(section, write))
+            failed = true;
         HKEY profileKey = failed ? NULL : ProfileKey(write);
         HKEY key = profileKey != NULL ? TSU_CreateSectionKey(profileKey, section, write) : NULL;
         if (key == NULL) {
@@ -69,6 +71,19 @@ public:
     }
 
 private:
+    // A section below one that could not be opened cannot be opened either (a name the registry
+    // refuses fails for every section below it).
+    bool BelowFailed(const char* section, BOOL write) const
+    {
+        const std::string name = Lower(section);
+        for (size_t end = name.find('\\'); end != std::string::npos; end = name.find('\\', end + 1)) {
+            auto found = m_sections.find(name.substr(0, end));
+            if (found != m_sections.end() && found->second.failed[write ? 1 : 0])
+                return true;
+        }
+        return false;
+    }
+
     // The root and the base key may change between two values: the keys of the old place go.
     void FollowPlace()
     {

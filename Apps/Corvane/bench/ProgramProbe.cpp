@@ -97,7 +97,7 @@ CProgramProbe::~CProgramProbe()
     RegDeleteTreeA(HKEY_CURRENT_USER, ("Software\\" + m_registryRoot).c_str());
 }
 
-bool CProgramProbe::Start(std::string* error, const char* traceFile)
+bool CProgramProbe::Start(std::string* error)
 {
     if (GetFileAttributesA(m_program.c_str()) == INVALID_FILE_ATTRIBUTES) {
         *error = m_program + " is not built";
@@ -119,24 +119,11 @@ bool CProgramProbe::Start(std::string* error, const char* traceFile)
     line.push_back(0);
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
-    HANDLE trace = INVALID_HANDLE_VALUE;
-    if (traceFile != NULL) {
-        // Wine writes its debug channels to the program's standard error.
-        SECURITY_ATTRIBUTES inherit = {sizeof inherit, NULL, TRUE};
-        trace = CreateFileA(traceFile, GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, NULL);
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdError = startup.hStdOutput = trace;
-        SetEnvironmentVariableA("WINEDEBUG", "+reg");
-    }
     LARGE_INTEGER begun, shown, answered;
     QueryPerformanceCounter(&begun);
-    BOOL started = CreateProcessA(m_program.c_str(), line.data(), NULL, NULL, trace != INVALID_HANDLE_VALUE,
-                                  0, NULL, OwnFolder().c_str(), &startup, &m_process);
+    BOOL started = CreateProcessA(m_program.c_str(), line.data(), NULL, NULL, FALSE, 0, NULL,
+                                  OwnFolder().c_str(), &startup, &m_process);
     SetEnvironmentVariableA("TSU_REGISTRY_ROOT", NULL);
-    if (traceFile != NULL) {
-        SetEnvironmentVariableA("WINEDEBUG", NULL);
-        CloseHandle(trace);
-    }
     if (!started) {
         *error = "cannot start " + m_program + " (error " + std::to_string(GetLastError()) + ")";
         return false;
@@ -313,18 +300,4 @@ bool CProgramProbe::Close(DWORD* exitCode)
     CloseHandle(m_process.hThread);
     m_process = PROCESS_INFORMATION();
     return ended;
-}
-
-int CountRegistryOpens(const char* traceFile)
-{
-    FILE* file = fopen(traceFile, "r");
-    if (file == NULL)
-        return -1;
-    // One line per call ("NtCreateKey (" with its arguments), and one more for its result.
-    int opens = 0;
-    char line[4096];
-    while (fgets(line, sizeof line, file) != NULL)
-        opens += strstr(line, ":NtCreateKey (") != NULL || strstr(line, ":NtOpenKeyEx (") != NULL;
-    fclose(file);
-    return opens;
 }

@@ -35,9 +35,9 @@ public:
     CProgramProbe& operator=(const CProgramProbe&) = delete;
 
     // Starts the program from this program's folder and waits until its main window is shown
-    // and answers a message. With a trace file (under Wine) the program's registry calls are
-    // traced into it.
-    bool Start(std::string* error, const char* traceFile = NULL);
+    // and answers a message.
+    bool Start(std::string* error);
+    DWORD ProcessId() const { return m_process.dwProcessId; }
     // Seconds from the start of the process to its main window shown (the splash left out),
     // and to the window answering WM_NULL.
     double SecondsToMainWindow() const { return m_secondsToMainWindow; }
@@ -74,9 +74,6 @@ private:
     double m_secondsToClose = -1.0;
 };
 
-// Registry keys opened (created or opened) in a trace file written with WINEDEBUG=+reg; -1 when
-// it cannot be read.
-int CountRegistryOpens(const char* traceFile);
 
 // Sleeps in short steps until the given tick count; returns at once when it has passed.
 void SleepUntil(ULONGLONG tick);

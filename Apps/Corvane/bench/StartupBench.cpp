@@ -4,12 +4,16 @@
 // the figure: the machine may be busy). The first run of each is printed apart (it loads what
 // later runs find cached). Then one more start of each with Wine's registry trace counts the
 // registry keys opened from the start to the end of the program, and the time from the close
-// request to the end (shut-down with its settings saves) is printed.
+// request to the end (shut-down with its settings saves) is printed. The registry keys each program
+// opens are counted from Wine's registry trace: with --count-opens each program is started and
+// closed once and its process id printed, for scripts/bench.sh to count its lines in the trace.
 //   corvane_startup_bench.exe [runs]   (default 10, after the first)
+//   corvane_startup_bench.exe --count-opens   (under WINEDEBUG=+pid,+reg)
 #include <windows.h>
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <algorithm>
 #include <vector>
@@ -32,15 +36,17 @@ double Median(std::vector<double> values)
     return n == 0 ? 0.0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
-bool StartAndClose(Program& program, bool keep, const char* traceFile = NULL)
+bool StartAndClose(Program& program, bool keep, DWORD* processId = NULL)
 {
     CProgramProbe probe = program.file ? CProgramProbe(program.file, "") : CProgramProbe();
     std::string error;
-    if (!probe.Start(&error, traceFile)) {
+    if (!probe.Start(&error)) {
         printf("%s: %s\n", program.name, error.c_str());
         return false;
     }
     const double answer = probe.SecondsToAnswer();
+    if (processId != NULL)
+        *processId = probe.ProcessId();
     probe.Close();
     if (keep) {
         program.answers.push_back(answer);
@@ -53,11 +59,18 @@ bool StartAndClose(Program& program, bool keep, const char* traceFile = NULL)
 
 int main(int argc, char** argv)
 {
+    Program programs[] = {{"control", NULL, {}, {}}, {"empty", "corvane_empty_program.exe", {}, {}}};
+    if (argc > 1 && strcmp(argv[1], "--count-opens") == 0) {
+        for (Program& program : programs) {
+            DWORD processId = 0;
+            if (!StartAndClose(program, false, &processId))
+                return 1;
+            printf("%s %04lx\n", program.name, processId);
+        }
+        return 0;
+    }
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
     const double kRatioTarget = 3.0;
-    const int kOpensTarget = 1000;
-    Program programs[] = {{"control program", NULL, {}, {}},
-                          {"empty program", "corvane_empty_program.exe", {}, {}}};
     for (Program& program : programs)
         if (!StartAndClose(program, false))
             return 1;
@@ -78,22 +91,5 @@ int main(int argc, char** argv)
            empty, ratio, kRatioTarget, ratio <= kRatioTarget ? "met" : "NOT met");
     printf("close request to the end, median: control program %.3f s, empty program %.3f s\n",
            Median(programs[0].closes), Median(programs[1].closes));
-
-    char temp[MAX_PATH], trace[MAX_PATH];
-    GetTempPathA(sizeof temp, temp);
-    int opens[2] = {-1, -1};
-    for (int i = 0; i < 2; ++i) {
-        snprintf(trace, sizeof trace, "%scorvane_startup_bench_%lu_%d.txt", temp, GetCurrentProcessId(), i);
-        if (StartAndClose(programs[i], false, trace))
-            opens[i] = CountRegistryOpens(trace);
-        DeleteFileA(trace);
-    }
-    if (opens[0] <= 0) {
-        printf("registry keys opened: not counted (Wine's registry trace is needed)\n");
-        return 0;
-    }
-    printf("registry keys opened from start to end: control program %d, empty program %d "
-           "(target %d: %s)\n",
-           opens[0], opens[1], kOpensTarget, opens[0] <= kOpensTarget ? "met" : "NOT met");
     return 0;
 }

@@ -677,7 +677,7 @@ namespace {
 // whose name the registry refuses.
 void WriteAndReadSections(const char* profile, int* missing)
 {
-    for (const char* section : {"Settings", "Other\\Deeper", "\\Refused"}) {
+    for (const char* section : {"Settings", "Other\\Deeper", "\\Refused", "\\Refused\\Below"}) {
         for (int i = 0; i < 10; ++i)
             TSU_WriteProfileInt(section, ("Key" + std::to_string(i)).c_str(), i, profile);
         int value = 0;
@@ -708,10 +708,10 @@ TEST_F(ProfileTest, BatchOpensEachSectionOnce)
         batched = counter.Opens();
     }
     // Software, root and profile once, each section once, and the refused one once for the
-    // writes and once for the reads.
+    // writes and once for the reads; nothing for the section below it.
     EXPECT_LE(batched, 3 + 2 + 2);
     EXPECT_GE(unbatched, 2 * 21 * 4) << "every value opened its whole path";
-    EXPECT_EQ(6, missing) << "a missing key reads as missing in both ways";
+    EXPECT_EQ(8, missing) << "a missing key reads as missing in both ways";
 }
 
 TEST_F(ProfileTest, BatchStoresWhatSingleCallsStore)
