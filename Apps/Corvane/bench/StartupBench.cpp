@@ -27,6 +27,7 @@ struct Program
     const char* name;
     const char* file;  // NULL: the control program
     std::vector<double> answers, closes;
+    int forced = 0;  // closes that did not end the program within 30 s
 };
 
 double Median(std::vector<double> values)
@@ -50,7 +51,10 @@ bool StartAndClose(Program& program, bool keep, DWORD* processId = NULL)
     probe.Close();
     if (keep) {
         program.answers.push_back(answer);
-        program.closes.push_back(probe.SecondsToClose());
+        if (probe.SecondsToClose() >= 0.0)
+            program.closes.push_back(probe.SecondsToClose());
+        else
+            ++program.forced;
     }
     return true;
 }
@@ -59,7 +63,7 @@ bool StartAndClose(Program& program, bool keep, DWORD* processId = NULL)
 
 int main(int argc, char** argv)
 {
-    Program programs[] = {{"control", NULL, {}, {}}, {"empty", "corvane_empty_program.exe", {}, {}}};
+    Program programs[] = {{"control", NULL, {}, {}, 0}, {"empty", "corvane_empty_program.exe", {}, {}, 0}};
     if (argc > 1 && strcmp(argv[1], "--count-opens") == 0) {
         for (Program& program : programs) {
             DWORD processId = 0;
@@ -89,7 +93,9 @@ int main(int argc, char** argv)
            "empty program %.3f s: %.2f times (target %.0f: %s)\n",
            runs, control, *std::max_element(programs[0].answers.begin(), programs[0].answers.end()),
            empty, ratio, kRatioTarget, ratio <= kRatioTarget ? "met" : "NOT met");
-    printf("close request to the end, median: control program %.3f s, empty program %.3f s\n",
-           Median(programs[0].closes), Median(programs[1].closes));
+    printf("close request to the end, median: control program %.3f s, empty program %.3f s; "
+           "not ended within 30 s (then ended by force): %d and %d of %d\n",
+           Median(programs[0].closes), Median(programs[1].closes), programs[0].forced,
+           programs[1].forced, runs);
     return 0;
 }
