@@ -5,6 +5,7 @@
 #include "CorvaneApp.h"
 #include "ModeSheet.h"
 #include "OptionsSheet.h"
+#include "Profile.h"
 #include "QM417Controller.h"
 #include "ScldOutputSheet.h"
 #include "SelectDeviceSheet.h"
@@ -119,6 +120,10 @@ CCorvaneDlg::~CCorvaneDlg()
     m_pController->Detach(this);
     if (m_hWnd != NULL)
         DestroyWindow();
+    // The pages' gliders store their sensitivities as they go.
+    CProfileKeyBatch keys(CCorvaneApp::GetAppKey());
+    m_pModeSheet.reset();
+    m_pScaledOutputSheet.reset();
 }
 
 void CCorvaneDlg::DoDataExchange(CDataExchange* pDX)
@@ -286,6 +291,8 @@ void CCorvaneDlg::PlaceSheets()
     ScreenToClient(&modeLine);
     ScreenToClient(&outputLine);
 
+    // The gliders of the old pages store their sensitivities, those of the new ones read them.
+    CProfileKeyBatch keys(CCorvaneApp::GetAppKey());
     const DWORD dwStyle = WS_CHILD | WS_VISIBLE;
     if (m_pModeSheet->IsCreated())
         m_pModeSheet->DestroyWindow();

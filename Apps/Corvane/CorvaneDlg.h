@@ -223,6 +223,8 @@ protected:
     BOOL m_bDSEVCAllowed = TRUE;
     BOOL m_bHVICAllowed = TRUE;
     BOOL m_bTEVCAllowed = TRUE;
+    // The mode buttons that the poll enables, found once.
+    HWND m_hModeButtons[2][4] = {};
 
     CPollCycle m_poll;
 

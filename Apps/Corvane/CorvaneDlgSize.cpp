@@ -350,6 +350,7 @@ BOOL CCorvaneDlg::SaveLayout()
 {
     const CString section = m_pApp->GetPlacementSection();
     const char* pszProfile = CCorvaneApp::GetAppKey();
+    CProfileKeyBatch keys(pszProfile);
     CWindowPlacement placement;
     placement.Store(m_hWnd, section, pszProfile, FALSE);
     TSU_WriteProfileInt(section, kXScrollKey, m_nHScrollPos, pszProfile);
@@ -362,6 +363,7 @@ BOOL CCorvaneDlg::RestoreLayout()
 {
     const CString section = m_pApp->GetPlacementSection();
     const char* pszProfile = CCorvaneApp::GetAppKey();
+    CProfileKeyBatch keys(pszProfile);
     CWindowPlacement placement;
     // At start-up the window shows itself once it is complete, not halfway through.
     placement.Restore(m_hWnd, section, pszProfile, TRUE);
