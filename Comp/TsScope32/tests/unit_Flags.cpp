@@ -54,6 +54,8 @@ TEST(ScopeFlags, PersistentTwiceInSweepModeSwitchesTheClassAndBack)
     CScopeHost host(CScopeHost::Made::CreateScope, &sweep);
     float xMin = 0, xMax = 0;
     SCOPE_SetFlags(host.Scope(), SCOPE_OP_SET, SCOPE_FLAG_CLIP);
+    const SCOPE_Timebase timebase = {0.1, 1024};   // a sweep that holds the limits
+    ASSERT_TRUE(SCOPE_SetTimebases(host.Scope(), &timebase, 1));
     DisplayOf(host.Scope())->SetDisplayLimits(24.0f, 1000.0f);
     host.ClearNotifications();
 
