@@ -79,8 +79,13 @@ BOOL CRollingDisplay::SetDisplayLimits(float xMin, float xMax)
 {
     if (!CContinuousDisplay::SetDisplayLimits(xMin, xMax))
         return FALSE;
+    UpdateSequencesPerColumn();
+    return TRUE;
+}
+
+void CRollingDisplay::UpdateSequencesPerColumn()
+{
     const RECT& data = GetDataRect();
     const int width = data.right - data.left;
     m_sequencesPerColumn = width > 0 ? GetSequencesPerScreen() / width + 1 : 1;
-    return TRUE;
 }

@@ -89,12 +89,14 @@ BOOL CScopeDisplay::RecalcBaseLayout()
     const SIZE minimum = GetMinimumSize();
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;
-    if (width < minimum.cx || height < minimum.cy) {
+    if ((width < minimum.cx || height < minimum.cy) && !m_state.growing) {
         // Both directions grow by 2, also one that was large enough; the WM_SIZE of the move
-        // lays the window out again.
+        // lays the window out again, once: a size the system will not give is laid out as is.
         MapWindowPoints(NULL, GetParent(m_window), (POINT*)&frame, 2);
+        m_state.growing = 1;
         MoveWindow(m_window, frame.left, frame.top, std::max(width, (int)minimum.cx) + 2,
                    std::max(height, (int)minimum.cy) + 2, TRUE);
+        m_state.growing = 0;
         return FALSE;
     }
     PlaceChildren(client);

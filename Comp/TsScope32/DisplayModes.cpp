@@ -52,7 +52,7 @@ void CRollingDisplay::InitRolling()
 {
     m_rollingDC = CreateCompatibleDC(NULL);
     m_rollingErase = GetColor(SCOPE_COLOR_PANE_BACKGROUND);
-    m_sequencesPerColumn = 1;
+    UpdateSequencesPerColumn();
     SetFlagBits(SCOPE_FLAG_ROLLING, TRUE);
     Panes().SetFlags(GetFlags());
 }

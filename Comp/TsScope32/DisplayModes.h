@@ -43,6 +43,7 @@ protected:
 
 private:
     void InitRolling();
+    void UpdateSequencesPerColumn();
 
     HDC m_rollingDC = NULL;       // the rolling composition's own bitmap
     COLORREF m_rollingErase = 0;

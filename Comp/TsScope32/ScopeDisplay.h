@@ -240,7 +240,8 @@ private:
     // State flags (not copied into a replacement).
     struct StateFlags {
         BYTE sizing, vScrollPending, updatingOff, limitedRedraw, contextMenuOpen, fullRedrawOwed;
-    } m_state = {0, 0, 0, 0, 0, 0};
+        BYTE growing;   // the layout is moving the window to its minimum size
+    } m_state = {0, 0, 0, 0, 0, 0, 0};
 
     // Rings and the read position.
     SCOPE_ShortBuffer* m_shortRing = NULL;

@@ -138,6 +138,16 @@ TEST(DisplayLayout, ChildrenFollowTheFlags)
             EXPECT_EQ(0, xs.left);
             EXPECT_EQ(data.bottom + 1, xs.top);
         }
+        // The "Auto" label: below the data area beside the spinner when a line fits, else below
+        // the client area.
+        if (c.sweep) {
+            const RECT label = static_cast<CSweepDisplay*>(d)->AutoLabel().GetRect();
+            const RECT xs = ChildRect(scope, CScopeDisplay::ID_XSPINNER);
+            const int spinner = xShown ? xs.bottom - xs.top : 0;
+            const int below = data.bottom + spinner + 1;
+            EXPECT_EQ(2, label.left);
+            EXPECT_EQ(below + d->GetCharHeight() <= client.bottom ? below : client.bottom, label.top);
+        }
         // 5: "#" with overlap.
         const bool overlap = (c.flags & SCOPE_FLAG_OVERLAP) != 0;
         EXPECT_EQ(overlap, Shown(scope, CScopeDisplay::ID_CHOOSE_TRACE));
@@ -222,6 +232,21 @@ TEST(DisplayLayout, AutomaticYAxisWidthIsNeverBelowTheMinimum)
     SCOPE_SetYAxisWidth(scope, 500);
     EXPECT_EQ(minimum, SCOPE_GetYAxisWidth(scope));
     EXPECT_EQ(minimum, d->GetDataRect().left);
+}
+
+// A window that cannot reach its minimum size is laid out at the size it gets.
+TEST(DisplayLayout, GrowthStopsWhereTheSystemStops)
+{
+    CScopeHost host;
+    HWND scope = host.Scope();
+    const int traces = 40000 / CTracePaneList::MinPaneHeight();
+    std::vector<SCOPE_Trace> many(traces, MakeTrace("m"));
+    ASSERT_TRUE(SCOPE_SetTraces(scope, many.data(), traces));
+    EXPECT_EQ(traces, SCOPE_GetNumTraces(scope));
+    RECT frame;
+    GetWindowRect(scope, &frame);
+    EXPECT_GT(frame.bottom - frame.top, 400);
+    EXPECT_LT(frame.bottom - frame.top, traces * CTracePaneList::MinPaneHeight());   // the system's limit
 }
 
 // The cursor strip above the data area: event display modes 3-5 with an event pane.

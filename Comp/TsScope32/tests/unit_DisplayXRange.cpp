@@ -150,6 +150,17 @@ TEST(DisplayXRange, ZoomCommandsAndFullScale)
     EXPECT_EQ(2000.0f, LimitsOf(scope).xMax);
     SendMessageA(scope, WM_COMMAND, 1226, 0);   // two seconds at 0.1 ms
     EXPECT_EQ(20000.0f, LimitsOf(scope).xMax);
+    // The X spinner: codes 1 and 11 zoom in, 2 and 12 out.
+    SCOPE_SetFlags(scope, SCOPE_OP_ANDNOT, SCOPE_FLAG_XZOOM_CENTRED);
+    HWND spinner = DisplayOf(scope)->GetChild(CScopeDisplay::ID_XSPINNER);
+    const struct {
+        WORD code;
+        float xMax;
+    } codes[] = {{1, 10000}, {11, 5000}, {2, 10000}, {12, 20000}, {3, 20000}};
+    for (const auto& c : codes) {
+        SendMessageA(scope, WM_COMMAND, MAKEWPARAM(CScopeDisplay::ID_XSPINNER, c.code), (LPARAM)spinner);
+        EXPECT_EQ(c.xMax, LimitsOf(scope).xMax) << c.code;
+    }
 }
 
 // A sweep of 1024 sequences.

@@ -230,6 +230,11 @@ struct TracePaneScroll : TracePaneYRange {
 // Full scale +-10 scrolls over -20..20 in steps of a twentieth of the shown span (0.5).
 TEST_F(TracePaneScroll, TheBarShowsTheRangeInSteps)
 {
+    EXPECT_TRUE(pane.IsYViewPartial());
+    pane.SetFlags(SCOPE_FLAG_NO_Y_ZOOM_LIMITS);
+    ASSERT_TRUE(pane.SetYRange(20.0f, -20.0f));
+    EXPECT_FALSE(pane.IsYViewPartial());
+    ASSERT_TRUE(pane.SetYRange(5.0f, -5.0f));
     pane.UpdateScrollBar(bar);
     SCROLLINFO info = Info();
     EXPECT_EQ(0, info.nMin);

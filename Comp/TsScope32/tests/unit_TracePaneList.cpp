@@ -243,3 +243,48 @@ TEST_F(TracePaneList, UnusableRecordsAreRefused)
     EXPECT_EQ(2u, list.GetShortSequenceLength());
     EXPECT_EQ(3u, list.GetFloatSequenceLength());
 }
+
+TEST_F(TracePaneList, NameStripWidthFollowsTheFlags)
+{
+    Set(MakeTraces(1));
+    CFontHolder measured;
+    measured.SetFont(vertical.handle);
+    const int h = measured.GetHeight();
+    ASSERT_GT(h, 0);
+    const struct {
+        UINT flags;
+        int width;
+    } cases[] = {
+        {0, 2 * h},
+        {SCOPE_FLAG_ONE_LINE_NAME, h},
+        {SCOPE_FLAG_NO_NAME_UNITS, 0},
+        {SCOPE_FLAG_NO_NAME_UNITS | SCOPE_FLAG_ONE_LINE_NAME, 0},
+    };
+    for (const auto& c : cases) {
+        list.SetFlags(c.flags);
+        EXPECT_EQ(c.width, list.GetNameStripWidth()) << c.flags;
+        list.Layout(data);
+        EXPECT_EQ(c.width, list.GetPane(0)->Axis().GetRect().left) << c.flags;
+    }
+    EXPECT_EQ(0, CTracePaneList().GetNameStripWidth());
+}
+
+// The spinner zooms the active pane by 2 (code 0) or 0.5; a failing zoom leaves its error.
+TEST_F(TracePaneList, SpinnerZoomsTheActivePane)
+{
+    HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 100, 100, NULL, NULL, NULL, NULL);
+    HWND spinner = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 10, 20, parent, (HMENU)3, NULL, NULL);
+    HWND other = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 10, 20, parent, (HMENU)4, NULL, NULL);
+    list.SetScrollWindows(NULL, spinner);
+    Set(MakeTraces(2));
+    list.SetActive(1);
+    EXPECT_TRUE(list.OnPaneScroll(spinner, 0, 0));
+    EXPECT_FLOAT_EQ(5.0f, list.GetPane(1)->GetYTop());
+    EXPECT_FLOAT_EQ(10.0f, list.GetPane(0)->GetYTop());
+    EXPECT_TRUE(list.OnPaneScroll(spinner, 1, 0));
+    EXPECT_FALSE(list.OnPaneScroll(spinner, 1, 0));
+    EXPECT_EQ(SCOPE_ERROR_Y_ZOOM_OUT, list.GetError());
+    EXPECT_TRUE(list.OnPaneScroll(other, 0, 0));
+    EXPECT_FLOAT_EQ(10.0f, list.GetPane(1)->GetYTop());
+    DestroyWindow(parent);
+}
