@@ -107,7 +107,7 @@ BOOL CScopeDisplay::RecalcBaseLayout()
     return TRUE;
 }
 
-void CScopeDisplay::PlaceChildren(const RECT& client) const
+void CScopeDisplay::PlaceChildren(const RECT& client)
 {
     const RECT& data = m_dataRect;
     const int cxVScroll = Metric(SM_CXVSCROLL);
@@ -125,6 +125,9 @@ void CScopeDisplay::PlaceChildren(const RECT& client) const
             SetWindowPos(m_chooseButton, NULL, 0, data.top, 0, 0, how | SWP_NOSIZE);
         ShowWindow(m_chooseButton, show ? SW_SHOWNA : SW_HIDE);
     }
+    m_indicatorRadius = cxVScroll / 2 - 1;
+    m_indicatorCentre.x = client.right - m_indicatorRadius;
+    m_indicatorCentre.y = data.bottom + m_indicatorRadius + 2;
 }
 
 void CScopeDisplay::PlaceXSpinner(BOOL needWidthFit) const

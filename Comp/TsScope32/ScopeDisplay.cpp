@@ -86,6 +86,8 @@ CScopeDisplay::CScopeDisplay(const CScopeDisplay& other)
       m_yAxisWidth(other.m_yAxisWidth),
       m_eraseStrategy(other.m_eraseStrategy),
       m_dataRect(other.m_dataRect),
+      m_indicatorCentre(other.m_indicatorCentre),
+      m_indicatorRadius(other.m_indicatorRadius),
       m_shortRing(other.m_shortRing),
       m_shortRingCount(other.m_shortRingCount),
       m_floatRing(other.m_floatRing),

@@ -81,6 +81,9 @@ public:
     BOOL IsDragCursorEnabled() const { return m_dragCursors; }
     int GetLastError() const { return m_lastError; }
     const RECT& GetDataRect() const { return m_dataRect; }
+    // The activity indicator's disc: right of the X axis, below the data area.
+    POINT GetIndicatorCentre() const { return m_indicatorCentre; }
+    int GetIndicatorRadius() const { return m_indicatorRadius; }
     CScopeCursorSet& Cursors() { return m_cursors; }
 
     // Time bases: the first `count` records are in use. FALSE, nothing changed, for no records,
@@ -200,7 +203,7 @@ private:
     void ComputeDataRect(const RECT& client);
     // After the traces changed: layout, fonts, flags and X range of the panes, then the host.
     void FollowTraceChange();
-    void PlaceChildren(const RECT& client) const;
+    void PlaceChildren(const RECT& client);
     BOOL DescribeDefaultFont(LOGFONTA* font) const;
 
     // Host windows and child controls.
@@ -236,6 +239,8 @@ private:
     int m_yAxisWidth = 0;
     int m_eraseStrategy = SCOPE_ERASE_RUN;
     RECT m_dataRect = {0, 0, 0, 0};
+    POINT m_indicatorCentre = {0, 0};
+    int m_indicatorRadius = 0;
 
     // State flags (not copied into a replacement).
     struct StateFlags {

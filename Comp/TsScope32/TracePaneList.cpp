@@ -69,10 +69,10 @@ BOOL CTracePaneList::SetTraces(const SCOPE_Trace* traces, UINT count)
     // New panes are made aside, so that running out of memory leaves the list as it was.
     std::vector<std::unique_ptr<CTracePane>> added;
     try {
+        m_panes.reserve(count);
         while (m_panes.size() + added.size() < count)
             added.push_back(std::make_unique<CTracePane>());
-        m_panes.reserve(count);
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
         m_active = 0;
         return Fail(SCOPE_ERROR_OUT_OF_MEMORY);
     }

@@ -148,6 +148,11 @@ TEST(DisplayLayout, ChildrenFollowTheFlags)
             EXPECT_EQ(2, label.left);
             EXPECT_EQ(below + d->GetCharHeight() <= client.bottom ? below : client.bottom, label.top);
         }
+        // The activity indicator right of the X axis.
+        const int r = cxV / 2 - 1;
+        EXPECT_EQ(r, d->GetIndicatorRadius());
+        EXPECT_EQ(client.right - r, d->GetIndicatorCentre().x);
+        EXPECT_EQ(data.bottom + r + 2, d->GetIndicatorCentre().y);
         // 5: "#" with overlap.
         const bool overlap = (c.flags & SCOPE_FLAG_OVERLAP) != 0;
         EXPECT_EQ(overlap, Shown(scope, CScopeDisplay::ID_CHOOSE_TRACE));
