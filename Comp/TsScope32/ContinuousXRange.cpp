@@ -8,6 +8,7 @@ namespace {
 
 const double SPAN_PER_PIXEL = 200000.0;   // widest span per pixel of data width
 const double SMALLEST_SPAN = 10.0;
+const double LARGEST_SPAN = 4000000000.0;
 const double TOLERANCE = 1.0 / 100000.0;
 const double FULL_SCALE_MS = 2000.0;
 
@@ -34,6 +35,9 @@ BOOL CContinuousDisplay::SetDisplayLimits(float xMin, float xMax)
     double largest = (data.right - data.left) * SPAN_PER_PIXEL;
     if (largest < SMALLEST_SPAN)
         largest = SMALLEST_SPAN;
+    // A screen's sequences are counted in 32 bits, also on a very wide display.
+    if (largest > LARGEST_SPAN)
+        largest = LARGEST_SPAN;
     const double current = GetSequencesPerScreen() - 1.0;
     if (span < SMALLEST_SPAN) {
         if (current <= SMALLEST_SPAN * (1.0 + TOLERANCE)) {
@@ -53,6 +57,7 @@ BOOL CContinuousDisplay::SetDisplayLimits(float xMin, float xMax)
     GetDisplayLimits(NULL, &oldMax);
     const double sequences = floor(span + 0.5);
     SetSequencesPerScreen((UINT)sequences + 1);
+    RecomputeFullScreen();
     Panes().SetXRange(0.0f, (float)sequences, 0);
     SetXAxisRange(0.0, SequencesToMS(sequences));
     if ((float)sequences != oldMax)

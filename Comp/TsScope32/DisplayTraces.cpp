@@ -15,6 +15,29 @@ BOOL CScopeDisplay::SetTraces(const SCOPE_Trace* traces, UINT count)
     return TRUE;
 }
 
+void CScopeDisplay::RecomputeSequencesPerBuffer()
+{
+    if (m_shortRing) {
+        const UINT length = m_panes.GetShortSequenceLength();
+        m_sequencesPerBuffer = length ? m_shortRing->sampleCount / length : 0;
+    } else if (m_floatRing) {
+        const UINT length = m_panes.GetFloatSequenceLength();
+        m_sequencesPerBuffer = length ? m_floatRing->sampleCount / length : 0;
+    }
+}
+
+void CScopeDisplay::RecomputeFullScreen()
+{
+    if (m_sequencesPerBuffer == 0 || m_sequencesPerBuffer < m_sequencesPerScreen)
+        m_fullScreenActive = FALSE;
+    else if (m_flags & SCOPE_FLAG_FULL_SCREEN_UPDATE)
+        m_fullScreenActive = TRUE;
+    else if (m_flags & SCOPE_FLAG_NO_FULL_SCREEN_UPDATE)
+        m_fullScreenActive = FALSE;
+    else
+        m_fullScreenActive = SequencesToMS(m_sequencesPerScreen) < m_fullScreenThreshold;
+}
+
 BOOL CScopeDisplay::UpdateTrace(UINT index, const SCOPE_Trace& trace)
 {
     if (!m_panes.UpdateTrace(index, trace))
@@ -27,6 +50,7 @@ void CScopeDisplay::FollowTraceChange()
 {
     m_panes.Layout(m_dataRect);
     m_panes.SetFonts(m_font.GetFont(), m_verticalFont.GetFont());
+    RecomputeFullScreen();
     m_panes.SetFlags(m_flags);
     float xMin = 0.0f, xMax = 0.0f;
     GetDisplayLimits(&xMin, &xMax);

@@ -245,6 +245,7 @@ UINT CScopeDisplay::ApplyFlags(UINT flags)
         Notify(SCOPE_NOTIFY_LAYOUT_CHANGED, 0);
     SetAutoZero((m_flags & SCOPE_FLAG_AUTOZERO) && IsAutoZeroAllowed());
     m_panes.SetFlags(m_flags);
+    RecomputeFullScreen();
     Relayout();
     return old;
 }

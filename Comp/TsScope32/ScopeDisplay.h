@@ -133,8 +133,14 @@ public:
 
     // Counters, clearing and layout.
     virtual void ResetAcqCounters();
-    // Everything drawn depends on the ring layout: recomputed after the traces change.
-    virtual void RecomputeSequencesPerBuffer() {}
+    // Sequences per buffer from the first buffer of the rings and the traces' sequence lengths
+    // (kept while no ring is set).
+    void RecomputeSequencesPerBuffer();
+    UINT GetSequencesPerBuffer() const { return m_sequencesPerBuffer; }
+    // Full-screen update: whole screens at a time when a screen passes faster than the threshold
+    // (or the flags say so) and a buffer holds a screen.
+    void RecomputeFullScreen();
+    BOOL IsFullScreenActive() const { return m_fullScreenActive; }
     virtual void Clear();
     virtual void Redraw();
     virtual void RecalcLayout();

@@ -39,6 +39,7 @@ void CSweepDisplay::ApplyTimebases(const SCOPE_Timebase* timebases, int count)
         xMin = 0.0f;
         xMax = (float)sequences;
     }
+    RecomputeFullScreen();
     SetDisplayLimits(xMin, xMax);
 }
 

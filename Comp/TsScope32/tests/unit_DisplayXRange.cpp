@@ -204,6 +204,31 @@ TEST(DisplayXRange, SweepLimitsStayInsideTheSweep)
     EXPECT_FALSE(DisplayOf(scope)->IsPartialSweepShown());
 }
 
+// A buffer of 512 sequences holds the screen; 50 ms is the threshold at 0.1 ms per sequence.
+TEST(DisplayXRange, FullScreenUpdateFollowsTheScreen)
+{
+    CScopeHost host;
+    HWND scope = host.Scope();
+    ASSERT_EQ(512u, DisplayOf(scope)->GetSequencesPerBuffer());
+    struct Case {
+        UINT flags;
+        float xMax;
+        BOOL on;
+    };
+    const Case cases[] = {
+        {0, 100, TRUE},                                 // 10.1 ms
+        {0, 500, FALSE},                                // 50.1 ms
+        {SCOPE_FLAG_FULL_SCREEN_UPDATE, 500, TRUE},
+        {SCOPE_FLAG_FULL_SCREEN_UPDATE, 1000, FALSE},   // more than a buffer
+        {SCOPE_FLAG_NO_FULL_SCREEN_UPDATE, 100, FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPE_SetFlags(scope, SCOPE_OP_SET, c.flags);
+        ASSERT_TRUE(SCOPE_SetDisplayLimits(scope, 0.0f, c.xMax, NULL));
+        EXPECT_EQ(c.on, DisplayOf(scope)->IsFullScreenActive()) << c.flags << " " << c.xMax;
+    }
+}
+
 TEST(DisplayXRange, XAxisUnitsAreKept)
 {
     CScopeHost host;

@@ -288,3 +288,35 @@ TEST_F(TracePaneList, SpinnerZoomsTheActivePane)
     EXPECT_FLOAT_EQ(10.0f, list.GetPane(1)->GetYTop());
     DestroyWindow(parent);
 }
+
+// One pane by index, or every visible pane with apply-to-all; a failing pane's error is the list's.
+TEST_F(TracePaneList, YOperationsReachOnePaneOrAll)
+{
+    std::vector<SCOPE_Trace> traces = MakeTraces(3);
+    traces[1].fullScaleMax = 0.01f;   // shown +-10 is refused: a new pane keeps +-1
+    traces[1].fullScaleMin = -0.01f;
+    Set(traces);
+    auto top = [&](UINT i) { return list.GetPane(i)->GetYTop(); };
+
+    EXPECT_FLOAT_EQ(1.0f, top(1));
+    EXPECT_TRUE(list.ZoomPanes(2, 2.0f));
+    EXPECT_FLOAT_EQ(10.0f, top(0));
+    EXPECT_FLOAT_EQ(5.0f, top(2));
+    EXPECT_TRUE(list.ZoomPanes(-1, 2.0f));   // -1 reaches panes only with apply-to-all
+    EXPECT_FLOAT_EQ(5.0f, top(2));
+
+    list.SetApplyToAll(TRUE);
+    EXPECT_FALSE(list.ZoomPanes(0, 0.5f));   // pane 1 is at its full span
+    EXPECT_EQ(SCOPE_ERROR_Y_ZOOM_OUT, list.GetError());
+    EXPECT_FLOAT_EQ(10.0f, top(0));
+    EXPECT_FLOAT_EQ(10.0f, top(2));   // the panes after the failing one zoomed
+
+    EXPECT_FALSE(list.SetYRangePanes(-1, 1.0f, -1.0f));   // stops at pane 1
+    EXPECT_EQ(SCOPE_ERROR_Y_ZOOM_OUT, list.GetError());
+    EXPECT_FLOAT_EQ(1.0f, top(0));
+    EXPECT_FLOAT_EQ(10.0f, top(2));
+
+    EXPECT_TRUE(list.FullScalePanes(-1));
+    EXPECT_FLOAT_EQ(10.0f, top(0));
+    EXPECT_FLOAT_EQ(0.01f, top(1));
+}
