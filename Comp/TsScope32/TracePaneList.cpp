@@ -160,8 +160,10 @@ int CTracePaneList::MinPaneHeight()
 
 void CTracePaneList::Layout(const RECT& data)
 {
-    if (m_panes.empty())
+    if (m_panes.empty()) {
+        PlaceYSpinner();   // hidden without a pane
         return;
+    }
     if (m_flags & SCOPE_FLAG_OVERLAP) {
         for (UINT i = 0; i < m_visibleCount; ++i)
             m_panes[i]->SetRect(data);

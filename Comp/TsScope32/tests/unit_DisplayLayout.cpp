@@ -215,6 +215,22 @@ TEST(DisplayLayout, ChangesInvalidateTheirRegions)
     DeleteObject(region);
 }
 
+TEST(DisplayLayout, WithoutTracesTheYSpinnerIsHidden)
+{
+    CScopeHost host;
+    HWND scope = host.Scope();
+    SCOPE_SetFlags(scope, SCOPE_OP_SET, SCOPE_FLAG_CLIP);
+    EXPECT_FALSE(Shown(scope, CScopeDisplay::ID_YSPINNER));
+    SetTraces(scope, 1);
+    EXPECT_TRUE(Shown(scope, CScopeDisplay::ID_YSPINNER));
+    ASSERT_TRUE(SCOPE_SetTraces(scope, NULL, 0));
+    EXPECT_FALSE(Shown(scope, CScopeDisplay::ID_YSPINNER));
+    SCROLLINFO info = {sizeof(info), SIF_ALL};
+    ASSERT_TRUE(GetScrollInfo(DisplayOf(scope)->GetChild(CScopeDisplay::ID_VSCROLL), SB_CTL, &info));
+    EXPECT_EQ(1u, info.nPage);
+    EXPECT_EQ(0, info.nMax);
+}
+
 // A narrow font: twelve average widths are less than the name strip.
 TEST(DisplayLayout, AutomaticYAxisWidthIsNeverBelowTheMinimum)
 {
