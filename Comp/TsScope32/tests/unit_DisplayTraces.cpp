@@ -163,3 +163,34 @@ TEST_F(DisplayTraces, TileShowsEveryTraceWithEqualHeights)
     SCOPE_MoveTrace(scope, 0, 2);
     EXPECT_EQ("120", Names());
 }
+
+// A replacement object takes the panes over: order, visibility, ranges and their layout.
+TEST_F(DisplayTraces, TracesSurviveAReplacement)
+{
+    Set(3);
+    ASSERT_TRUE(SCOPE_ShowTrace(scope, 0, FALSE));
+    SCOPE_Trace zoomed = MakeTrace("t2", 10.0f, 3, 2);
+    zoomed.yMax = 4.0f;
+    zoomed.yMin = -2.0f;
+    zoomed.position = 1;
+    ASSERT_TRUE(SCOPE_UpdateTrace(scope, 1, &zoomed));
+    SCOPE_SetActiveTrace(scope, 1, FALSE);
+    ASSERT_EQ(1, SCOPE_GetActiveTrace(scope));
+    const std::string names = Names();
+    for (int step = 0; step < 3; ++step) {
+        if (step == 0)
+            ASSERT_TRUE(SCOPE_ChangeMode(scope, SCOPE_MODE_SWEEP));
+        else
+            SCOPE_SetFlags(scope, SCOPE_OP_XOR, SCOPE_FLAG_PERSISTENT);
+        CScopeDisplay* d = DisplayOf(scope);
+        EXPECT_EQ(names, Names()) << step;
+        EXPECT_EQ(2, SCOPE_GetNumVisibleTraces(scope)) << step;
+        EXPECT_EQ(1, SCOPE_GetActiveTrace(scope)) << step;
+        const CTracePane* pane = d->Panes().GetPane(1);
+        EXPECT_FLOAT_EQ(4.0f, pane->GetYTop()) << step;
+        EXPECT_EQ(d->GetDataRect().bottom, pane->GetRect().bottom) << step;
+        SCROLLINFO info = {sizeof(info), SIF_ALL};
+        ASSERT_TRUE(GetScrollInfo(d->GetChild(CScopeDisplay::ID_VSCROLL), SB_CTL, &info));
+        EXPECT_EQ(53, info.nPos) << step;   // (20 - 4) / 0.3, rounded
+    }
+}

@@ -113,6 +113,20 @@ TEST(DisplayXRange, ContinuousSpanStopsAtItsLimits)
     EXPECT_EQ(2, host.Count(SCOPE_NOTIFY_XSPAN_CHANGED));
 }
 
+TEST(DisplayXRange, RollingColumnsFollowTheSpan)
+{
+    CScopeHost host;
+    HWND scope = host.Scope();
+    SetDataWidth(scope, 400);
+    SCOPE_SetFlags(scope, SCOPE_OP_OR, SCOPE_FLAG_ROLLING);
+    CRollingDisplay* rolling = dynamic_cast<CRollingDisplay*>(DisplayOf(scope));
+    ASSERT_TRUE(rolling);
+    ASSERT_TRUE(SCOPE_SetDisplayLimits(scope, 0.0f, 8000.0f, NULL));
+    EXPECT_EQ(8001u / 400 + 1, rolling->GetSequencesPerColumn());
+    ASSERT_TRUE(SCOPE_SetDisplayLimits(scope, 0.0f, 100.0f, NULL));
+    EXPECT_EQ(1u, rolling->GetSequencesPerColumn());
+}
+
 TEST(DisplayXRange, NonFiniteLimitsAndZoomFactorsChangeNothing)
 {
     for (void* mode : {(void*)NULL, (void*)&SweepHost}) {
