@@ -153,7 +153,9 @@ TEST_F(DisplayTraces, TileShowsEveryTraceWithEqualHeights)
     traces[0].heightShare = 4.0f;
     traces[2].flags = SCOPE_TRACE_NOT_SHOWN | SCOPE_TRACE_HIDDEN;
     ASSERT_TRUE(SCOPE_SetTraces(scope, traces.data(), 3));
-    ASSERT_TRUE(SCOPE_TileTraces(scope));
+    host.ClearNotifications();
+    SendMessageA(scope, WM_COMMAND, 1924, 0);   // "Tile Signals"
+    EXPECT_EQ(1, host.Count(SCOPE_NOTIFY_LAYOUT_CHANGED));
     ASSERT_EQ(3, SCOPE_GetNumVisibleTraces(scope));
     const CTracePaneList& panes = DisplayOf(scope)->Panes();
     for (UINT i = 0; i < 3; ++i) {
