@@ -30,6 +30,7 @@ BOOL CContinuousDisplay::SetDisplayLimits(float xMin, float xMax)
 {
     if (!isfinite(xMin) || !isfinite(xMax))
         return FALSE;
+    // The span is the X range's width: sequences per screen - 1.
     double span = (double)xMax - xMin;
     const RECT& data = GetDataRect();
     double largest = (data.right - data.left) * SPAN_PER_PIXEL;

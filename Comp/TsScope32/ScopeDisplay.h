@@ -70,7 +70,7 @@ public:
     int GetYAxisWidth() const;
     void SetYAxisWidth(int width);
     int GetMinYAxisWidth() const;
-    // The smallest client size that shows every part: the layout grows the window to it.
+    // The smallest window size that shows every part: the layout grows the window to it.
     SIZE GetMinimumSize() const;
 
     int GetEraseStrategy() const { return m_eraseStrategy; }
@@ -93,6 +93,8 @@ public:
     int GetTimebaseCount() const { return m_timebaseCount; }
     double SequencesToMS(double sequences) const;
     double MStoSequences(double ms) const;
+    // Sequences of one screen (continuous modes) or one sweep (sweep modes); the X range's span
+    // is one less on a continuous screen.
     UINT GetSequencesPerScreen() const { return m_sequencesPerScreen; }
 
     // X display limits in sequences; FALSE with the last error set when a continuous span is
