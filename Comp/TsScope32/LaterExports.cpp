@@ -54,122 +54,7 @@ BOOL WINAPI SCOPE_LoadValuesFromINI(HWND scope, const char*, const char*, int* e
     return Refuse(error, {scope});
 }
 
-BOOL WINAPI SCOPE_SetTraces(HWND, const SCOPE_Trace*, int)
-{
-    return FALSE;
-}
-
-BOOL WINAPI SCOPE_UpdateTrace(HWND, UINT, const SCOPE_Trace*)
-{
-    return FALSE;
-}
-
-BOOL WINAPI SCOPE_MoveTrace(HWND, UINT, UINT)
-{
-    return FALSE;
-}
-
-BOOL WINAPI SCOPE_GetTraces(HWND, SCOPE_Trace*, UINT, UINT)
-{
-    return FALSE;
-}
-
-int WINAPI SCOPE_GetNumTraces(HWND)
-{
-    return 0;
-}
-
-int WINAPI SCOPE_GetNumVisibleTraces(HWND)
-{
-    return 0;
-}
-
-BOOL WINAPI SCOPE_ShowTrace(HWND, UINT, BOOL)
-{
-    return FALSE;
-}
-
-BOOL WINAPI SCOPE_ShowAllTrace(HWND)
-{
-    return FALSE;
-}
-
-BOOL WINAPI SCOPE_TileTraces(HWND)
-{
-    return FALSE;
-}
-
-BOOL WINAPI SCOPE_UnMaximizeTrace(HWND)
-{
-    return FALSE;
-}
-
-BOOL WINAPI SCOPE_ResizeAllTrace(HWND)
-{
-    return FALSE;
-}
-
-BOOL WINAPI SCOPE_MaximizeTrace(HWND, UINT)
-{
-    return FALSE;
-}
-
-BOOL WINAPI SCOPE_ApplyToAll(HWND, int, BOOL)
-{
-    return FALSE;
-}
-
-BOOL WINAPI SCOPE_IsApplyToAll(HWND)
-{
-    return FALSE;
-}
-
-BOOL WINAPI SCOPE_SetActiveTrace(HWND, int, BOOL)
-{
-    return FALSE;
-}
-
-int WINAPI SCOPE_GetActiveTrace(HWND)
-{
-    return 0;
-}
-
 BOOL WINAPI SCOPE_ChooseActiveTrace(HWND)
-{
-    return FALSE;
-}
-
-BOOL WINAPI SCOPE_SetTimebases(HWND, const SCOPE_Timebase*, int)
-{
-    return FALSE;
-}
-
-BOOL WINAPI SCOPE_GetTimebases(HWND, SCOPE_Timebase*, UINT, UINT)
-{
-    return FALSE;
-}
-
-int WINAPI SCOPE_GetNumTimebases(HWND)
-{
-    return 0;
-}
-
-BOOL WINAPI SCOPE_SetDisplayLimits(HWND scope, float, float, int* error)
-{
-    return Refuse(error, {scope});
-}
-
-BOOL WINAPI SCOPE_GetDisplayLimits(HWND, float*, float*)
-{
-    return FALSE;
-}
-
-BOOL WINAPI SCOPE_XAxisAdjustZoom(HWND, float)
-{
-    return FALSE;
-}
-
-BOOL WINAPI SCOPE_FullScaleXAxis(HWND)
 {
     return FALSE;
 }
@@ -177,26 +62,6 @@ BOOL WINAPI SCOPE_FullScaleXAxis(HWND)
 BOOL WINAPI SCOPE_FullScaleAllAxis(HWND)
 {
     return FALSE;
-}
-
-BOOL WINAPI SCOPE_SetXAxisUnits(HWND, const char*)
-{
-    return FALSE;
-}
-
-char* WINAPI SCOPE_GetXAxisUnits(HWND, char*, int)
-{
-    return NULL;
-}
-
-double WINAPI SCOPE_SequencesToMS(HWND, float)
-{
-    return 0.0;
-}
-
-double WINAPI SCOPE_MStoSequences(HWND, float)
-{
-    return 0.0;
 }
 
 int WINAPI SCOPE_GetSeqLength(HWND)
