@@ -1,8 +1,8 @@
 # Build and test helpers shared by every component.
 #
 # The 64-bit build runs its test programs under wine64 in one prefix inside the build folder;
-# the 32-bit build compiles and links the same targets (tests included) and runs only host-side
-# checks such as the export tables.
+# the 32-bit build cannot run them: it builds what ships and runs only host-side checks on it,
+# such as the export tables (see ts_build_what_ships).
 
 if(TS_ARCH STREQUAL "x86_64")
   set(TS_RUN_WINE_TESTS ON)
@@ -130,8 +130,49 @@ function(ts_export_test target)
     return()
   endif()
   get_filename_component(expected ${expected} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  ts_checked_on_host(${target})
   add_test(NAME ${target}_exports
     COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${TS_OBJDUMP} -DDLL=$<TARGET_FILE:${target}>
             -DEXPECTED=${expected}
             -P ${CMAKE_SOURCE_DIR}/cmake/check-exports.cmake)
+endfunction()
+
+# ts_checked_on_host(target...)
+# A host-side check reads these targets' files (say, a test program's import table): the 32-bit
+# build builds them even where they are test programs.
+function(ts_checked_on_host)
+  set_property(TARGET ${ARGN} PROPERTY TS_CHECKED_ON_HOST ON)
+endfunction()
+
+# ts_build_what_ships([dir]), called once at the end of the top level.
+# The 32-bit build builds what ships and what its checks read, nothing else: every target defined
+# in a tests/ or bench/ folder, or among the simulated devices, leaves its "all" unless a check
+# reads it. A new component needs no entry anywhere; what it ships links only shipped libraries,
+# which are built because it needs them.
+function(ts_build_what_ships)
+  if(TS_RUN_WINE_TESTS)
+    return()
+  endif()
+  set(dir ${CMAKE_SOURCE_DIR})
+  if(ARGC)
+    set(dir ${ARGV0})
+  endif()
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${dir})
+  if(rel MATCHES "^\\.\\.")
+    return()   # outside the tree (GoogleTest): built only when a program needs it
+  endif()
+  if(rel MATCHES "(^|/)(tests|bench)(/|$)" OR rel MATCHES "^Simulated(/|$)")
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      get_target_property(checked ${target} TS_CHECKED_ON_HOST)
+      if(NOT type STREQUAL "INTERFACE_LIBRARY" AND NOT checked)
+        set_property(TARGET ${target} PROPERTY EXCLUDE_FROM_ALL ON)
+      endif()
+    endforeach()
+  endif()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    ts_build_what_ships(${subdir})
+  endforeach()
 endfunction()
