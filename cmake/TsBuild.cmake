@@ -64,12 +64,31 @@ function(ts_add_test)
   endif()
 endfunction()
 
+# Nearly every test source parses the Win32 headers and GoogleTest, which take longer to compile
+# than most tests: every test program shares one precompiled header of them. Off
+# (-DTS_PRECOMPILED_HEADERS=OFF) a source that forgot an include shows.
+option(TS_PRECOMPILED_HEADERS "share precompiled headers between the test programs" ON)
+function(ts_test_pch target)
+  if(NOT TS_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  if(NOT TARGET ts_test_pch)
+    file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/ts_test_pch.cpp CONTENT "// the precompiled header's own source\n")
+    add_library(ts_test_pch OBJECT ${CMAKE_BINARY_DIR}/ts_test_pch.cpp)
+    target_link_libraries(ts_test_pch PRIVATE GTest::gtest)
+    target_precompile_headers(ts_test_pch PRIVATE <windows.h> <commctrl.h> <gtest/gtest.h>
+                              <string> <vector> <functional> <memory> <algorithm>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ts_test_pch)
+endfunction()
+
 # ts_gtest(target SOURCES files... [LIBS libs...] [ARGS args...] and any ts_add_test option)
 # A GoogleTest program, built in both builds and run in the 64-bit one.
 function(ts_gtest target)
   cmake_parse_arguments(G "RUN_SERIAL" "TIMEOUT" "SOURCES;LIBS;ARGS;RESOURCE_LOCK;FIXTURES;ENVIRONMENT" ${ARGN})
   add_executable(${target} ${G_SOURCES})
   target_link_libraries(${target} PRIVATE ${G_LIBS} GTest::gtest_main)
+  ts_test_pch(${target})
   set(extra "")
   if(G_RUN_SERIAL)
     list(APPEND extra RUN_SERIAL)
