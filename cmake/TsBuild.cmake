@@ -82,6 +82,43 @@ function(ts_test_pch target)
   target_precompile_headers(${target} REUSE_FROM ts_test_pch)
 endfunction()
 
+# ts_precompile_the_rest([dir]), called once at the end of the top level: every other program and
+# library shares one precompiled header of the Win32 headers, which most of their sources parse.
+function(ts_precompile_the_rest)
+  if(NOT TS_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  if(ARGC)
+    set(dir ${ARGV0})
+  else()
+    set(dir ${CMAKE_SOURCE_DIR})
+    file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/ts_pch.cpp CONTENT "// the precompiled header's own source\n")
+    add_library(ts_pch OBJECT ${CMAKE_BINARY_DIR}/ts_pch.cpp)
+    target_precompile_headers(ts_pch PRIVATE <windows.h> <string> <vector>)
+  endif()
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(own ${target} PRECOMPILE_HEADERS)
+    get_target_property(shared ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+    get_target_property(sources ${target} SOURCES)
+    if(sources MATCHES "\\.c(;|$)")   # the header is C++'s: a C program keeps none
+      set(shared ON)
+    endif()
+    if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$"
+       AND NOT own AND NOT shared AND NOT target STREQUAL "ts_pch")
+      set_property(TARGET ${target} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM ts_pch)
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${subdir})
+    if(NOT rel MATCHES "^\\.\\.")   # not GoogleTest's own
+      ts_precompile_the_rest(${subdir})
+    endif()
+  endforeach()
+endfunction()
+
 # ts_gtest(target SOURCES files... [LIBS libs...] [ARGS args...] and any ts_add_test option)
 # A GoogleTest program, built in both builds and run in the 64-bit one.
 function(ts_gtest target)
