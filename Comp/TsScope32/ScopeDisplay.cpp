@@ -277,11 +277,23 @@ void CScopeDisplay::SetAutoZero(BOOL on)
     m_panes.SetAutozero(on);
 }
 
+COLORREF CScopeDisplay::DefaultColor(UINT index)
+{
+    switch (index) {
+    case SCOPE_COLOR_AXIS_BACKGROUND: return GetSysColor(COLOR_BTNFACE);
+    case SCOPE_COLOR_ACTIVE_PANE: return GetSysColor(COLOR_BTNSHADOW);
+    }
+    if (index < OWN_COLORS)
+        return DEFAULT_COLORS[index];
+    if (index < SCOPE_COLOR_COUNT)
+        return CScopeCursorSet().GetPairColor(index - SCOPE_COLOR_CURSOR0);
+    return 0;
+}
+
 void CScopeDisplay::SetDefaultColors()
 {
-    CopyMemory(m_colors, DEFAULT_COLORS, sizeof(m_colors));
-    m_colors[SCOPE_COLOR_AXIS_BACKGROUND] = GetSysColor(COLOR_BTNFACE);
-    m_colors[SCOPE_COLOR_ACTIVE_PANE] = GetSysColor(COLOR_BTNSHADOW);
+    for (UINT i = 0; i < OWN_COLORS; ++i)
+        m_colors[i] = DefaultColor(i);
     m_eraseColor = m_colors[SCOPE_COLOR_PANE_BACKGROUND];
     RemakePens();
 }
