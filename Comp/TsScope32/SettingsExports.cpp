@@ -59,7 +59,7 @@ public:
 
     void Refuse(const char* key, const char* what) const
     {
-        TSU_Trace("SCOPE_LoadValuesFromINI: [%s] %s of \"%s\" cannot be shown (%s); the setting stays as it was\n",
+        TSU_Trace("SCOPE_LoadValuesFromINI: [%s] %s of \"%s\" cannot be shown (%s); the setting is not applied\n",
                   m_section ? m_section : "", key, m_profile ? m_profile : "", what);
     }
 
@@ -124,18 +124,18 @@ void LoadTraces(HWND scope, const CSettingsSection& s)
     SCOPE_SetTraces(scope, traces.data(), (int)traces.size());
 }
 
-void LoadXLimits(HWND scope, const CSettingsSection& s)
+// A refused limit keeps the one shown when the load began.
+void LoadXLimits(HWND scope, const CSettingsSection& s, const float shown[2])
 {
     using Stored = CSettingsSection::Stored;
     if (SCOPE_GetMode(scope) != SCOPE_MODE_SWEEP) {
-        float range = 0.0f;
-        if (s.ReadFloat("XRange", &range) == Stored::Good)
+        float range = shown[1];
+        if (s.ReadFloat("XRange", &range) != Stored::Missing)
             SCOPE_SetDisplayLimits(scope, 0.0f, range, NULL);
         return;
     }
-    // An absent limit is 0 (both absent: the whole sweep); a refused one stays as it was.
-    float limits[2] = {0.0f, 0.0f};
-    SCOPE_GetDisplayLimits(scope, &limits[0], &limits[1]);
+    // An absent limit is 0 (both absent: the whole sweep).
+    float limits[2] = {shown[0], shown[1]};
     const char* const keys[2] = {"XMin", "XMax"};
     for (int i = 0; i < 2; ++i) {
         if (s.ReadFloat(keys[i], &limits[i]) == Stored::Missing)
@@ -182,6 +182,8 @@ BOOL WINAPI SCOPE_LoadValuesFromINI(HWND scope, const char* section, const char*
     if (!CheckScopeHandle(scope, error))
         return FALSE;
     return ScopeCall(scope, FALSE, [&](CScopeEntry&) {
+        float shown[2] = {0.0f, 0.0f};
+        SCOPE_GetDisplayLimits(scope, &shown[0], &shown[1]);
         SCOPE_ResetToDefaults(scope);
         CSettingsSection s(section, profile);
         unsigned long value = 0;
@@ -205,7 +207,7 @@ BOOL WINAPI SCOPE_LoadValuesFromINI(HWND scope, const char* section, const char*
         unsigned strategy = SCOPE_ERASE_RUN;
         TSU_GetProfileUInt(section, "EraseStrategy", SCOPE_ERASE_RUN, &strategy, profile);
         SetDisplayEraseStrategy(scope, (int)strategy);
-        LoadXLimits(scope, s);
+        LoadXLimits(scope, s, shown);
         return TRUE;
     });
 }
