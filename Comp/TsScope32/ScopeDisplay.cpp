@@ -272,11 +272,6 @@ BOOL CScopeDisplay::IsAutoZeroAllowed() const
     return m_mode == SCOPE_MODE_SWEEP && !pretriggerMarkerShown;
 }
 
-void CScopeDisplay::SetAutoZero(BOOL on)
-{
-    m_panes.SetAutozero(on);
-}
-
 COLORREF CScopeDisplay::DefaultColor(UINT index)
 {
     switch (index) {
@@ -290,10 +285,16 @@ COLORREF CScopeDisplay::DefaultColor(UINT index)
     return 0;
 }
 
+void CScopeDisplay::SetAutoZero(BOOL on)
+{
+    m_panes.SetAutozero(on);
+}
+
 void CScopeDisplay::SetDefaultColors()
 {
-    for (UINT i = 0; i < OWN_COLORS; ++i)
-        m_colors[i] = DefaultColor(i);
+    CopyMemory(m_colors, DEFAULT_COLORS, sizeof(m_colors));
+    m_colors[SCOPE_COLOR_AXIS_BACKGROUND] = GetSysColor(COLOR_BTNFACE);
+    m_colors[SCOPE_COLOR_ACTIVE_PANE] = GetSysColor(COLOR_BTNSHADOW);
     m_eraseColor = m_colors[SCOPE_COLOR_PANE_BACKGROUND];
     RemakePens();
 }
