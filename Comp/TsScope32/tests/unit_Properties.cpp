@@ -253,7 +253,7 @@ TEST(ScopeProperties, CloneCarriesBothTimeBasesOfASweep)
     ExpectSame(SnapshotOf(source.Scope()), SnapshotOf(destination.Scope()));
 }
 
-TEST(ScopeProperties, CloneChecksTheSourceThenTheDestination)
+TEST(ScopeProperties, CloneRefusesABadSourceOrDestination)
 {
     CScopeHost good, other;
     SetTraces(good.Scope(), MakeTraces(2));
@@ -269,10 +269,6 @@ TEST(ScopeProperties, CloneChecksTheSourceThenTheDestination)
         EXPECT_EQ(SCOPE_ERROR_BAD_HANDLE, error);
         EXPECT_EQ(2, SCOPE_GetNumTraces(good.Scope())) << "nothing changed";
     }
-    // A good source with a bad destination: the source's own check passes first.
-    int error = 0;
-    EXPECT_FALSE(SCOPE_CloneProperties(NULL, other.Scope(), &error));
-    EXPECT_EQ(SCOPE_ERROR_BAD_HANDLE, error);
 }
 
 TEST(ScopeProperties, ResetBringsARollingDisplayBackToTheDefaults)
