@@ -1,65 +1,12 @@
-// Exports whose work the display does not do yet: each answers FALSE, 0 or NULL; those with an
-// error field report a handle that is no display window (1001).
-#include "ScopeWindow.h"
+// Exports whose work the display does not do yet: each answers FALSE, 0 or NULL.
 #include "TsScope32.h"
-
-#include <initializer_list>
-
-namespace {
-
-BOOL Refuse(int* error, std::initializer_list<HWND> windows)
-{
-    for (HWND window : windows) {
-        CScopeWindow* holder = CScopeWindow::FromHandle(window);
-        if ((!holder || !holder->Current()) && error)
-            *error = SCOPE_ERROR_BAD_HANDLE;
-    }
-    return FALSE;
-}
-
-}  // namespace
 
 int WINAPI SCOPE_PropertiesDialog(HWND, int)
 {
     return 0;
 }
 
-BOOL WINAPI SCOPE_GetProperties(HWND scope, SCOPE_Properties*, SCOPE_Trace*, UINT, int* error)
-{
-    return Refuse(error, {scope});
-}
-
-BOOL WINAPI SCOPE_SetProperties(HWND scope, const SCOPE_Properties*, const SCOPE_Trace*, int* error)
-{
-    return Refuse(error, {scope});
-}
-
-BOOL WINAPI SCOPE_CloneProperties(HWND destination, HWND source, int* error)
-{
-    return Refuse(error, {destination, source});
-}
-
-BOOL WINAPI SCOPE_ResetToDefaults(HWND)
-{
-    return FALSE;
-}
-
-BOOL WINAPI SCOPE_SerializeToINI(HWND scope, const char*, const char*, int* error)
-{
-    return Refuse(error, {scope});
-}
-
-BOOL WINAPI SCOPE_LoadValuesFromINI(HWND scope, const char*, const char*, int* error)
-{
-    return Refuse(error, {scope});
-}
-
 BOOL WINAPI SCOPE_ChooseActiveTrace(HWND)
-{
-    return FALSE;
-}
-
-BOOL WINAPI SCOPE_FullScaleAllAxis(HWND)
 {
     return FALSE;
 }

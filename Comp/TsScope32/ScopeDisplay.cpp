@@ -272,6 +272,19 @@ BOOL CScopeDisplay::IsAutoZeroAllowed() const
     return m_mode == SCOPE_MODE_SWEEP && !pretriggerMarkerShown;
 }
 
+COLORREF CScopeDisplay::DefaultColor(UINT index)
+{
+    switch (index) {
+    case SCOPE_COLOR_AXIS_BACKGROUND: return GetSysColor(COLOR_BTNFACE);
+    case SCOPE_COLOR_ACTIVE_PANE: return GetSysColor(COLOR_BTNSHADOW);
+    }
+    if (index < OWN_COLORS)
+        return DEFAULT_COLORS[index];
+    if (index < SCOPE_COLOR_COUNT)
+        return CScopeCursorSet().GetPairColor(index - SCOPE_COLOR_CURSOR0);
+    return 0;
+}
+
 void CScopeDisplay::SetAutoZero(BOOL on)
 {
     m_panes.SetAutozero(on);

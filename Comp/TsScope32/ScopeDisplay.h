@@ -57,6 +57,7 @@ public:
     // Colours 0-19.
     BOOL SetColor(UINT index, COLORREF color);
     COLORREF GetColor(UINT index) const;
+    static COLORREF DefaultColor(UINT index);
 
     // Fonts: NULL or an unusable description takes the default font.
     BOOL SetFont(const LOGFONTA* font, BOOL redraw);
@@ -85,6 +86,7 @@ public:
     POINT GetIndicatorCentre() const { return m_indicatorCentre; }
     int GetIndicatorRadius() const { return m_indicatorRadius; }
     CScopeCursorSet& Cursors() { return m_cursors; }
+    const CScopeCursorSet& Cursors() const { return m_cursors; }
 
     // Time bases: the first `count` records are in use. FALSE, nothing changed, for no records,
     // more than two, or an interval that is not a positive number.
@@ -102,6 +104,8 @@ public:
     virtual BOOL SetDisplayLimits(float xMin, float xMax) = 0;
     void GetDisplayLimits(float* xMin, float* xMax) const;
     virtual BOOL FullScaleXAxis() = 0;
+    // Every trace and the X axis to full scale; the host's answer to notification 100.
+    LRESULT FullScaleAllAxis();
     // Zooms the X range by the factor about its left end or its centre; FALSE with a beep when
     // the range is at its limit, FALSE for a factor that is not a positive number.
     BOOL XAxisAdjustZoom(float factor);
