@@ -46,8 +46,13 @@ void Segment(const Target& t, POINT a, POINT b, int w, int h)
             if (t0 > t1)
                 continue;
         }
+        // Only columns whose square meets the segment; a steep part narrower than a column
+        // takes the nearest one so the line has no gaps.
         const double xa = x0 + dx * t0, xb = x0 + dx * t1;
-        t.Span(y, floor(std::min(xa, xb)) + h - w, ceil(std::max(xa, xb)) + h - 1);
+        double left = ceil(std::min(xa, xb)), right = floor(std::max(xa, xb));
+        if (left > right)
+            left = right = floor((xa + xb) / 2 + 0.5);
+        t.Span(y, left + h - w, right + h - 1);
     }
 }
 
