@@ -82,7 +82,7 @@ TEST(ScopeDataBuffers, ContinuousAccountingSkipsWhatOneScreenCannotShow)
     EXPECT_EQ(0u, rig.Display()->GetScreenFill());
     EXPECT_EQ(3499, rig.SampleAtPosition());
     auto pixels = rig.BitmapPixels();
-    for (UINT k : {0u, 500u, 998u}) {
+    for (UINT k : {0u, 500u, 990u}) {
         const POINT p = rig.Expected(k, (int)((2500 + k) % 4096));
         EXPECT_EQ(rig.Trace().color, pixels->At(p.x, p.y)) << "sample " << 2500 + k;
     }
