@@ -30,10 +30,21 @@ struct DataRig {
         if (flags)
             SCOPE_SetFlags(scope, SCOPE_OP_OR, flags);
         EXPECT_TRUE(SCOPE_SetDisplayLimits(scope, 0.0f, (float)(span - 1), NULL));
+        // Whole screens at a time only where a test asks for them.
+        SCOPE_SetFullScreenThreshold(scope, 0.0f);
         EXPECT_TRUE(ring.Build(buffers, perBuffer));
         FillRamp();
         EXPECT_TRUE(SCOPE_SetDataBuffers(scope, ring.GetDescriptors(), NULL, NULL, NULL, (int)buffers));
         host.ClearNotifications();
+    }
+    // Makes the data area `width` pixels wide.
+    void SetDataWidth(int width) const
+    {
+        RECT frame;
+        GetWindowRect(scope, &frame);
+        const RECT data = Display()->GetDataRect();
+        MoveWindow(scope, 0, 0, frame.right - frame.left + width - (data.right - data.left), frame.bottom - frame.top,
+                   TRUE);
     }
     void FillRamp()
     {
@@ -50,11 +61,24 @@ struct DataRig {
         const SCOPE_ShortBuffer* b = Display()->GetShortBuffer();
         return b->data[Display()->GetPosition()];
     }
-    // The pixel of screen sample k holding `value`.
+    // The pixel of screen sample k holding `value`, as the pane's mapper places it.
     POINT Expected(UINT k, int value) const
     {
-        const CSampleMapper* m = Pane()->Mapper();
-        return {m->SampleToPixel((float)k), m->ShortToPixelY(value)};
+        std::unique_ptr<CSampleMapper> m(Pane()->Mapper()->Clone());
+        m->SetSampleCount(k);
+        POINT points[2] = {};
+        const short v = (short)value;
+        m->MapShortSamples(points, 2, &v, 1, FALSE);
+        return points[1];
+    }
+    // A trace-coloured pixel in columns x0..x1 and rows y0..y1 of the canvas.
+    bool TraceIn(const CDibCanvas& c, int x0, int x1, int y0, int y1) const
+    {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                if (c.At(x, y) == Trace().color)
+                    return true;
+        return false;
     }
     // The main bitmap in client coordinates.
     std::unique_ptr<CDibCanvas> BitmapPixels() const
