@@ -25,33 +25,41 @@ struct Target {
     }
 };
 
+double Floor(double v)
+{
+    const double i = (double)(long long)v;
+    return i > v ? i - 1 : i;
+}
+
+double Ceil(double v)
+{
+    const double i = (double)(long long)v;
+    return i < v ? i + 1 : i;
+}
+
 // The union of the squares along a -> b: a square covers rows py + h - w .. py + h - 1, so row y
-// takes the part of the segment with py in y - h + 1 .. y - h + w.
+// takes the part of the segment with py in y - h + 1 .. y - h + w, whose X runs from the line's
+// X at one end of that band to its X at the other.
 void Segment(const Target& t, POINT a, POINT b, int w, int h)
 {
-    const double x0 = a.x, y0 = a.y, dx = (double)b.x - a.x, dy = (double)b.y - a.y;
-    int top = std::min(a.y, b.y) + h - w;
-    int bottom = std::max(a.y, b.y) + h - 1;
-    top = std::max(top, (int)t.origin.y);
-    bottom = std::min(bottom, (int)t.origin.y + t.height - 1);
-    for (int y = top; y <= bottom; ++y) {
-        double t0 = 0.0, t1 = 1.0;
-        if (dy != 0.0) {
-            t0 = (y - h + 1 - y0) / dy;
-            t1 = (y - h + w - y0) / dy;
-            if (t0 > t1)
-                std::swap(t0, t1);
-            t0 = std::max(t0, 0.0);
-            t1 = std::min(t1, 1.0);
-            if (t0 > t1)
-                continue;
+    if (a.y > b.y)
+        std::swap(a, b);
+    const double slope = b.y != a.y ? ((double)b.x - a.x) / ((double)b.y - a.y) : 0.0;
+    const double top = std::max((double)a.y + h - w, (double)t.origin.y);
+    const double bottom = std::min((double)b.y + h - 1, (double)t.origin.y + t.height - 1);
+    for (int y = (int)top; y <= bottom; ++y) {
+        double xa = a.x, xb = b.x;
+        if (a.y != b.y) {
+            const double lo = std::max((double)y - h + 1, (double)a.y);
+            const double hi = std::min((double)y - h + w, (double)b.y);
+            xa = a.x + slope * (lo - a.y);
+            xb = a.x + slope * (hi - a.y);
         }
         // Only columns whose square meets the segment; a steep part narrower than a column
         // takes the nearest one so the line has no gaps.
-        const double xa = x0 + dx * t0, xb = x0 + dx * t1;
-        double left = ceil(std::min(xa, xb)), right = floor(std::max(xa, xb));
+        double left = Ceil(std::min(xa, xb)), right = Floor(std::max(xa, xb));
         if (left > right)
-            left = right = floor((xa + xb) / 2 + 0.5);
+            left = right = Floor((xa + xb) / 2 + 0.5);
         t.Span(y, left + h - w, right + h - 1);
     }
 }

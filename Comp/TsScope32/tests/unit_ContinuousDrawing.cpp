@@ -317,3 +317,21 @@ TEST(ScopeWideLines, SquaresAtEveryPointAndNothingFarFromTheLine)
         }
     }
 }
+
+TEST(ScopeContinuousDrawing, EventBarsReachTheWindowOnlyWhileUpdating)
+{
+    for (BOOL updating : {FALSE, TRUE}) {
+        SCOPED_TRACE(updating);
+        DataRig rig(4, 1024, 1000);
+        ASSERT_TRUE(SCOPE_SetEventDisplay(rig.scope, 1, 0));
+        ASSERT_TRUE(SCOPE_DrawData(rig.scope, 100));
+        ASSERT_TRUE(SCOPE_SetDisplayUpdating(rig.scope, updating));
+        const SCOPE_Event event = {120, 50, 0};
+        ASSERT_TRUE(SCOPE_DrawEventData(rig.scope, 100, &event, 1));
+        const COLORREF events = rig.Display()->GetColor(SCOPE_COLOR_EVENTS);
+        const int x = rig.Expected(140, 0).x;
+        const int top = rig.Pane()->GetRect().top;
+        EXPECT_EQ(events, rig.BitmapPixels()->At(x, top));
+        EXPECT_EQ(updating != FALSE, GrabClient(rig.scope)->At(x, top) == events);
+    }
+}
