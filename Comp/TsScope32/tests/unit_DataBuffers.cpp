@@ -256,3 +256,36 @@ TEST(ScopeDataBuffers, ThresholdInvalidatesTheOldAndNewMarkers)
     EXPECT_TRUE(EqualRect(&expected, &bounds)) << bounds.left << "," << bounds.top << "," << bounds.right << ","
                                                << bounds.bottom;
 }
+
+TEST(ScopeDataBuffers, PretriggerInvalidatesTheOldAndNewMarkersWhenShown)
+{
+    int sweep = 1;
+    for (bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden);
+        CScopeHost host(CScopeHost::Made::CreateScope, &sweep);
+        HWND scope = host.Scope();
+        const SCOPE_Trace t = MakeTrace("event");
+        ASSERT_TRUE(SCOPE_SetTraces(scope, &t, 1));
+        const SCOPE_Timebase timebase = {0.1, 1000};
+        ASSERT_TRUE(SCOPE_SetTimebases(scope, &timebase, 1));
+        ASSERT_TRUE(SCOPE_SetDisplayLimits(scope, 0.0f, 999.0f, NULL));
+        if (hidden)
+            SCOPE_SetFlags(scope, SCOPE_OP_OR, SCOPE_FLAG_NO_PRETRIGGER_MARKER);
+        ASSERT_TRUE(SCOPE_SetEventDisplay(scope, 2, 0));
+        ASSERT_TRUE(SCOPE_SetPretrigger(scope, 100));
+        RECT before = {}, after = {};
+        ASSERT_TRUE(DisplayOf(scope)->GetPretriggerMarkerRect(&before));
+        UpdateWindow(scope);
+        ASSERT_TRUE(SCOPE_SetPretrigger(scope, 300));
+        ASSERT_TRUE(DisplayOf(scope)->GetPretriggerMarkerRect(&after));
+        RECT bounds = {};
+        GetUpdateRect(scope, &bounds, FALSE);
+        RECT expected = {};
+        if (!hidden) {
+            UnionRect(&expected, &before, &after);
+            InflateRect(&expected, 2, 2);
+        }
+        EXPECT_TRUE(EqualRect(&expected, &bounds)) << bounds.left << "," << bounds.top << "," << bounds.right << ","
+                                                   << bounds.bottom;
+    }
+}
