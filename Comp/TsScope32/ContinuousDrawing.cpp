@@ -77,7 +77,7 @@ void CScopeDisplay::DrawSamples(CScopeBitmap& bitmap, UINT count, const SCOPE_Ev
             SelectObject(bitmap.GetDC(), old);
         }
         if (eventCount > 0 && events)
-            DrawEventBars(events, eventCount, eraseRect);
+            DrawEventBars(bitmap, events, eventCount, eraseRect);
     }
     if (m_counters.drawn < m_sequencesPerScreen)
         return;
@@ -97,7 +97,8 @@ void CScopeDisplay::DrawSamples(CScopeBitmap& bitmap, UINT count, const SCOPE_Ev
     NotifyScreenFilled();
 }
 
-void CScopeDisplay::DrawEventBars(const SCOPE_Event* events, UINT eventCount, const RECT& eraseRect)
+void CScopeDisplay::DrawEventBars(CScopeBitmap& bitmap, const SCOPE_Event* events, UINT eventCount,
+                                  const RECT& eraseRect)
 {
     const CTracePane& pane = *m_panes.GetPane((UINT)m_eventTrace);
     const CSampleMapper* mapper = pane.Mapper();
@@ -110,12 +111,13 @@ void CScopeDisplay::DrawEventBars(const SCOPE_Event* events, UINT eventCount, co
     const LONGLONG M = (LONGLONG)m_counters.clearMark * length / stride;
     const LONGLONG S0 = T - mapper->GetSampleCount();
     const LONGLONG R = (LONGLONG)(mapper->PixelToSample(p.right) + 0.5f);
-    // On the window only while updating is on; the bitmap always.
-    const BOOL toWindow = !m_state.updatingOff && m_bitmap.GetTarget();
+    // On the window only while updating is on, and only where the bitmap is the window's image
+    // (the rolling screen is shown rotated); the bitmap always.
+    const BOOL toWindow = !m_state.updatingOff && &bitmap == &m_bitmap && m_bitmap.GetTarget();
     const COLORREF colour = m_colors[SCOPE_COLOR_EVENTS];
     auto bar = [&](int left, int right) {
         const RECT r = {left, p.top, right, p.top + 2};
-        for (HDC dc : {m_bitmap.GetDC(), toWindow ? m_bitmap.GetTarget() : (HDC)NULL}) {
+        for (HDC dc : {bitmap.GetDC(), toWindow ? m_bitmap.GetTarget() : (HDC)NULL}) {
             if (!dc)
                 continue;
             const COLORREF old = SetBkColor(dc, colour);

@@ -215,7 +215,8 @@ protected:
     BOOL PrepareDraw(UINT* count, RECT* eraseRect, RECT* copyRect, BOOL eraseAhead);
     void DrawSamples(CScopeBitmap& bitmap, UINT count, const SCOPE_Event* events, UINT eventCount,
                      const RECT& eraseRect);
-    void DrawEventBars(const SCOPE_Event* events, UINT eventCount, const RECT& eraseRect);
+    // Into the bitmap drawn, and onto the window as well when that is the main bitmap.
+    void DrawEventBars(CScopeBitmap& bitmap, const SCOPE_Event* events, UINT eventCount, const RECT& eraseRect);
     void EraseBitmapArea(const RECT& rect, BOOL fill);
     void DrawVerticalGrid(HDC dc, const RECT& rect) const;
     void CopyBitmapToWindow(const RECT& rect);
