@@ -34,10 +34,12 @@ std::unique_ptr<CDibCanvas> ReferencePolyline(const DataRig& rig, UINT first, UI
 int CountDifferences(const DataRig& rig, const CDibCanvas& drawn, const CDibCanvas& reference)
 {
     const RECT& d = rig.Display()->GetDataRect();
+    const std::vector<DWORD> a = drawn.Pixels(), b = reference.Pixels();
+    const DWORD trace = DibPixel(rig.Trace().color);
     int differences = 0;
     for (int y = d.top; y < d.bottom; ++y)
         for (int x = d.left; x < d.right; ++x)
-            differences += (drawn.At(x, y) == rig.Trace().color) != (reference.At(x, y) == rig.Trace().color);
+            differences += (a[y * drawn.Width() + x] == trace) != (b[y * drawn.Width() + x] == trace);
     return differences;
 }
 
@@ -88,6 +90,32 @@ TEST(ScopeContinuousDrawing, DotsAreSquaresOfTheLineWidth)
         // Between two dots far apart no line is drawn.
         const POINT a = rig.Expected(10, 2000), b = rig.Expected(11, 2600);
         EXPECT_NE(t.color, pixels->At((a.x + b.x) / 2, (a.y + b.y) / 2));
+    }
+}
+
+TEST(ScopeContinuousDrawing, WideTracesCoverTheSquareOfEveryPoint)
+{
+    for (UINT width = 2; width <= 5; ++width) {
+        SCOPED_TRACE(width);
+        DataRig rig(4, 1024, 1000);
+        SCOPE_Trace t = rig.Trace();
+        t.lineWidth = width;
+        rig.SetTrace(t);
+        std::vector<short> values(rig.ring.GetSampleCount());
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i] = rig.ring.GetSamples()[i] = (short)(2048 + 1600 * sin(i * 0.02) + (i * 7919 % 401) - 200);
+        ASSERT_TRUE(SCOPE_DrawData(rig.scope, 900));
+        const std::vector<DWORD> pixels = rig.BitmapPixels()->Pixels();
+        RECT client;
+        GetClientRect(rig.scope, &client);
+        const RECT& d = rig.Display()->GetDataRect();
+        const int h = (int)(width + 1) / 2;
+        for (UINT k = 0; k < 899; ++k) {
+            const POINT p = rig.Expected(k, values[k]);
+            for (int y = std::max((int)p.y + h - (int)width, (int)d.top); y < std::min((int)p.y + h, (int)d.bottom); ++y)
+                for (int x = std::max((int)p.x + h - (int)width, (int)d.left); x < std::min((int)p.x + h, (int)d.right); ++x)
+                    ASSERT_EQ(DibPixel(t.color), pixels[y * client.right + x]) << k << " at " << x << "," << y;
+        }
     }
 }
 
