@@ -11,30 +11,28 @@ struct Target {
     POINT origin;
     DWORD pixel;
 
-    // Fills columns left..right (inclusive, client coordinates) of client row y.
-    void Span(int y, double left, double right) const
+    // Fills columns left..right (inclusive, client coordinates) of client row y, which the
+    // caller keeps inside the surface.
+    void Span(int y, long long left, long long right) const
     {
-        const int row = y - origin.y;
-        if (row < 0 || row >= height)
-            return;
-        const double l = std::max(left - origin.x, 0.0);
-        const double r = std::min(right - origin.x, (double)width - 1);
-        if (l > r)
-            return;
-        std::fill(bits + (size_t)row * width + (int)l, bits + (size_t)row * width + (int)r + 1, pixel);
+        left = std::max(left - origin.x, 0LL);
+        right = std::min(right - origin.x, (long long)width - 1);
+        DWORD* row = bits + (size_t)(y - origin.y) * width;
+        for (long long x = left; x <= right; ++x)
+            row[x] = pixel;
     }
 };
 
-double Floor(double v)
+long long Floor(double v)
 {
-    const double i = (double)(long long)v;
-    return i > v ? i - 1 : i;
+    const long long i = (long long)v;
+    return (double)i > v ? i - 1 : i;
 }
 
-double Ceil(double v)
+long long Ceil(double v)
 {
-    const double i = (double)(long long)v;
-    return i < v ? i + 1 : i;
+    const long long i = (long long)v;
+    return (double)i < v ? i + 1 : i;
 }
 
 // The union of the squares along a -> b: a square covers rows py + h - w .. py + h - 1, so row y
@@ -44,23 +42,25 @@ void Segment(const Target& t, POINT a, POINT b, int w, int h)
 {
     if (a.y > b.y)
         std::swap(a, b);
-    const double slope = b.y != a.y ? ((double)b.x - a.x) / ((double)b.y - a.y) : 0.0;
-    const double top = std::max((double)a.y + h - w, (double)t.origin.y);
-    const double bottom = std::min((double)b.y + h - 1, (double)t.origin.y + t.height - 1);
-    for (int y = (int)top; y <= bottom; ++y) {
+    const long long ay = a.y, by = b.y;
+    const double slope = by != ay ? ((double)b.x - a.x) / (double)(by - ay) : 0.0;
+    const long long top = std::max(ay + h - w, (long long)t.origin.y);
+    const long long bottom = std::min(by + h - 1, (long long)t.origin.y + t.height - 1);
+    for (long long y = top; y <= bottom; ++y) {
         double xa = a.x, xb = b.x;
-        if (a.y != b.y) {
-            const double lo = std::max((double)y - h + 1, (double)a.y);
-            const double hi = std::min((double)y - h + w, (double)b.y);
-            xa = a.x + slope * (lo - a.y);
-            xb = a.x + slope * (hi - a.y);
+        if (ay != by) {
+            xa = a.x + slope * (double)(std::max(y - h + 1, ay) - ay);
+            xb = a.x + slope * (double)(std::min(y - h + w, by) - ay);
         }
         // Only columns whose square meets the segment; a steep part narrower than a column
         // takes the nearest one so the line has no gaps.
-        double left = Ceil(std::min(xa, xb)), right = Floor(std::max(xa, xb));
+        const double low = std::min(xa, xb), high = std::max(xa, xb);
+        long long left = Ceil(low), right = Floor(high);
         if (left > right)
-            left = right = Floor((xa + xb) / 2 + 0.5);
-        t.Span(y, left + h - w, right + h - 1);
+            left = right = Floor((low + high) / 2 + 0.5);
+        if (right + h - 1 < t.origin.x || left + h - w >= t.origin.x + t.width)
+            continue;
+        t.Span((int)y, left + h - w, right + h - 1);
     }
 }
 
