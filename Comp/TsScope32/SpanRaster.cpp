@@ -1,7 +1,6 @@
 #include "SpanRaster.h"
 
 #include <algorithm>
-#include <math.h>
 
 namespace {
 
