@@ -22,6 +22,7 @@ benchmarks=(
   "corvane_startup_bench.exe 10"     # start to an answering main window against an empty program, registry keys opened
   "corvane_fuzz_bench.exe 10000"     # random messages from another program (1000000: long run)
   "scope_mapper_bench.exe 2000"      # scope display: ns per sample of the mappers, us per axis Recalc
+  "scope_draw_bench.exe 400"         # scope display: ms per continuous and rolling DrawData, skip and redraw
 )
 for entry in "${benchmarks[@]}"; do
   read -r program args <<<"$entry"

@@ -104,6 +104,7 @@ BOOL CScopeDisplay::RecalcBaseLayout()
     float xMin = 0.0f, xMax = 0.0f;
     GetDisplayLimits(&xMin, &xMax);
     SetDisplayLimits(xMin, xMax);
+    ResizeBitmaps();
     return TRUE;
 }
 
@@ -128,6 +129,7 @@ void CScopeDisplay::PlaceChildren(const RECT& client)
     m_indicatorRadius = cxVScroll / 2 - 1;
     m_indicatorCentre.x = client.right - m_indicatorRadius;
     m_indicatorCentre.y = data.bottom + m_indicatorRadius + 2;
+    m_pie.Place(m_indicatorCentre.x, m_indicatorCentre.y, m_indicatorRadius);
 }
 
 void CScopeDisplay::PlaceXSpinner(BOOL needWidthFit) const

@@ -42,16 +42,10 @@ CRollingDisplay::CRollingDisplay(const CScopeDisplay& old) : CContinuousDisplay(
     InitRolling();
 }
 
-CRollingDisplay::~CRollingDisplay()
-{
-    if (m_rollingDC)
-        DeleteDC(m_rollingDC);
-}
-
 void CRollingDisplay::InitRolling()
 {
-    m_rollingDC = CreateCompatibleDC(NULL);
-    m_rollingErase = GetColor(SCOPE_COLOR_PANE_BACKGROUND);
+    m_second.SetEraseColor(GetColor(SCOPE_COLOR_PANE_BACKGROUND));
+    ResizeBitmaps();
     UpdateSequencesPerColumn();
     SetFlagBits(SCOPE_FLAG_ROLLING, TRUE);
     Panes().SetFlags(GetFlags());
@@ -60,7 +54,7 @@ void CRollingDisplay::InitRolling()
 void CRollingDisplay::SetPaneBackgroundColor(COLORREF color)
 {
     CContinuousDisplay::SetPaneBackgroundColor(color);
-    m_rollingErase = color;
+    m_second.SetEraseColor(color);
 }
 
 CSweepDisplay::CSweepDisplay()

@@ -16,9 +16,12 @@ public:
     BOOL FullScaleXAxis() override;
     BOOL IsPartialSweepShown() const override { return TRUE; }
     void RecalcLayout() override;
+    BOOL DrawData(UINT count, const SCOPE_Event* events, UINT eventCount) override;
+    void FlushData() override;
 
 protected:
     void ApplyTimebases(const SCOPE_Timebase* timebases, int count) override;
+    BOOL AccountNewSamples(UINT* count) override;
 
 private:
     void InitMode(const CScopeDisplay* old);
@@ -30,23 +33,28 @@ class CRollingDisplay : public CContinuousDisplay {
 public:
     CRollingDisplay();
     explicit CRollingDisplay(const CScopeDisplay& old);
-    ~CRollingDisplay() override;
 
     DisplayClass Class() const override { return DisplayClass::Rolling; }
     size_t ObjectSize() const override { return sizeof(*this); }
 
     BOOL SetDisplayLimits(float xMin, float xMax) override;
     UINT GetSequencesPerColumn() const { return m_sequencesPerColumn; }
+    BOOL DrawData(UINT count, const SCOPE_Event* events, UINT eventCount) override;
+    void EraseDataArea() override;
+    void ResizeBitmaps() override;
+    CScopeBitmap& Second() { return m_second; }
 
 protected:
     void SetPaneBackgroundColor(COLORREF color) override;
+    BOOL AccountNewSamples(UINT* count) override;
 
 private:
     void InitRolling();
     void UpdateSequencesPerColumn();
+    // Background, horizontal grids and separators of a strip of the wrapping screen.
+    void EraseSecond(const RECT& rect);
 
-    HDC m_rollingDC = NULL;       // the rolling composition's own bitmap
-    COLORREF m_rollingErase = 0;
+    CScopeBitmap m_second;        // the wrapping screen, shown rotated in the main bitmap
     UINT m_sequencesPerColumn = 1;
 };
 

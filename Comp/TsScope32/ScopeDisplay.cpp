@@ -54,9 +54,6 @@ DisplayClass DisplayClassFor(int mode, UINT flags)
 
 CScopeDisplay::CScopeDisplay()
 {
-    m_memoryDC = CreateCompatibleDC(NULL);
-    if (m_memoryDC)
-        SelectObject(m_memoryDC, GetStockObject(NULL_BRUSH));
     ZeroMemory(&m_logFont, sizeof(m_logFont));
     ZeroMemory(m_timebases, sizeof(m_timebases));
     m_timebases[0].interval = 0.1;
@@ -82,7 +79,7 @@ CScopeDisplay::CScopeDisplay(const CScopeDisplay& other)
       m_flags(other.m_flags & ~SCOPE_FLAG_ZOOM_AREA),
       m_nvFlags(other.m_nvFlags),
       m_windowDC(other.m_windowDC),
-      m_eraseColor(other.m_eraseColor),
+      m_bitmap(other.m_bitmap),
       m_yAxisWidth(other.m_yAxisWidth),
       m_eraseStrategy(other.m_eraseStrategy),
       m_dataRect(other.m_dataRect),
@@ -113,9 +110,7 @@ CScopeDisplay::CScopeDisplay(const CScopeDisplay& other)
 {
     // A bitmap of its own, drawing to the same window DC (the class's own DC outlives the old
     // object's release of it).
-    m_memoryDC = CreateCompatibleDC(m_windowDC);
-    if (m_memoryDC)
-        SelectObject(m_memoryDC, GetStockObject(NULL_BRUSH));
+    m_pie.SetWindow(m_window);
     CopyMemory(m_timebases, other.m_timebases, sizeof(m_timebases));
     // A list that cannot be copied stays empty: the object still works, without traces.
     m_panes.Assign(other.m_panes);
@@ -137,8 +132,6 @@ CScopeDisplay::~CScopeDisplay()
         DeleteObject(font);
     if (m_window && m_windowDC)
         ReleaseDC(m_window, m_windowDC);
-    if (m_memoryDC)
-        DeleteDC(m_memoryDC);
     delete[] m_points;
 }
 
@@ -149,7 +142,9 @@ BOOL CScopeDisplay::Create(HWND window)
     HWND parent = GetParent(window);
     m_appCommand = parent;
     m_windowDC = GetDC(window);
-    if (!m_memoryDC)
+    m_bitmap.SetTarget(m_windowDC);
+    m_pie.SetWindow(window);
+    if (!m_bitmap.GetDC())
         return FALSE;
     m_notify = IsWindow(parent) ? parent : NULL;
     CreateChildren();
@@ -295,7 +290,7 @@ void CScopeDisplay::SetDefaultColors()
     CopyMemory(m_colors, DEFAULT_COLORS, sizeof(m_colors));
     m_colors[SCOPE_COLOR_AXIS_BACKGROUND] = GetSysColor(COLOR_BTNFACE);
     m_colors[SCOPE_COLOR_ACTIVE_PANE] = GetSysColor(COLOR_BTNSHADOW);
-    m_eraseColor = m_colors[SCOPE_COLOR_PANE_BACKGROUND];
+    m_bitmap.SetEraseColor(m_colors[SCOPE_COLOR_PANE_BACKGROUND]);
     RemakePens();
 }
 
@@ -371,7 +366,7 @@ COLORREF CScopeDisplay::GetColor(UINT index) const
 void CScopeDisplay::SetPaneBackgroundColor(COLORREF color)
 {
     m_colors[SCOPE_COLOR_PANE_BACKGROUND] = color;
-    m_eraseColor = color;
+    m_bitmap.SetEraseColor(color);
     GivePaneColours();
 }
 
@@ -481,31 +476,6 @@ void CScopeDisplay::AttachXAxis(CTimeAxis* axis, const CScopeDisplay* old)
         m_xAxis->Assign(*old->m_xAxis);
     // The old object's font dies with it: the axis takes this object's own.
     m_xAxis->SetFont(m_font.GetFont());
-}
-
-void CScopeDisplay::ResetAcqCounters()
-{
-    const UINT sweepsPerRun = m_counters.sweepsPerRun;
-    ZeroMemory(&m_counters, sizeof(m_counters));
-    m_counters.sweepsPerRun = sweepsPerRun;
-    m_position = 0;
-    if (m_eraseStrategy != SCOPE_ERASE_NONE)
-        Clear();
-}
-
-void CScopeDisplay::Clear()
-{
-    m_counters.drawn = 0;
-    if (m_window)
-        InvalidateRect(m_window, &m_dataRect, FALSE);
-    m_counters.clearMark = m_counters.totalPassed;
-    Notify(SCOPE_NOTIFY_CLEARED, (LPARAM)m_window);
-}
-
-void CScopeDisplay::Redraw()
-{
-    if (m_window)
-        InvalidateRect(m_window, &m_dataRect, FALSE);
 }
 
 void CScopeDisplay::Relayout()

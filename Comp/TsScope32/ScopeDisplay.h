@@ -4,8 +4,10 @@
 // mode or the rolling/persistent flag replaces the object by a copy of another class.
 #include <windows.h>
 
+#include "ActivityPie.h"
 #include "Axis.h"
 #include "FontHolder.h"
+#include "ScopeBitmap.h"
 #include "ScopeCursorSet.h"
 #include "TracePaneList.h"
 #include "TsScope32.h"
@@ -154,6 +156,43 @@ public:
     void Relayout();
     virtual BOOL AllocatePointBuffer();
 
+    // Rings, counters and live drawing (DataBuffers.cpp, ContinuousDrawing.cpp).
+    // FALSE when a given ring is refused (that kind stays without data) or no point buffer.
+    virtual BOOL SetDataBuffers(SCOPE_ShortBuffer* shortRing, SCOPE_ShortBuffer* shortRing2,
+                                SCOPE_FloatBuffer* floatRing, SCOPE_FloatBuffer* floatRing2, int count);
+    virtual BOOL DrawData(UINT count, const SCOPE_Event* events, UINT eventCount);
+    virtual void FlushData();
+    virtual BOOL FreezeLastSweep() { return FALSE; }
+    void SkipData(UINT count);
+    virtual UINT RewindSamples(UINT count);
+    virtual UINT GetRedrawSampleCount() const;
+    virtual void EraseDataArea();
+    virtual void ResizeBitmaps();
+    void SetPause(BOOL paused) { m_paused = paused != FALSE; }
+    void SetDisplayUpdating(BOOL on);
+    void SetFullScreenThreshold(float ms) { m_fullScreenThreshold = ms; }
+    float GetFullScreenThreshold() const { return m_fullScreenThreshold; }
+    void SetSweepCount(int count) { m_counters.sweepCount = (UINT)count; }
+    void SetSweepsPerRun(int count) { m_counters.sweepsPerRun = (UINT)count; }
+    void SetAutoTrigger(BOOL on) { m_autoTrigger = on != FALSE; }
+    void SetEventDisplay(int mode, int trace);
+    void SetThreshold(float value);
+    void CenterThreshold();
+    void SetPretrigger(int samples);
+    BOOL IsThresholdShown() const;
+    BOOL IsPretriggerMarkerShown() const;
+    BOOL GetPretriggerMarkerRect(RECT* rect) const;
+    UINT GetSequenceCount() const { return m_counters.totalPassed - m_counters.clearMark; }
+    UINT GetSequencesDrawn() const { return m_counters.totalPassed; }
+    UINT GetPending() const { return m_counters.pending; }
+    UINT GetScreenFill() const { return m_counters.drawn; }
+    UINT GetPosition() const { return m_position; }
+    const SCOPE_ShortBuffer* GetShortBuffer() const { return m_shortRing; }
+    const SCOPE_FloatBuffer* GetFloatBuffer() const { return m_floatRing; }
+    UINT GetPointCapacity() const { return m_pointCount; }
+    CScopeBitmap& Bitmap() { return m_bitmap; }
+    CActivityPie& Pie() { return m_pie; }
+
     // Context-menu commands the window procedure does not dispatch itself.
     virtual void OnCommand(UINT id);
 
@@ -174,6 +213,23 @@ public:
     void OnCaptureChanged(HWND) {}
 
 protected:
+    // Live drawing steps shared by the continuous classes.
+    virtual BOOL AccountNewSamples(UINT* count);
+    void SkipPending(UINT count, BOOL advanceIndicator);
+    BOOL PrepareDraw(UINT* count, RECT* eraseRect, RECT* copyRect, BOOL eraseAhead);
+    void DrawSamples(CScopeBitmap& bitmap, UINT count, const SCOPE_Event* events, UINT eventCount,
+                     const RECT& eraseRect);
+    // Into the bitmap drawn, and onto the window as well when that is the main bitmap.
+    void DrawEventBars(CScopeBitmap& bitmap, const SCOPE_Event* events, UINT eventCount, const RECT& eraseRect);
+    void EraseBitmapArea(const RECT& rect, BOOL fill);
+    void DrawVerticalGrid(HDC dc, const RECT& rect) const;
+    void CopyBitmapToWindow(const RECT& rect);
+    void NotifyScreenFilled();
+    HPEN GetGridPen() const { return m_gridPen; }
+    UINT GetTotalPassed() const { return m_counters.totalPassed; }
+    UINT GetClearMark() const { return m_counters.clearMark; }
+    BOOL IsPaused() const { return m_paused; }
+
     CScopeDisplay();
     CScopeDisplay(const CScopeDisplay& other);   // the copy rule of a replacement
 
@@ -207,6 +263,10 @@ protected:
     void ShowChildrenByFlags() const;
 
 private:
+    // The continuous classes' drawing works on the counters and bitmaps directly.
+    friend class CContinuousDisplay;
+    friend class CRollingDisplay;
+
     void SetDefaultColors();
     void GivePaneColours();
     void RemakePens();
@@ -235,8 +295,8 @@ private:
 
     // Off-screen drawing: the window's own DC (the class has CS_OWNDC) and a memory DC.
     HDC m_windowDC = NULL;
-    HDC m_memoryDC = NULL;
-    COLORREF m_eraseColor = 0xFFFFFF;
+    CScopeBitmap m_bitmap;
+    CActivityPie m_pie;
 
     LOGFONTA m_logFont;
     CFontHolder m_font;

@@ -115,9 +115,10 @@ void CTracePane::SetRect(const RECT& rect)
 
 void CTracePane::ResetMapper()
 {
-    if (m_mapper)
+    if (m_mapper) {
         m_mapper->Reset();
-    m_lastX = m_lastY = 0;
+        m_lastX = m_mapper->SampleToPixel(0.0f);
+    }
 }
 
 void CTracePane::SetXRange(float xMin, float xMax, UINT autozeroCount)

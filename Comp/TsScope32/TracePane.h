@@ -8,6 +8,7 @@
 #include "Axis.h"
 #include "FontHolder.h"
 #include "SampleMapper.h"
+#include "ScopeBitmap.h"
 #include "TsScope32.h"
 
 // a compared with b at a relative tolerance of 1/100000 of |b|: 1 above, -1 below, 0 equal.
@@ -84,7 +85,28 @@ public:
     CSampleMapper* Mapper() const { return m_mapper.get(); }
     void ResetMapper();
 
+    // Live data (PaneDrawing.cpp): `sequences` sequences of the interleaved data, lines or dots
+    // as the trace says; a pane of the other data kind draws nothing.
+    void DrawShort(const DrawSurface& surface, const short* data, UINT sequences, POINT* points, UINT capacity);
+    void DrawFloat(const DrawSurface& surface, const float* data, UINT sequences, POINT* points, UINT capacity);
+    // The points to draw of points[0..count): the last one left of the pane and the first one
+    // right of it stay so that lines cross the edges; with clipping Y is held inside the pane.
+    POINT* ClipPoints(POINT* points, UINT* count) const;
+    POINT GetLastPoint() const { return {m_lastX, m_lastY}; }
+    int GetLineWidth() const { return (int)m_trace.lineWidth; }
+    void DrawHorizontalGrid(HDC dc, const RECT& rect) const;
+    void DrawThresholdLine(HDC dc, float threshold, const RECT& rect) const;
+    // The threshold marker left of the pane; FALSE when the threshold is outside it.
+    BOOL GetThresholdMarkerRect(float threshold, RECT* rect) const;
+
 private:
+    template <typename T>
+    void DrawSamples(const DrawSurface& surface, const T* data, UINT sequences, POINT* points, UINT capacity);
+    template <typename T>
+    void DrawLines(const DrawSurface& surface, const T* data, UINT samples, POINT* points, UINT capacity);
+    template <typename T>
+    void DrawDots(const DrawSurface& surface, const T* data, UINT samples, POINT* points, UINT capacity);
+
     BOOL Fail(int error);
     void ApplyRange(float top, float bottom);
     // Walks the trace's samples backwards from position and orders their extremes.

@@ -71,6 +71,17 @@ public:
     // The name strip of the first pane (0 without panes).
     int GetNameStripWidth() const;
     static int MinPaneHeight();
+
+    // Live data of every shown pane (PaneListDrawing.cpp).
+    void DrawShortData(const DrawSurface& surface, const short* data, UINT sequences, POINT* points, UINT capacity);
+    void DrawFloatData(const DrawSurface& surface, const float* data, UINT sequences, POINT* points, UINT capacity);
+    // With overlap only the active pane's grid.
+    void DrawHorizontalGrids(HDC dc, const RECT& rect) const;
+    // The row above every pane but the first, in the separator colour.
+    void DrawSeparators(HDC dc, const RECT& rect) const;
+    // The columns that the next `sequences` sequences erase (left .. right) and change (copy).
+    void GetDrawExtents(UINT sequences, RECT* eraseRect, RECT* copyRect) const;
+    void ResetAllMappers();
     int GetError() const { return m_error; }
 
 private:
