@@ -1,8 +1,8 @@
 # Build and test helpers shared by every component.
 #
 # The 64-bit build runs its test programs under wine64 in one prefix inside the build folder;
-# the 32-bit build compiles and links the same targets (tests included) and runs only host-side
-# checks such as the export tables.
+# the 32-bit build cannot run them: it builds what ships and runs only host-side checks on it,
+# such as the export tables (see ts_build_what_ships).
 
 if(TS_ARCH STREQUAL "x86_64")
   set(TS_RUN_WINE_TESTS ON)
@@ -64,12 +64,68 @@ function(ts_add_test)
   endif()
 endfunction()
 
+# Nearly every test source parses the Win32 headers and GoogleTest, which take longer to compile
+# than most tests: every test program shares one precompiled header of them. Off
+# (-DTS_PRECOMPILED_HEADERS=OFF) a source that forgot an include shows.
+option(TS_PRECOMPILED_HEADERS "share precompiled headers between the test programs" ON)
+function(ts_test_pch target)
+  if(NOT TS_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  if(NOT TARGET ts_test_pch)
+    file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/ts_test_pch.cpp CONTENT "// the precompiled header's own source\n")
+    add_library(ts_test_pch OBJECT ${CMAKE_BINARY_DIR}/ts_test_pch.cpp)
+    target_link_libraries(ts_test_pch PRIVATE GTest::gtest)
+    target_precompile_headers(ts_test_pch PRIVATE <windows.h> <commctrl.h> <gtest/gtest.h>
+                              <string> <vector> <functional> <memory> <algorithm>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ts_test_pch)
+endfunction()
+
+# ts_precompile_the_rest([dir]), called once at the end of the top level: every other program and
+# library shares one precompiled header of the Win32 headers, which most of their sources parse.
+function(ts_precompile_the_rest)
+  if(NOT TS_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  if(ARGC)
+    set(dir ${ARGV0})
+  else()
+    set(dir ${CMAKE_SOURCE_DIR})
+    file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/ts_pch.cpp CONTENT "// the precompiled header's own source\n")
+    add_library(ts_pch OBJECT ${CMAKE_BINARY_DIR}/ts_pch.cpp)
+    target_precompile_headers(ts_pch PRIVATE <windows.h> <string> <vector>)
+  endif()
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(own ${target} PRECOMPILE_HEADERS)
+    get_target_property(shared ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+    get_target_property(sources ${target} SOURCES)
+    if(sources MATCHES "\\.c(;|$)")   # the header is C++'s: a C program keeps none
+      set(shared ON)
+    endif()
+    if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$"
+       AND NOT own AND NOT shared AND NOT target STREQUAL "ts_pch")
+      set_property(TARGET ${target} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM ts_pch)
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${subdir})
+    if(NOT rel MATCHES "^\\.\\.")   # not GoogleTest's own
+      ts_precompile_the_rest(${subdir})
+    endif()
+  endforeach()
+endfunction()
+
 # ts_gtest(target SOURCES files... [LIBS libs...] [ARGS args...] and any ts_add_test option)
 # A GoogleTest program, built in both builds and run in the 64-bit one.
 function(ts_gtest target)
   cmake_parse_arguments(G "RUN_SERIAL" "TIMEOUT" "SOURCES;LIBS;ARGS;RESOURCE_LOCK;FIXTURES;ENVIRONMENT" ${ARGN})
   add_executable(${target} ${G_SOURCES})
   target_link_libraries(${target} PRIVATE ${G_LIBS} GTest::gtest_main)
+  ts_test_pch(${target})
   set(extra "")
   if(G_RUN_SERIAL)
     list(APPEND extra RUN_SERIAL)
@@ -130,8 +186,49 @@ function(ts_export_test target)
     return()
   endif()
   get_filename_component(expected ${expected} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  ts_checked_on_host(${target})
   add_test(NAME ${target}_exports
     COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${TS_OBJDUMP} -DDLL=$<TARGET_FILE:${target}>
             -DEXPECTED=${expected}
             -P ${CMAKE_SOURCE_DIR}/cmake/check-exports.cmake)
+endfunction()
+
+# ts_checked_on_host(target...)
+# A host-side check reads these targets' files (say, a test program's import table): the 32-bit
+# build builds them even where they are test programs.
+function(ts_checked_on_host)
+  set_property(TARGET ${ARGN} PROPERTY TS_CHECKED_ON_HOST ON)
+endfunction()
+
+# ts_build_what_ships([dir]), called once at the end of the top level.
+# The 32-bit build builds what ships and what its checks read, nothing else: every target defined
+# in a tests/ or bench/ folder, or among the simulated devices, leaves its "all" unless a check
+# reads it. A new component needs no entry anywhere; what it ships links only shipped libraries,
+# which are built because it needs them.
+function(ts_build_what_ships)
+  if(TS_RUN_WINE_TESTS)
+    return()
+  endif()
+  set(dir ${CMAKE_SOURCE_DIR})
+  if(ARGC)
+    set(dir ${ARGV0})
+  endif()
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${dir})
+  if(rel MATCHES "^\\.\\.")
+    return()   # outside the tree (GoogleTest): built only when a program needs it
+  endif()
+  if(rel MATCHES "(^|/)(tests|bench)(/|$)" OR rel MATCHES "^Simulated(/|$)")
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      get_target_property(checked ${target} TS_CHECKED_ON_HOST)
+      if(NOT type STREQUAL "INTERFACE_LIBRARY" AND NOT checked)
+        set_property(TARGET ${target} PROPERTY EXCLUDE_FROM_ALL ON)
+      endif()
+    endforeach()
+  endif()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    ts_build_what_ships(${subdir})
+  endforeach()
 endfunction()

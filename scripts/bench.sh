@@ -14,15 +14,19 @@ echo "load: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"   # the figures 
 
 # program (relative to bin/) and its arguments
 benchmarks=(
-  "settings_benchmark.exe 5"         # full settings file: load and save on the demo amplifier
+  "settings_benchmark.exe 5"         # all settings of the demo amplifier: file and registry, load and save
   "simamp/command_benchmark.exe 2000" # CPU time per sent command on the simulated amplifier
   "simscope/qm417_reader_bench.exe"  # acquisition reader on the simulated scope device
+  "corvane_poll_bench.exe 5"         # control program's CPU time (and its Wine server's) per poll period
+  "corvane_soak_bench.exe 5"         # control program's memory, handles, GDI objects, windows (60: long run)
+  "corvane_startup_bench.exe 10"     # start to an answering main window against an empty program, registry keys opened
   "simscope/qm417scope_bench.exe 60" # scope monitor: WM_TIMER handling, ticks, sweeps, resources (600: long run)
   "corvane_poll_bench.exe 5"         # control program's CPU time per poll period
   "corvane_soak_bench.exe 5"         # control program's memory, handles and objects (60: long run)
   "corvane_startup_bench.exe 10"     # control program's start to its main window, warm runs
   "corvane_fuzz_bench.exe 10000"     # random messages from another program (1000000: long run)
   "scope_mapper_bench.exe 2000"      # scope display: ns per sample of the mappers, us per axis Recalc
+  "scope_draw_bench.exe 400"         # scope display: ms per continuous and rolling DrawData, skip and redraw
 )
 for entry in "${benchmarks[@]}"; do
   read -r program args <<<"$entry"
@@ -31,4 +35,16 @@ for entry in "${benchmarks[@]}"; do
   # shellcheck disable=SC2086
   xvfb-run -a -s "-screen 0 1280x1024x24" "$wine" "$bin/$program" $args </dev/null
 done
+# Registry keys that one start and close opens (created or opened), from Wine's registry trace:
+# the start-up benchmark starts each program once and names its process.
+trace=$(mktemp)
+echo "== registry keys opened by one start and close"
+WINEDEBUG=+pid,+reg xvfb-run -a -s "-screen 0 1280x1024x24" "$wine" "$bin/corvane_startup_bench.exe" \
+  --count-opens </dev/null 2>"$trace" | tr -d '\r' | while read -r name pid; do
+  opens=$(grep -c "^$pid:[0-9a-f]*:trace:reg:Nt\(CreateKey\|OpenKeyEx\) (" "$trace" || true)
+  verdict=""
+  [ "$name" = control ] && { ((opens <= 1000)) && verdict=" (target 1000: met)" || verdict=" (target 1000: NOT met)"; }
+  echo "$name program: $opens$verdict"
+done
+rm -f "$trace"
 /usr/lib/wine/wineserver -k || true

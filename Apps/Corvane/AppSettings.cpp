@@ -128,6 +128,7 @@ void CCorvaneApp::SetQuickSelect(int nIndex, const char* pszPath, int nType)
 
 void CCorvaneApp::LoadSettings()
 {
+    CProfileKeyBatch keys(GetAppKey());
     m_bDemo = ReadBool("Demo", FALSE);
 
     // A longer or unusable text is not cut to fit: it would name another amplifier.
@@ -179,6 +180,7 @@ void CCorvaneApp::LoadSettings()
 void CCorvaneApp::SaveSettings()
 {
     const char* app = GetAppKey();
+    CProfileKeyBatch keys(app);
     TSU_WriteProfileBool(kSection, "Demo", m_bDemo, app);
     TSU_WriteProfileString(kSection, "QM417 Serial Number", m_szSerialNumber, app);
     TSU_WriteProfileString(kSection, "Config Path", m_szConfigPath, app);

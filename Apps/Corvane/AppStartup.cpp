@@ -150,7 +150,9 @@ KeyboardFilterState CCorvaneApp::GetKeyboardFilterState() const
 
 BOOL CCorvaneApp::ProcessMessageFilter(int nCode, MSG* pMsg)
 {
-    if (nCode >= 0 && pMsg != NULL &&
+    // Every message of the main window passes here (a paint and a timer each poll): the state,
+    // which asks both sheets for their pages, is gathered for keys only.
+    if (nCode >= 0 && pMsg != NULL && IsKeyMessage(pMsg->message) &&
         FilterProgramKeys(*pMsg, GetKeyboardFilterState(), m_accelerators))
         return TRUE;
     return CWinApp::ProcessMessageFilter(nCode, pMsg);

@@ -1,11 +1,37 @@
 #include "BufferedPaint.h"
 
-CBufferedPaint::CBufferedPaint(CWnd* pWnd) : m_paint(pWnd)
+CBackBuffer::~CBackBuffer()
+{
+    if (m_dc == NULL)
+        return;
+    SelectObject(m_dc, m_oldBitmap);
+    DeleteObject(m_bitmap);
+    DeleteDC(m_dc);
+}
+
+HDC CBackBuffer::Prepare(HDC dc, int width, int height)
+{
+    if (m_dc == NULL) {
+        m_dc = CreateCompatibleDC(dc);
+        m_oldBitmap = GetCurrentObject(m_dc, OBJ_BITMAP);
+    }
+    if (m_bitmap == NULL || width != m_width || height != m_height) {
+        HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+        SelectObject(m_dc, bitmap);
+        if (m_bitmap != NULL)
+            DeleteObject(m_bitmap);
+        m_bitmap = bitmap;
+        m_width = width;
+        m_height = height;
+    }
+    return m_dc;
+}
+
+CBufferedPaint::CBufferedPaint(CWnd* pWnd, CBackBuffer* pBuffer) : m_paint(pWnd)
 {
     pWnd->GetClientRect(&m_client);
-    m_memory.m_hDC = CreateCompatibleDC(m_paint);
-    m_bitmap = CreateCompatibleBitmap(m_paint, m_client.Width(), m_client.Height());
-    m_oldBitmap = SelectObject(m_memory, m_bitmap);
+    CBackBuffer& buffer = pBuffer != NULL ? *pBuffer : m_ownBuffer;
+    m_memory.m_hDC = buffer.Prepare(m_paint, m_client.Width(), m_client.Height());
     m_saved = m_memory.SaveDC();
     m_memory.FillSolidRect(&m_client, GetSysColor(COLOR_BTNFACE));
     m_memory.SetBkColor(GetSysColor(COLOR_BTNFACE));
@@ -15,9 +41,6 @@ CBufferedPaint::~CBufferedPaint()
 {
     BitBlt(m_paint, 0, 0, m_client.Width(), m_client.Height(), m_memory, 0, 0, SRCCOPY);
     m_memory.RestoreDC(m_saved);
-    SelectObject(m_memory, m_oldBitmap);
-    DeleteObject(m_bitmap);
-    DeleteDC(m_memory.m_hDC);
 }
 
 BOOL CreatePointFontFrom(CFont& font, const LOGFONTA& description)

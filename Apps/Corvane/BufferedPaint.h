@@ -6,10 +6,32 @@
 
 #include "Framework.h"
 
+// A memory context and bitmap kept from one paint of a window to the next, for a window painted
+// on every poll: making them again for each paint costs more than the drawing does.
+class CBackBuffer
+{
+public:
+    CBackBuffer() = default;
+    ~CBackBuffer();
+    CBackBuffer(const CBackBuffer&) = delete;
+    CBackBuffer& operator=(const CBackBuffer&) = delete;
+
+private:
+    friend class CBufferedPaint;
+    // The memory context compatible with dc, with a bitmap of the size selected.
+    HDC Prepare(HDC dc, int width, int height);
+
+    HDC m_dc = NULL;
+    HBITMAP m_bitmap = NULL;
+    HGDIOBJ m_oldBitmap = NULL;
+    int m_width = 0, m_height = 0;
+};
+
 class CBufferedPaint
 {
 public:
-    explicit CBufferedPaint(CWnd* pWnd);
+    // Without a back buffer the memory bitmap lives for this paint only.
+    explicit CBufferedPaint(CWnd* pWnd, CBackBuffer* pBuffer = NULL);
     ~CBufferedPaint();
     CBufferedPaint(const CBufferedPaint&) = delete;
     CBufferedPaint& operator=(const CBufferedPaint&) = delete;
@@ -21,8 +43,7 @@ private:
     CPaintDC m_paint;
     CRect m_client;
     CDC m_memory;
-    HBITMAP m_bitmap;
-    HGDIOBJ m_oldBitmap;
+    CBackBuffer m_ownBuffer;
     int m_saved;
 };
 

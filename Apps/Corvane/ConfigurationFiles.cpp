@@ -37,7 +37,9 @@ public:
         CPathName target(pszTarget);
         char folder[MAX_PATH];
         target.GetFolder(folder, sizeof folder);
-        if (GetTempFileNameA(folder, "ccf", 0, m_szPath) == 0)
+        // Wine reports success without making the file when the folder refuses it.
+        if (GetTempFileNameA(folder, "ccf", 0, m_szPath) == 0 ||
+            GetFileAttributesA(m_szPath) == INVALID_FILE_ATTRIBUTES)
             m_szPath[0] = '\0';
     }
     ~CReplacementFile()

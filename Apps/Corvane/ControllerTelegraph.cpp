@@ -62,6 +62,34 @@ private:
     int m_nError;
 };
 
+// The answer to a probe. The flag is shared with the slot, which may be gone by now.
+void CALLBACK ProbeAnswered(HWND, UINT, ULONG_PTR data, LRESULT)
+{
+    auto* flag = (std::shared_ptr<BOOL>*)data;
+    **flag = TRUE;
+    delete flag;
+}
+
+// Asks a client that let a packet time out whether it pumps again, without waiting for it: the
+// answer arrives as a callback on this thread once the client has taken the probe.
+std::shared_ptr<BOOL> ProbeClient(HWND hClient)
+{
+    auto answered = std::make_shared<BOOL>(FALSE);
+    auto* held = new std::shared_ptr<BOOL>(answered);
+    if (!SendMessageCallbackA(hClient, WM_NULL, 0, 0, ProbeAnswered, (ULONG_PTR)held)) {
+        delete held;
+        *answered = TRUE;  // no probe to wait for: the next packet tries again
+    }
+    return answered;
+}
+
+// Runs the answers to probes that have arrived (they come as sent messages).
+void TakeProbeAnswers()
+{
+    MSG message;
+    PeekMessageA(&message, NULL, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+}
+
 // The controller's scale-factor units to the telegraph's codes.
 bool TelegraphUnits(int nUnits, int* pnCode)
 {
@@ -127,7 +155,9 @@ BOOL CQM417Controller::BroadcastReconnect()
 
 void CQM417Controller::ClearTelegraphClients()
 {
-    memset(m_telegraphSlots, 0, sizeof m_telegraphSlots);
+    for (auto& channel : m_telegraphSlots)
+        for (TelegraphSlot& slot : channel)
+            slot = TelegraphSlot();
 }
 
 BOOL CQM417Controller::AnswerClient(HWND hClient, int nChannel, ULONG_PTR dwData)
@@ -150,8 +180,8 @@ BOOL CQM417Controller::TelegraphOpen(HWND hClient, DWORD dwId)
     }
     if (free == NULL)
         return FALSE;
+    *free = TelegraphSlot();
     free->hClient = hClient;
-    memset(&free->lastPacket, 0, sizeof free->lastPacket);
     return AnswerClient(hClient, channel, CorvaneMessage::TelegraphRequest());
 }
 
@@ -163,7 +193,7 @@ BOOL CQM417Controller::TelegraphClose(HWND hClient, DWORD dwId)
         return FALSE;
     for (TelegraphSlot& slot : m_telegraphSlots[channel]) {
         if (slot.hClient == hClient) {
-            memset(&slot, 0, sizeof slot);
+            slot = TelegraphSlot();
             return TRUE;
         }
     }
@@ -280,22 +310,40 @@ BOOL CQM417Controller::SendTelegraph(HWND hTarget, HWND hSender, int nChannel, U
     COPYDATASTRUCT data = {dwData, sizeof packet, &packet};
 
     if (hTarget != HWND_BROADCAST) {
-        if (IsWindow(hTarget))
-            SendTelegraphToClient(hTarget, hSender, data);
+        // A late subscriber that takes an answer to its own request is on time again.
+        if (IsWindow(hTarget) && SendTelegraphToClient(hTarget, hSender, data))
+            for (auto& channel : m_telegraphSlots)
+                for (TelegraphSlot& slot : channel)
+                    if (slot.hClient == hTarget)
+                        slot.pAnswered.reset();
         return ok;
+    }
+    for (const TelegraphSlot& slot : m_telegraphSlots[nChannel]) {
+        if (slot.pAnswered && !*slot.pAnswered) {
+            TakeProbeAnswers();
+            break;
+        }
     }
     for (TelegraphSlot& slot : m_telegraphSlots[nChannel]) {
         if (slot.hClient == NULL)
             continue;
         if (!IsWindow(slot.hClient)) {
-            memset(&slot, 0, sizeof slot);
+            slot = TelegraphSlot();
             continue;
         }
         if (CompareTelegraphPackets(slot.lastPacket, packet))
             continue;
+        // One stall costs one time-out: a late subscriber misses what is sent while it is late.
+        if (slot.pAnswered) {
+            if (!*slot.pAnswered)
+                continue;
+            slot.pAnswered.reset();
+        }
         // Remembered only once taken, so that a client that missed it gets the next one.
         if (SendTelegraphToClient(slot.hClient, hSender, data))
             slot.lastPacket = packet;
+        else
+            slot.pAnswered = ProbeClient(slot.hClient);
     }
     return ok;
 }

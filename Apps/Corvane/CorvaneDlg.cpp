@@ -5,6 +5,7 @@
 #include "CorvaneApp.h"
 #include "ModeSheet.h"
 #include "OptionsSheet.h"
+#include "Profile.h"
 #include "QM417Controller.h"
 #include "ScldOutputSheet.h"
 #include "SelectDeviceSheet.h"
@@ -81,6 +82,7 @@ BEGIN_MESSAGE_MAP(CCorvaneDlg, CDialog)
     ON_CONTROL_RANGE(BN_CLICKED, IDC_MODE_1_IZERO, IDC_MODE_2_TEVC, OnModeRadio)
     ON_CONTROL_RANGE(BN_CLICKED, IDC_TOTAL_RESISTANCE_1, IDC_TOTAL_RESISTANCE_1, OnTotalResistance)
     ON_CONTROL_RANGE(BN_CLICKED, IDC_TOTAL_RESISTANCE_2, IDC_TOTAL_RESISTANCE_2, OnTotalResistance)
+    ON_WM_CLOSE()
     ON_WM_DESTROY()
     ON_WM_SIZE()
     ON_WM_SIZING()
@@ -118,6 +120,10 @@ CCorvaneDlg::~CCorvaneDlg()
     m_pController->Detach(this);
     if (m_hWnd != NULL)
         DestroyWindow();
+    // The pages' gliders store their sensitivities as they go.
+    CProfileKeyBatch keys(CCorvaneApp::GetAppKey());
+    m_pModeSheet.reset();
+    m_pScaledOutputSheet.reset();
 }
 
 void CCorvaneDlg::DoDataExchange(CDataExchange* pDX)
@@ -250,6 +256,7 @@ BOOL CCorvaneDlg::RebuildWindow(BOOL bReconnectTelegraph, BOOL bRestoreLayout)
 
     if (bRestoreLayout) {
         RestoreLayout();
+        ClampRestoredLayout();
         if (m_nSizeState != SIZE_CUSTOM)
             m_nHScrollPos = m_nVScrollPos = 0;
         UpdateScrollBars(TRUE);
@@ -284,6 +291,8 @@ void CCorvaneDlg::PlaceSheets()
     ScreenToClient(&modeLine);
     ScreenToClient(&outputLine);
 
+    // The gliders of the old pages store their sensitivities, those of the new ones read them.
+    CProfileKeyBatch keys(CCorvaneApp::GetAppKey());
     const DWORD dwStyle = WS_CHILD | WS_VISIBLE;
     if (m_pModeSheet->IsCreated())
         m_pModeSheet->DestroyWindow();
@@ -354,6 +363,12 @@ CWnd* CCorvaneDlg::GetActiveScaledOutputPage() const
 BOOL CCorvaneDlg::IsOptionsSheetOpen() const
 {
     return m_pOptionsSheet && m_pOptionsSheet->m_hWnd != NULL && m_pOptionsSheet->IsWindow();
+}
+
+void CCorvaneDlg::OnClose()
+{
+    // The close box, Alt+F4 and the system menu: the one way out.
+    EndDialog(IDCANCEL);
 }
 
 void CCorvaneDlg::OnDestroy()

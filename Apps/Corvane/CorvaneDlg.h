@@ -91,6 +91,9 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Enter and Escape end nothing here: only closing the window ends the program.
+    void OnOK() override {}
+    void OnCancel() override {}
 
     // Window and headstage groups.
     void CreateWarningFont();
@@ -111,6 +114,12 @@ protected:
     BOOL UpdateScrollBars(BOOL bResetPos);
     void ScrollToOrigin();
     void ScrollToSavedPosition();
+    // What the bar can scroll: the part of the layout the client area cannot show.
+    int ScrollRange(int nBar) const;
+    // The restored layout within what the window can show: no larger than the full layout, and
+    // scroll positions within their ranges.
+    void ClampRestoredLayout();
+    void OnWindowShown();
     void SetResizeIcon();
     void ResizeKeepingTopLeft(int nWidth, int nHeight);
     void Scroll(int nBar, UINT nCode, UINT nThumb);
@@ -178,6 +187,7 @@ protected:
     afx_msg void OnExternalMode(UINT nId);
     afx_msg void OnModeRadio(UINT nId);
     afx_msg void OnTotalResistance(UINT nId);
+    afx_msg void OnClose();
     afx_msg void OnDestroy();
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnSizing(UINT nEdge, LPRECT pRect);
@@ -213,6 +223,8 @@ protected:
     BOOL m_bDSEVCAllowed = TRUE;
     BOOL m_bHVICAllowed = TRUE;
     BOOL m_bTEVCAllowed = TRUE;
+    // The mode buttons that the poll enables, found once.
+    HWND m_hModeButtons[2][4] = {};
 
     CPollCycle m_poll;
 
@@ -221,6 +233,8 @@ protected:
     int m_nClientWidth = 0;
     int m_nHScrollPos = 0;
     int m_nVScrollPos = 0;
+    // A hidden window's content does not move: the saved position waits until it shows.
+    BOOL m_bScrollWhenShown = FALSE;
     RECT m_fullRect = {};
     RECT m_customRect = {};
     int m_nSizeState = SIZE_FULL;

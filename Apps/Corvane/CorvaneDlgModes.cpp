@@ -281,6 +281,11 @@ void CCorvaneDlg::OnTotalResistance(UINT nId)
 {
     if (!AcceptsCommands())
         return;
+    // The shortcuts reach a box that is hidden or disabled: Rt is not allowed then (I=0, track
+    // on, no headstage), as the box shows.
+    HWND hCheck = ::GetDlgItem(m_hWnd, (int)nId);
+    if (hCheck == NULL || !::IsWindowVisible(hCheck) || !::IsWindowEnabled(hCheck))
+        return;
     const int nChannel = nId == IDC_TOTAL_RESISTANCE_1 ? 0 : 1;
     CMeterWnd& meter = *m_meters[2 * nChannel];
     const BOOL bOn = !meter.IsTotalResistance();

@@ -48,9 +48,15 @@ void CCorvaneDlg::EnableModeButtons(int nChannel, BOOL bEnable)
 {
     const BOOL allowed[2][4] = {{TRUE, m_bIClamp1Allowed, m_bDCCAllowed, m_bDSEVCAllowed},
                                 {TRUE, TRUE, m_bHVICAllowed, m_bTEVCAllowed}};
-    for (int i = 0; i < 4; ++i)
-        if (HWND button = ::GetDlgItem(m_hWnd, kModeButtons[nChannel][i]))
+    // Called on every poll: the buttons are looked up once (each look-up lists the window's
+    // children), and enabling a button as it is costs nothing.
+    for (int i = 0; i < 4; ++i) {
+        HWND& button = m_hModeButtons[nChannel][i];
+        if (button == NULL || !::IsWindow(button))
+            button = ::GetDlgItem(m_hWnd, kModeButtons[nChannel][i]);
+        if (button != NULL)
             ::EnableWindow(button, bEnable && allowed[nChannel][i]);
+    }
 }
 
 int CCorvaneDlg::GetSelectedModeButton(int nChannel)

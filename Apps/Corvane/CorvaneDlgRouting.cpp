@@ -143,7 +143,10 @@ LRESULT CCorvaneDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return OnDialbankKnob(message, wParam, lParam);
     else if (message == dialbank.GetButtonMessage())
         return OnDialbankButton(message, wParam, lParam);
-    return CDialog::WindowProc(message, wParam, lParam);
+    const LRESULT result = CDialog::WindowProc(message, wParam, lParam);
+    if (message == WM_WINDOWPOSCHANGED && (((const WINDOWPOS*)lParam)->flags & SWP_SHOWWINDOW))
+        OnWindowShown();
+    return result;
 }
 
 void CCorvaneDlg::OnDialbankDisconnect(WPARAM wParam)

@@ -168,8 +168,42 @@ BOOL CCorvaneDlg::UpdateScrollBars(BOOL bResetPos)
     return nH != 0 || nV != 0;
 }
 
+int CCorvaneDlg::ScrollRange(int nBar) const
+{
+    RECT client;
+    GetClientRect(&client);
+    const int nRange = nBar == SB_VERT ? Height(m_fullRect) - Height(client)
+                                       : Width(m_fullRect) - Width(client);
+    return std::max(nRange, 0);
+}
+
+void CCorvaneDlg::ClampRestoredLayout()
+{
+    RECT window;
+    GetWindowRect(&window);
+    if (Width(window) > Width(m_fullRect) || Height(window) > Height(m_fullRect))
+        ResizeKeepingTopLeft(std::min(Width(window), Width(m_fullRect)),
+                             std::min(Height(window), Height(m_fullRect)));
+    m_nHScrollPos = std::clamp(m_nHScrollPos, 0, ScrollRange(SB_HORZ));
+    m_nVScrollPos = std::clamp(m_nVScrollPos, 0, ScrollRange(SB_VERT));
+}
+
+void CCorvaneDlg::OnWindowShown()
+{
+    if (!m_bScrollWhenShown)
+        return;
+    m_bScrollWhenShown = FALSE;
+    if (m_nSizeState != SIZE_CUSTOM)
+        return;
+    // The content still lies at the origin, whatever the bars show already.
+    ::ScrollWindow(m_hWnd, -m_nHScrollPos, -m_nVScrollPos, NULL, NULL);
+    ::SetScrollPos(m_hWnd, SB_HORZ, m_nHScrollPos, TRUE);
+    ::SetScrollPos(m_hWnd, SB_VERT, m_nVScrollPos, TRUE);
+}
+
 void CCorvaneDlg::ScrollToOrigin()
 {
+    m_bScrollWhenShown = FALSE;
     if (::GetScrollPos(m_hWnd, SB_HORZ) != 0) {
         ::ScrollWindow(m_hWnd, m_nHScrollPos, 0, NULL, NULL);
         ::SetScrollPos(m_hWnd, SB_HORZ, 0, TRUE);
@@ -182,6 +216,10 @@ void CCorvaneDlg::ScrollToOrigin()
 
 void CCorvaneDlg::ScrollToSavedPosition()
 {
+    if (!IsWindowVisible()) {
+        m_bScrollWhenShown = TRUE;
+        return;
+    }
     if (::GetScrollPos(m_hWnd, SB_HORZ) == 0 && m_nHScrollPos != 0) {
         ::ScrollWindow(m_hWnd, -m_nHScrollPos, 0, NULL, NULL);
         ::SetScrollPos(m_hWnd, SB_HORZ, m_nHScrollPos, TRUE);
@@ -266,8 +304,7 @@ void CCorvaneDlg::Scroll(int nBar, UINT nCode, UINT nThumb)
         return;
     const bool bVertical = nBar == SB_VERT;
     int& nPos = bVertical ? m_nVScrollPos : m_nHScrollPos;
-    const int nRange = bVertical ? Height(m_fullRect) - m_nClientHeight
-                                 : Width(m_fullRect) - m_nClientWidth;
+    const int nRange = ScrollRange(nBar);
     const int nLine = nRange / 100, nPage = nRange / 10;
     int nStep = 0;
     switch (nCode) {
@@ -313,6 +350,7 @@ BOOL CCorvaneDlg::SaveLayout()
 {
     const CString section = m_pApp->GetPlacementSection();
     const char* pszProfile = CCorvaneApp::GetAppKey();
+    CProfileKeyBatch keys(pszProfile);
     CWindowPlacement placement;
     placement.Store(m_hWnd, section, pszProfile, FALSE);
     TSU_WriteProfileInt(section, kXScrollKey, m_nHScrollPos, pszProfile);
@@ -325,6 +363,7 @@ BOOL CCorvaneDlg::RestoreLayout()
 {
     const CString section = m_pApp->GetPlacementSection();
     const char* pszProfile = CCorvaneApp::GetAppKey();
+    CProfileKeyBatch keys(pszProfile);
     CWindowPlacement placement;
     // At start-up the window shows itself once it is complete, not halfway through.
     placement.Restore(m_hWnd, section, pszProfile, TRUE);

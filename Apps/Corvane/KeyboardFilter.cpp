@@ -2,12 +2,12 @@
 
 #include "resource.h"
 
-namespace {
-
 BOOL IsKeyMessage(UINT message)
 {
     return message >= WM_KEYFIRST && message <= WM_KEYLAST;
 }
+
+namespace {
 
 BOOL BelongsToEnabledMainWindow(HWND hWnd, HWND hMainWindow)
 {

@@ -33,6 +33,9 @@ struct KeyboardFilterState
     HWND hScaledOutputPage = NULL;  // active scaled-output page, NULL for none
 };
 
+// Keyboard messages, the only ones the filter handles.
+BOOL IsKeyMessage(UINT message);
+
 // TRUE when the message was handled (translated to a command, or a J/K key consumed). Only
 // messages of the main window and its descendants count, and only while the main window is
 // enabled: a dialog or box that it has opened gets its keys untouched.

@@ -26,20 +26,31 @@ void CMeterUnitsWnd::Init(BOOL bShowLabel, BOOL bShowUnits)
     CreatePointFontFrom(m_symbolFont, NumberFont("Symbol", 140, 300));
 }
 
+// The setters draw the window again only when what it shows changed: the meters set both on
+// every poll.
 void CMeterUnitsWnd::SetLabel(const char* pszLabel)
 {
+    if (m_label == pszLabel)
+        return;
     m_label = pszLabel;
+    if (m_bShowLabel && m_hWnd != NULL)
+        Invalidate(FALSE);
 }
 
 void CMeterUnitsWnd::SetUnits(const SIPrefix& prefix, int nUnits, BOOL bOverload)
 {
+    const bool changed = prefix.dMultiplier != m_prefix.dMultiplier ||
+                         prefix.nSymbol != m_prefix.nSymbol || nUnits != m_nUnits;
     m_prefix = prefix;
     m_nUnits = nUnits;
-    m_bOverload = bOverload;
+    m_bOverload = bOverload;  // kept; the drawing does not change with it
+    if (changed && m_bShowUnits && m_hWnd != NULL)
+        Invalidate(FALSE);
 }
 
 void CMeterUnitsWnd::OnPaint()
 {
+    ++m_nPaints;
     CBufferedPaint paint(this);
     CDC& dc = paint.DC();
     dc.SetTextColor(IsWindowEnabled() ? RGB(0, 0, 0) : GetSysColor(COLOR_GRAYTEXT));

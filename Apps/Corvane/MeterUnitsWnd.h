@@ -20,6 +20,7 @@ public:
     const CString& GetLabel() const { return m_label; }
     const SIPrefix& GetPrefix() const { return m_prefix; }
     int GetUnits() const { return m_nUnits; }
+    int GetPaintCount() const { return m_nPaints; }
 
 protected:
     afx_msg void OnPaint();
@@ -37,4 +38,5 @@ private:
     BOOL m_bShowLabel = FALSE;
     BOOL m_bShowUnits = FALSE;
     UINT m_uTextFormat = 0;
+    int m_nPaints = 0;
 };

@@ -110,8 +110,15 @@ void CMeterWnd::Update()
     format.bFixedDecimals = FALSE;
     format.bZeroPad = FALSE;
     format.bKeepZeros = TRUE;
-    SetFormatAndRedraw(format);
-    SetValue(value);
+    // Polled every 600 ms: the windows are drawn again only when what they show changed.
+    m_format = format;
+    m_dValue = value;
+    SIPrefix prefix;
+    const CString text = MeterText(&prefix);
+    if (m_pUnits)
+        m_pUnits->SetUnits(prefix, m_format.nUnits, m_bOverload);
+    if (m_hWnd != NULL && (text != m_drawnText || TextColour() != m_drawnColour))
+        Invalidate(FALSE);
     if (!ok)
         m_pController->ShowError();
 }
@@ -190,33 +197,36 @@ void CMeterWnd::ShowWithWindows(BOOL bShow)
         m_pUnits->ShowWindow(command);
 }
 
+CString CMeterWnd::MeterText(SIPrefix* pPrefix)
+{
+    CString text;
+    if (m_bOverload) {
+        *pPrefix = m_format.fixedPrefix;
+        return "OVLD";
+    }
+    *pPrefix = ChoosePrefix();
+    FormatWithPrefix(text, *pPrefix);
+    return text;
+}
+
+COLORREF CMeterWnd::TextColour()
+{
+    return !IsWindowEnabled() ? GetSysColor(COLOR_GRAYTEXT) : m_bOverload ? RGB(255, 0, 0) : RGB(0, 0, 255);
+}
+
 void CMeterWnd::FormatNumber(CString& text)
 {
-    if (m_bOverload) {
-        text = "OVLD";
-        if (m_pUnits) {
-            m_pUnits->SetUnits(m_format.fixedPrefix, m_format.nUnits, m_bOverload);
-            m_pUnits->Invalidate(FALSE);
-        }
-        return;
-    }
-    SIPrefix prefix = ChoosePrefix();
-    FormatWithPrefix(text, prefix);
+    SIPrefix prefix;
+    text = MeterText(&prefix);
     if (m_pUnits)
         m_pUnits->SetUnits(prefix, m_format.nUnits, m_bOverload);
-    if (m_pLabel)
-        m_pLabel->Invalidate(FALSE);
-    if (m_pUnits)
-        m_pUnits->Invalidate(FALSE);
 }
 
 void CMeterWnd::Draw()
 {
-    CBufferedPaint paint(this);
+    CBufferedPaint paint(this, &m_buffer);
     CDC& dc = paint.DC();
-    COLORREF colour = !IsWindowEnabled() ? GetSysColor(COLOR_GRAYTEXT)
-                      : m_bOverload      ? RGB(255, 0, 0)
-                                         : RGB(0, 0, 255);
+    const COLORREF colour = TextColour();
     dc.SetTextColor(colour);
     CString text;
     FormatNumber(text);
@@ -224,4 +234,7 @@ void CMeterWnd::Draw()
     CRect rect = paint.Client();
     // Single line, or DT_BOTTOM would be ignored.
     dc.DrawText(text, text.GetLength(), &rect, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE);
+    m_drawnText = text;
+    m_drawnColour = colour;
+    ++m_nPaints;
 }

@@ -3,6 +3,7 @@
 // a label window ("I", "V", "R") and a unit window beside it.
 #include <windows.h>
 
+#include "BufferedPaint.h"
 #include "MeterUnitsWnd.h"
 #include "NumberWnd.h"
 
@@ -28,8 +29,14 @@ public:
     // signals leave both. FALSE when the channel's current format could not be read.
     BOOL FormatForSignal(NumberFormat* pFormat, const char** ppszLabel, UINT uSignal, double dValue);
 
+    // Repaints of the meter's own window since it was made (the number drawn).
+    int GetPaintCount() const { return m_nPaints; }
+
 private:
     void ShowWithWindows(BOOL bShow);
+    // The text drawn for the value and the prefix it is shown with.
+    CString MeterText(SIPrefix* pPrefix);
+    COLORREF TextColour();
 
     CQM417Controller* m_pController;
     int m_nMeter;
@@ -37,6 +44,11 @@ private:
     BOOL m_bOverload = FALSE;
     CMeterUnitsWnd* m_pLabel = nullptr;
     CMeterUnitsWnd* m_pUnits = nullptr;
+    // What the window shows now: an update that changes neither draws nothing.
+    CBackBuffer m_buffer;
+    CString m_drawnText;
+    COLORREF m_drawnColour = CLR_INVALID;
+    int m_nPaints = 0;
 };
 
 // The signal a meter shows in a mode, with the total resistance on or off.

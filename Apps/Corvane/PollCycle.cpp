@@ -112,7 +112,7 @@ void CPollCycle::Tick()
 
     // A dialog or box of the window is open: what changes the window (mode follow-up, rebuilds
     // for headstages, boxes) waits for the first tick after it closed, which then still sees
-    // the change against the record kept until then.
+    // the change against the record kept until then. What protects the cell does not wait.
     const BOOL bWindowFree = IsWindowEnabled(m_view.GetPollWindow());
     if (bWindowFree) {
         FollowAutoSwitch(0);
@@ -121,36 +121,50 @@ void CPollCycle::Tick()
 
     TSC_MeterData record = {};
     if (!m_controller.AcquireMeterData(&record)) {
+        // Counted and nothing else: the driver's code is no later step's to show.
         ++m_nMissedPolls;
+        m_controller.SetLastError(0);
         return;
     }
     m_nMissedPolls = 0;
 
+    HandleOscillation(record);
+    NotePowerFailure(record.bPowerFail);
     if (bWindowFree) {
-        ReportPowerFailure(record.bPowerFail);
+        ReportPowerFailure();
         CheckHeadstageChanges();
         m_controller.GetMeterData(&m_lastRecord);
         m_bRecordValid = TRUE;
-        HandleOscillation(record);
     }
     m_view.ShowMeters();
 }
 
-void CPollCycle::ReportPowerFailure(BOOL bFailed)
+void CPollCycle::NotePowerFailure(BOOL bFailed)
 {
+    // One box per episode, kept until the window is free to show it, even when the episode has
+    // ended by then.
     if (!bFailed) {
         m_bPowerBoxArmed = TRUE;
         return;
     }
-    if (!m_bPowerBoxArmed)
-        return;
+    if (m_bPowerBoxArmed)
+        m_bPowerBoxPending = TRUE;
     m_bPowerBoxArmed = FALSE;
+}
+
+void CPollCycle::ReportPowerFailure()
+{
+    if (!m_bPowerBoxPending)
+        return;
+    m_bPowerBoxPending = FALSE;
     MessageBoxA(m_view.GetPollWindow(), "Corvane 417A power failed. Check power is connected.",
                 AfxGetAppName(), MB_OK | MB_ICONERROR);
 }
 
 void CPollCycle::FollowAutoSwitch(int nChannel)
 {
+    // Each step shows the errors of its own calls only.
+    m_controller.SetLastError(0);
     const UINT uChannel = (UINT)nChannel;
     BOOL bPresent = FALSE;
     BOOL ok = m_controller.IsHeadstagePresent(&bPresent, uChannel, FALSE);
@@ -182,6 +196,7 @@ void CPollCycle::FollowAutoSwitch(int nChannel)
 
 void CPollCycle::CheckHeadstageChanges()
 {
+    m_controller.SetLastError(0);
     TSC_MeterData record;
     m_controller.GetMeterData(&record);
 
@@ -251,6 +266,13 @@ void CPollCycle::ShowRefusedHeadstage(UINT uTextId, UINT uChannel)
 
 void CPollCycle::HandleOscillation(const TSC_MeterData& record)
 {
+    // Whatever the window shows, and before any box of this tick: the killer acts at once. Its
+    // results are not reported, and its errors are not left for the steps after it.
+    struct Forget
+    {
+        CQM417Controller& controller;
+        ~Forget() { controller.SetLastError(0); }
+    } forget{m_controller};
     // Headstage 1 serves channel 2 while channel 2's switch holds it in TEVC.
     if (record.bOscillation1) {
         if (record.bSwitchedToDSEVC)

@@ -19,7 +19,8 @@ public:
     virtual ~CPollView() = default;
 
     // The window that owns the poll timer and the cycle's message boxes. While it is disabled
-    // (a dialog or box of its own is open) the cycle only reads and shows the meters.
+    // (a dialog or box of its own is open) the cycle only reads the meters, hands oscillation to
+    // the controller and shows the meters.
     virtual HWND GetPollWindow() = 0;
     // The channel's mode buttons on or off, each also as the present mode allows it.
     virtual void EnableModeButtons(int nChannel, BOOL bEnable) = 0;
@@ -73,7 +74,8 @@ protected:
     virtual void PlayHeadstageSound(BOOL bPlugged);
 
 private:
-    void ReportPowerFailure(BOOL bFailed);
+    void NotePowerFailure(BOOL bFailed);
+    void ReportPowerFailure();
     // One input whose presence changed; TRUE when the window must be rebuilt for it.
     BOOL HeadstageChanged(UINT uChannel, BOOL bAux, BOOL bPresent);
     void ShowRefusedHeadstage(UINT uTextId, UINT uChannel);
@@ -86,5 +88,6 @@ private:
     BOOL m_bRecordValid = FALSE;
     int m_nMissedPolls = 0;
     BOOL m_bInTick = FALSE;
-    BOOL m_bPowerBoxArmed = TRUE;  // one box per power failure
+    BOOL m_bPowerBoxArmed = TRUE;     // one box per power failure
+    BOOL m_bPowerBoxPending = FALSE;  // a failure seen, its box not yet shown
 };

@@ -4,6 +4,8 @@
 // place, and tells its clients (the views) what changed.
 #include <windows.h>
 
+#include <memory>
+
 #include "DepServer.h"
 #include "Telegraph.h"
 #include "TscApi.h"
@@ -155,12 +157,15 @@ private:
     int m_nLastError = 0;
 
     // The telegraph's subscribers per channel index, each with the last packet a broadcast sent it.
+    // A subscriber that let a packet time out is late: broadcasts pass it by, without waiting,
+    // until it has answered the probe sent to it then (or taken an answer to its own request).
     struct TelegraphSlot
     {
-        HWND hClient;
-        TelegraphPacket lastPacket;
+        HWND hClient = NULL;
+        TelegraphPacket lastPacket = {};
+        std::shared_ptr<BOOL> pAnswered;  // set while late: whether it answered the probe
     };
-    TelegraphSlot m_telegraphSlots[2][TELEGRAPH_SLOTS] = {};
+    TelegraphSlot m_telegraphSlots[2][TELEGRAPH_SLOTS];
     BOOL TelegraphReady(char* pszSerial);
     BOOL SendTelegraphToClient(HWND hClient, HWND hSender, const COPYDATASTRUCT& data);
     BOOL AnswerClient(HWND hClient, int nChannel, ULONG_PTR dwData);

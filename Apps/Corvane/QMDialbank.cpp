@@ -187,6 +187,7 @@ BOOL CQMDialbank::SaveAssignment(const char* pszName, const char* pszAppKey, BOO
 BOOL CQMDialbank::ForEachEntry(EntryStep step, const char* pszName, const char* pszAppKey,
                                BOOL bFile)
 {
+    CProfileKeyBatch keys(bFile ? NULL : pszAppKey);
     for (int page = 0; page < QM_DIALBANK_PAGES; ++page)
         for (int kind : kKinds)
             for (int index = 0; index < DIALBANK_CONTROL_COUNT; ++index)

@@ -63,8 +63,10 @@ BOOL CAmplifierHandle::StoreSettings(const char* name, const char* appKey, BOOL 
     CIniSwitch ini(bFile);
     if (load && bFile && !HoldsAmplifierSettings(path))
         return SetError(TSC_ERROR_INVALID_CONFIG_FILE);
-    // A load reads some thousand keys of a few dozen sections: each section is read once.
+    // A load reads some thousand keys of a few dozen sections: each section is read once from
+    // a file, and opened once in the registry.
     CProfileReadCache sections(bFile ? path : NULL);
+    CProfileKeyBatch keys(bFile ? NULL : store);
 
     typedef BOOL (CPropertySet::*SetStep)(const char*, const char*);
     typedef BOOL (CScaledOutputCache::*CacheStep)(const char*, const char*);

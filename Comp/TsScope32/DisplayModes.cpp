@@ -3,27 +3,32 @@
 #include <new>
 
 namespace {
-// The continuous modes start with the widest span (the X range's own limits narrow it).
+// The continuous modes ask for the widest span; a fresh object has no data width yet and keeps
+// its screen of sequences until the host sets its limits.
 const double CONTINUOUS_SPAN_MS = 2000000.0;
 }  // namespace
 
 CContinuousDisplay::CContinuousDisplay()
 {
     AttachXAxis(&m_axis, NULL);
-    InitMode();
+    InitMode(NULL);
 }
 
 CContinuousDisplay::CContinuousDisplay(const CScopeDisplay& old) : CScopeDisplay(old)
 {
     AttachXAxis(&m_axis, &old);
-    InitMode();
+    InitMode(&old);
 }
 
-void CContinuousDisplay::InitMode()
+void CContinuousDisplay::InitMode(const CScopeDisplay* old)
 {
     SetMode(SCOPE_MODE_CONTINUOUS);
     SetFlagBits(SCOPE_FLAG_ROLLING, FALSE);
-    SetDisplayLimits(0.0f, (float)(CONTINUOUS_SPAN_MS / GetTimebase(0).interval));
+    StoreTimebases(&GetTimebase(0), 1);
+    if (!old)
+        SetXAxisRange(0.0, SequencesToMS(GetSequencesPerScreen() - 1.0));
+    SetDisplayLimits(0.0f, (float)MStoSequences(CONTINUOUS_SPAN_MS));
+    Panes().SetFlags(GetFlags());
     ShowChild(ID_HSCROLL, FALSE);
 }
 
@@ -37,24 +42,19 @@ CRollingDisplay::CRollingDisplay(const CScopeDisplay& old) : CContinuousDisplay(
     InitRolling();
 }
 
-CRollingDisplay::~CRollingDisplay()
-{
-    if (m_rollingDC)
-        DeleteDC(m_rollingDC);
-}
-
 void CRollingDisplay::InitRolling()
 {
-    m_rollingDC = CreateCompatibleDC(NULL);
-    m_rollingErase = GetColor(SCOPE_COLOR_PANE_BACKGROUND);
-    m_sequencesPerColumn = 1;
+    m_second.SetEraseColor(GetColor(SCOPE_COLOR_PANE_BACKGROUND));
+    ResizeBitmaps();
+    UpdateSequencesPerColumn();
     SetFlagBits(SCOPE_FLAG_ROLLING, TRUE);
+    Panes().SetFlags(GetFlags());
 }
 
 void CRollingDisplay::SetPaneBackgroundColor(COLORREF color)
 {
     CContinuousDisplay::SetPaneBackgroundColor(color);
-    m_rollingErase = color;
+    m_second.SetEraseColor(color);
 }
 
 CSweepDisplay::CSweepDisplay()
@@ -74,12 +74,10 @@ void CSweepDisplay::InitMode()
     SetMode(SCOPE_MODE_SWEEP);
     SetFlagBits(SCOPE_FLAG_PERSISTENT, FALSE);
     m_sweepDuration = 1000.0;
+    Panes().SetFlags(GetFlags());
     m_autoLabel.SetWindow(GetWindow());
     m_autoLabel.SetFont(GetNormalFont());
-    UINT sequencesPerSweep = 0;
-    for (int i = 0; i < GetTimebaseCount(); ++i)
-        sequencesPerSweep += GetTimebase(i).count;
-    SetDisplayLimits(0.0f, (float)sequencesPerSweep);
+    ApplyTimebases(&GetTimebase(0), GetTimebaseCount());
 }
 
 CPersistentSweepDisplay::CPersistentSweepDisplay()
@@ -115,5 +113,7 @@ CScopeDisplay* CreateDisplay(const CScopeDisplay* old, int mode, UINT flags)
         delete display;
         return NULL;
     }
+    if (display)
+        display->SetQuiet(FALSE);
     return display;
 }

@@ -12,8 +12,19 @@ public:
     size_t ObjectSize() const override { return sizeof(*this); }
     BOOL IsSweepMode() const override { return FALSE; }
 
+    BOOL SetDisplayLimits(float xMin, float xMax) override;
+    BOOL FullScaleXAxis() override;
+    BOOL IsPartialSweepShown() const override { return TRUE; }
+    void RecalcLayout() override;
+    BOOL DrawData(UINT count, const SCOPE_Event* events, UINT eventCount) override;
+    void FlushData() override;
+
+protected:
+    void ApplyTimebases(const SCOPE_Timebase* timebases, int count) override;
+    BOOL AccountNewSamples(UINT* count) override;
+
 private:
-    void InitMode();
+    void InitMode(const CScopeDisplay* old);
 
     CContinuousTimeAxis m_axis;
 };
@@ -22,19 +33,28 @@ class CRollingDisplay : public CContinuousDisplay {
 public:
     CRollingDisplay();
     explicit CRollingDisplay(const CScopeDisplay& old);
-    ~CRollingDisplay() override;
 
     DisplayClass Class() const override { return DisplayClass::Rolling; }
     size_t ObjectSize() const override { return sizeof(*this); }
 
+    BOOL SetDisplayLimits(float xMin, float xMax) override;
+    UINT GetSequencesPerColumn() const { return m_sequencesPerColumn; }
+    BOOL DrawData(UINT count, const SCOPE_Event* events, UINT eventCount) override;
+    void EraseDataArea() override;
+    void ResizeBitmaps() override;
+    CScopeBitmap& Second() { return m_second; }
+
 protected:
     void SetPaneBackgroundColor(COLORREF color) override;
+    BOOL AccountNewSamples(UINT* count) override;
 
 private:
     void InitRolling();
+    void UpdateSequencesPerColumn();
+    // Background, horizontal grids and separators of a strip of the wrapping screen.
+    void EraseSecond(const RECT& rect);
 
-    HDC m_rollingDC = NULL;       // the rolling composition's own bitmap
-    COLORREF m_rollingErase = 0;
+    CScopeBitmap m_second;        // the wrapping screen, shown rotated in the main bitmap
     UINT m_sequencesPerColumn = 1;
 };
 
@@ -47,16 +67,28 @@ public:
     size_t ObjectSize() const override { return sizeof(*this); }
     BOOL IsSweepMode() const override { return TRUE; }
 
+    BOOL SetDisplayLimits(float xMin, float xMax) override;
+    BOOL FullScaleXAxis() override;
+    BOOL IsPartialSweepShown() const override;
+    void RecalcLayout() override;
+
     CAutoTriggerLabel& AutoLabel() { return m_autoLabel; }
+    double GetSweepDuration() const { return m_sweepDuration; }
+    UINT GetAutozeroWait() const { return m_autozeroWait; }
+
+protected:
+    void ApplyTimebases(const SCOPE_Timebase* timebases, int count) override;
 
 private:
     void InitMode();
+    void UpdateHScrollBar(double startMs, double spanMs) const;
 
     CTimeAxis m_axis;
     double m_sweepDuration = 1000.0;   // milliseconds
     CAutoTriggerLabel m_autoLabel;
     SCOPE_ShortBuffer* m_shortRing2 = NULL;
     SCOPE_FloatBuffer* m_floatRing2 = NULL;
+    UINT m_autozeroWait = 1;   // sequences that the autozero baseline averages
 };
 
 class CPersistentSweepDisplay : public CSweepDisplay {

@@ -54,16 +54,15 @@ DisplayClass DisplayClassFor(int mode, UINT flags)
 
 CScopeDisplay::CScopeDisplay()
 {
-    m_memoryDC = CreateCompatibleDC(NULL);
-    if (m_memoryDC)
-        SelectObject(m_memoryDC, GetStockObject(NULL_BRUSH));
     ZeroMemory(&m_logFont, sizeof(m_logFont));
     ZeroMemory(m_timebases, sizeof(m_timebases));
     m_timebases[0].interval = 0.1;
     m_timebases[0].count = 512;
+    m_panes.SetTimebases(m_timebases, m_timebaseCount);
     SetDefaultColors();
     SetFont(NULL, FALSE);
     m_yAxisWidth = NEW_Y_AXIS_CHARS * GetAverageCharWidth();
+    GivePaneColours();
 }
 
 CScopeDisplay::CScopeDisplay(const CScopeDisplay& other)
@@ -80,10 +79,12 @@ CScopeDisplay::CScopeDisplay(const CScopeDisplay& other)
       m_flags(other.m_flags & ~SCOPE_FLAG_ZOOM_AREA),
       m_nvFlags(other.m_nvFlags),
       m_windowDC(other.m_windowDC),
-      m_eraseColor(other.m_eraseColor),
+      m_bitmap(other.m_bitmap),
       m_yAxisWidth(other.m_yAxisWidth),
       m_eraseStrategy(other.m_eraseStrategy),
       m_dataRect(other.m_dataRect),
+      m_indicatorCentre(other.m_indicatorCentre),
+      m_indicatorRadius(other.m_indicatorRadius),
       m_shortRing(other.m_shortRing),
       m_shortRingCount(other.m_shortRingCount),
       m_floatRing(other.m_floatRing),
@@ -104,14 +105,16 @@ CScopeDisplay::CScopeDisplay(const CScopeDisplay& other)
       m_propTab(other.m_propTab),
       m_cursors(other.m_cursors),
       m_dragCursors(other.m_dragCursors),
-      m_scopeCursorArg(other.m_scopeCursorArg)
+      m_scopeCursorArg(other.m_scopeCursorArg),
+      m_quiet(1)
 {
     // A bitmap of its own, drawing to the same window DC (the class's own DC outlives the old
     // object's release of it).
-    m_memoryDC = CreateCompatibleDC(m_windowDC);
-    if (m_memoryDC)
-        SelectObject(m_memoryDC, GetStockObject(NULL_BRUSH));
+    m_pie.SetWindow(m_window);
     CopyMemory(m_timebases, other.m_timebases, sizeof(m_timebases));
+    // A list that cannot be copied stays empty: the object still works, without traces.
+    m_panes.Assign(other.m_panes);
+    m_panes.SetTimebases(m_timebases, m_timebaseCount);
     CopyMemory(m_colors, other.m_colors, sizeof(m_colors));
     RemakePens();
     ZeroMemory(&m_logFont, sizeof(m_logFont));
@@ -129,8 +132,6 @@ CScopeDisplay::~CScopeDisplay()
         DeleteObject(font);
     if (m_window && m_windowDC)
         ReleaseDC(m_window, m_windowDC);
-    if (m_memoryDC)
-        DeleteDC(m_memoryDC);
     delete[] m_points;
 }
 
@@ -141,10 +142,13 @@ BOOL CScopeDisplay::Create(HWND window)
     HWND parent = GetParent(window);
     m_appCommand = parent;
     m_windowDC = GetDC(window);
-    if (!m_memoryDC)
+    m_bitmap.SetTarget(m_windowDC);
+    m_pie.SetWindow(window);
+    if (!m_bitmap.GetDC())
         return FALSE;
     m_notify = IsWindow(parent) ? parent : NULL;
     CreateChildren();
+    m_panes.SetScrollWindows(m_vScroll, m_ySpinner);
     return TRUE;
 }
 
@@ -210,7 +214,7 @@ HWND CScopeDisplay::SetNotifyWindow(HWND notify)
 LRESULT CScopeDisplay::Notify(int code, LPARAM value) const
 {
     UINT message = ScopeNotifyMessage();
-    if (!IsWindow(m_notify) || message == 0)
+    if (m_quiet || !IsWindow(m_notify) || message == 0)
         return 0;
     return SendMessageA(m_notify, message, (WPARAM)code, value);
 }
@@ -235,6 +239,8 @@ UINT CScopeDisplay::ApplyFlags(UINT flags)
     if (changed & (SCOPE_FLAG_OVERLAP | SCOPE_FLAG_ZOOM_AREA))
         Notify(SCOPE_NOTIFY_LAYOUT_CHANGED, 0);
     SetAutoZero((m_flags & SCOPE_FLAG_AUTOZERO) && IsAutoZeroAllowed());
+    m_panes.SetFlags(m_flags);
+    RecomputeFullScreen();
     Relayout();
     return old;
 }
@@ -261,8 +267,22 @@ BOOL CScopeDisplay::IsAutoZeroAllowed() const
     return m_mode == SCOPE_MODE_SWEEP && !pretriggerMarkerShown;
 }
 
-void CScopeDisplay::SetAutoZero(BOOL)
+COLORREF CScopeDisplay::DefaultColor(UINT index)
 {
+    switch (index) {
+    case SCOPE_COLOR_AXIS_BACKGROUND: return GetSysColor(COLOR_BTNFACE);
+    case SCOPE_COLOR_ACTIVE_PANE: return GetSysColor(COLOR_BTNSHADOW);
+    }
+    if (index < OWN_COLORS)
+        return DEFAULT_COLORS[index];
+    if (index < SCOPE_COLOR_COUNT)
+        return CScopeCursorSet().GetPairColor(index - SCOPE_COLOR_CURSOR0);
+    return 0;
+}
+
+void CScopeDisplay::SetAutoZero(BOOL on)
+{
+    m_panes.SetAutozero(on);
 }
 
 void CScopeDisplay::SetDefaultColors()
@@ -270,7 +290,7 @@ void CScopeDisplay::SetDefaultColors()
     CopyMemory(m_colors, DEFAULT_COLORS, sizeof(m_colors));
     m_colors[SCOPE_COLOR_AXIS_BACKGROUND] = GetSysColor(COLOR_BTNFACE);
     m_colors[SCOPE_COLOR_ACTIVE_PANE] = GetSysColor(COLOR_BTNSHADOW);
-    m_eraseColor = m_colors[SCOPE_COLOR_PANE_BACKGROUND];
+    m_bitmap.SetEraseColor(m_colors[SCOPE_COLOR_PANE_BACKGROUND]);
     RemakePens();
 }
 
@@ -317,8 +337,15 @@ BOOL CScopeDisplay::SetColor(UINT index, COLORREF color)
     case SCOPE_COLOR_EVENTS:
         RemakePens();
         break;
+    case SCOPE_COLOR_PANE_SEPARATORS:
+        GivePaneColours();
+        break;
     case SCOPE_COLOR_AXIS_BACKGROUND:
     case SCOPE_COLOR_ACTIVE_PANE:
+        GivePaneColours();
+        if (m_window)
+            InvalidateRect(m_window, NULL, FALSE);
+        break;
     case SCOPE_COLOR_TEXT:
         if (m_window)
             InvalidateRect(m_window, NULL, FALSE);
@@ -339,7 +366,14 @@ COLORREF CScopeDisplay::GetColor(UINT index) const
 void CScopeDisplay::SetPaneBackgroundColor(COLORREF color)
 {
     m_colors[SCOPE_COLOR_PANE_BACKGROUND] = color;
-    m_eraseColor = color;
+    m_bitmap.SetEraseColor(color);
+    GivePaneColours();
+}
+
+void CScopeDisplay::GivePaneColours()
+{
+    m_panes.SetColours(m_colors[SCOPE_COLOR_ACTIVE_PANE], m_colors[SCOPE_COLOR_AXIS_BACKGROUND],
+                       m_colors[SCOPE_COLOR_PANE_SEPARATORS], m_colors[SCOPE_COLOR_PANE_BACKGROUND]);
 }
 
 void CScopeDisplay::SetAveragedSweepColor(COLORREF color)
@@ -388,6 +422,7 @@ BOOL CScopeDisplay::SetFont(const LOGFONTA* font, BOOL redraw)
     SizeSpinners();
     if (m_xAxis)
         m_xAxis->SetFont(m_font.GetFont());
+    m_panes.SetFonts(m_font.GetFont(), m_verticalFont.GetFont());
     if (m_yAxisWidth < GetMinYAxisWidth())
         m_yAxisWidth = GetMinYAxisWidth();
     if (redraw)
@@ -407,8 +442,7 @@ void CScopeDisplay::SizeSpinners() const
 
 int CScopeDisplay::GetMinYAxisWidth() const
 {
-    // Plus the first pane's name strip once the display has panes.
-    return GetSystemMetrics(SM_CXBORDER);
+    return GetSystemMetrics(SM_CXBORDER) + m_panes.GetNameStripWidth();
 }
 
 int CScopeDisplay::GetYAxisWidth() const
@@ -435,14 +469,6 @@ void CScopeDisplay::SetYAxisWidth(int width)
     Relayout();
 }
 
-BOOL CScopeDisplay::SetDisplayLimits(float xMin, float xMax)
-{
-    m_xMin = xMin;
-    m_xMax = xMax;
-    UpdateXAxisRange();
-    return TRUE;
-}
-
 void CScopeDisplay::AttachXAxis(CTimeAxis* axis, const CScopeDisplay* old)
 {
     m_xAxis = axis;
@@ -450,95 +476,6 @@ void CScopeDisplay::AttachXAxis(CTimeAxis* axis, const CScopeDisplay* old)
         m_xAxis->Assign(*old->m_xAxis);
     // The old object's font dies with it: the axis takes this object's own.
     m_xAxis->SetFont(m_font.GetFont());
-    UpdateXAxisRange();
-}
-
-void CScopeDisplay::UpdateXAxisRange()
-{
-    if (m_xAxis)
-        m_xAxis->SetRange(m_xMin * m_timebases[0].interval, m_xMax * m_timebases[0].interval);
-}
-
-void CScopeDisplay::PlaceXAxis(const RECT& data, int stripHeight)
-{
-    if (!m_xAxis)
-        return;
-    RECT strip = {data.left, data.bottom + 1, data.right - 1, data.bottom + stripHeight - 1};
-    if (IsSweepMode() && !(m_flags & SCOPE_FLAG_NO_HSCROLL))
-        strip.bottom -= GetSystemMetrics(SM_CYHSCROLL);
-    m_xAxis->SetRect(strip);
-}
-
-void CScopeDisplay::GetDisplayLimits(float* xMin, float* xMax) const
-{
-    *xMin = m_xMin;
-    *xMax = m_xMax;
-}
-
-void CScopeDisplay::ResetAcqCounters()
-{
-    const UINT sweepsPerRun = m_counters.sweepsPerRun;
-    ZeroMemory(&m_counters, sizeof(m_counters));
-    m_counters.sweepsPerRun = sweepsPerRun;
-    m_position = 0;
-    if (m_eraseStrategy != SCOPE_ERASE_NONE)
-        Clear();
-}
-
-void CScopeDisplay::Clear()
-{
-    m_counters.drawn = 0;
-    if (m_window)
-        InvalidateRect(m_window, &m_dataRect, FALSE);
-    m_counters.clearMark = m_counters.totalPassed;
-    Notify(SCOPE_NOTIFY_CLEARED, (LPARAM)m_window);
-}
-
-void CScopeDisplay::Redraw()
-{
-    if (m_window)
-        InvalidateRect(m_window, &m_dataRect, FALSE);
-}
-
-void CScopeDisplay::RecalcLayout()
-{
-    if (!m_window)
-        return;
-    RECT client;
-    GetClientRect(m_window, &client);
-    const int cxVScroll = GetSystemMetrics(SM_CXVSCROLL);
-    const int cyHScroll = GetSystemMetrics(SM_CYHSCROLL);
-
-    RECT data = client;
-    data.right -= (m_flags & SCOPE_FLAG_NO_VSCROLL) ? 0 : cxVScroll - 1;
-    int strip = GetSystemMetrics(SM_CYBORDER);
-    if (!(m_flags & SCOPE_FLAG_NO_XAXIS))
-        strip += GetCharHeight() + GetAverageCharWidth();
-    if (IsSweepMode() && !(m_flags & SCOPE_FLAG_NO_HSCROLL))
-        strip += cyHScroll;
-    data.bottom -= strip;
-    data.left = GetYAxisWidth();
-    if (data.right < data.left + 1)
-        data.right = data.left + 1;
-    if (data.bottom < data.top + 1)
-        data.bottom = data.top + 1;
-    m_dataRect = data;
-    PlaceXAxis(data, strip);
-
-    const UINT how = SWP_NOZORDER | SWP_NOACTIVATE;
-    if (m_vScroll)
-        SetWindowPos(m_vScroll, NULL, client.right - cxVScroll, data.top, cxVScroll, data.bottom - data.top + 1,
-                     how);
-    if (m_chooseButton) {
-        RECT spinner = {0, 0, 0, 0};
-        if (m_ySpinner)
-            GetWindowRect(m_ySpinner, &spinner);
-        const BOOL show = (m_flags & SCOPE_FLAG_OVERLAP) && data.left >= cxVScroll &&
-                          (data.bottom - data.top) - (spinner.bottom - spinner.top) >= 2 * cyHScroll;
-        if (show)
-            SetWindowPos(m_chooseButton, NULL, 0, data.top, 0, 0, how | SWP_NOSIZE);
-        ShowWindow(m_chooseButton, show ? SW_SHOWNA : SW_HIDE);
-    }
 }
 
 void CScopeDisplay::Relayout()
@@ -566,7 +503,7 @@ BOOL CScopeDisplay::AllocatePointBuffer()
 
 void CScopeDisplay::OnCommand(UINT id)
 {
-    // Per-trace items (2224 + n, 2324 + n) need a trace n; the display has none of its own yet.
+    // Per-trace items (2224 + n, 2324 + n) wait for the context menu's trace items.
     const UINT EDIT_PROTOCOL = 1132;
     if (id == EDIT_PROTOCOL)
         Notify(SCOPE_NOTIFY_EDIT_PROTOCOL, 0);

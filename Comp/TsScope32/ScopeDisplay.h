@@ -4,9 +4,12 @@
 // mode or the rolling/persistent flag replaces the object by a copy of another class.
 #include <windows.h>
 
+#include "ActivityPie.h"
 #include "Axis.h"
 #include "FontHolder.h"
+#include "ScopeBitmap.h"
 #include "ScopeCursorSet.h"
+#include "TracePaneList.h"
 #include "TsScope32.h"
 
 // The concrete classes, for the factory's choice and for whoever asks which one is in use.
@@ -39,8 +42,10 @@ public:
     HWND GetAppCommandWindow() const { return m_appCommand; }
     void SetAppCommandWindow(HWND window) { m_appCommand = window; }
     HWND GetChild(int id) const;
-    // Sends the notification to the notify window; 0 when there is none.
+    // Sends the notification to the notify window; 0 when there is none or while quiet.
     LRESULT Notify(int code, LPARAM value) const;
+    // A copy under construction tells the host nothing: it is not the window's object yet.
+    void SetQuiet(BOOL quiet) { m_quiet = quiet ? 1 : 0; }
 
     int GetMode() const { return m_mode; }
 
@@ -54,6 +59,7 @@ public:
     // Colours 0-19.
     BOOL SetColor(UINT index, COLORREF color);
     COLORREF GetColor(UINT index) const;
+    static COLORREF DefaultColor(UINT index);
 
     // Fonts: NULL or an unusable description takes the default font.
     BOOL SetFont(const LOGFONTA* font, BOOL redraw);
@@ -67,6 +73,8 @@ public:
     int GetYAxisWidth() const;
     void SetYAxisWidth(int width);
     int GetMinYAxisWidth() const;
+    // The smallest window size that shows every part: the layout grows the window to it.
+    SIZE GetMinimumSize() const;
 
     int GetEraseStrategy() const { return m_eraseStrategy; }
     void SetEraseStrategy(int strategy) { m_eraseStrategy = strategy; }
@@ -76,27 +84,114 @@ public:
     BOOL IsDragCursorEnabled() const { return m_dragCursors; }
     int GetLastError() const { return m_lastError; }
     const RECT& GetDataRect() const { return m_dataRect; }
+    // The activity indicator's disc: right of the X axis, below the data area.
+    POINT GetIndicatorCentre() const { return m_indicatorCentre; }
+    int GetIndicatorRadius() const { return m_indicatorRadius; }
     CScopeCursorSet& Cursors() { return m_cursors; }
+    const CScopeCursorSet& Cursors() const { return m_cursors; }
 
-    // Time bases: the first `count` records are in use.
+    // Time bases: the first `count` records are in use. FALSE, nothing changed, for no records,
+    // more than two, or an interval that is not a positive number.
+    BOOL SetTimebases(const SCOPE_Timebase* timebases, int count);
     const SCOPE_Timebase& GetTimebase(int i) const { return m_timebases[i]; }
     int GetTimebaseCount() const { return m_timebaseCount; }
+    double SequencesToMS(double sequences) const;
+    double MStoSequences(double ms) const;
+    // Sequences of one screen (continuous modes) or one sweep (sweep modes); the X range's span
+    // is one less on a continuous screen.
+    UINT GetSequencesPerScreen() const { return m_sequencesPerScreen; }
 
-    // X display limits in sequences.
-    virtual BOOL SetDisplayLimits(float xMin, float xMax);
+    // X display limits in sequences; FALSE with the last error set when a continuous span is
+    // already at its limit.
+    virtual BOOL SetDisplayLimits(float xMin, float xMax) = 0;
     void GetDisplayLimits(float* xMin, float* xMax) const;
+    virtual BOOL FullScaleXAxis() = 0;
+    // Every trace and the X axis to full scale; the host's answer to notification 100.
+    LRESULT FullScaleAllAxis();
+    // Zooms the X range by the factor about its left end or its centre; FALSE with a beep when
+    // the range is at its limit, FALSE for a factor that is not a positive number.
+    BOOL XAxisAdjustZoom(float factor);
+    virtual BOOL IsPartialSweepShown() const = 0;
+
+    // Traces: the pane list does the work, the display lays out and tells the host.
+    CTracePaneList& Panes() { return m_panes; }
+    const CTracePaneList& Panes() const { return m_panes; }
+    virtual BOOL SetTraces(const SCOPE_Trace* traces, UINT count);
+    BOOL UpdateTrace(UINT index, const SCOPE_Trace& trace);
+    void MoveTrace(UINT from, UINT to);
+    BOOL ShowTrace(UINT index, BOOL show);
+    // Maximize, tile, equal heights, unmaximize, show all and apply-to-all: FALSE under overlap.
+    enum class PaneCommand { Maximize, Tile, Equalize, Unmaximize, ShowAll, ApplyToAll };
+    BOOL RunPaneCommand(PaneCommand command, UINT index = 0, BOOL on = FALSE);
+    BOOL SetActiveTrace(int index, BOOL notify);
+
+    // Event display: the cursor strip shows with modes 3-5 and an event pane.
+    void SetEventDisplayState(int mode, int trace);
+    BOOL AreCursorsShown() const;
+    // Heights of the strip above the data area and of the X-axis strip below it.
+    int GetTopStripHeight() const;
+    int GetXAxisStripHeight() const;
+    // Repaint regions: bit 1 the X-axis strip, 2 the Y-axis strip, 4 the data area; -1 the whole
+    // client area without erasing.
+    enum { REGION_XAXIS = 1, REGION_YAXIS = 2, REGION_DATA = 4 };
+    void InvalidateRegions(int regions) const;
 
     // The X axis below the data area, of the mode class's kind; its values are milliseconds.
     CTimeAxis* XAxis() const { return m_xAxis; }
 
     // Counters, clearing and layout.
     virtual void ResetAcqCounters();
+    // Sequences per buffer from the first buffer of the rings and the traces' sequence lengths
+    // (kept while no ring is set).
+    void RecomputeSequencesPerBuffer();
+    UINT GetSequencesPerBuffer() const { return m_sequencesPerBuffer; }
+    // Full-screen update: whole screens at a time when a screen passes faster than the threshold
+    // (or the flags say so) and a buffer holds a screen.
+    void RecomputeFullScreen();
+    BOOL IsFullScreenActive() const { return m_fullScreenActive; }
     virtual void Clear();
     virtual void Redraw();
     virtual void RecalcLayout();
     // Looks up the event pane again, lays out, invalidates and redraws.
     void Relayout();
     virtual BOOL AllocatePointBuffer();
+
+    // Rings, counters and live drawing (DataBuffers.cpp, ContinuousDrawing.cpp).
+    // FALSE when a given ring is refused (that kind stays without data) or no point buffer.
+    virtual BOOL SetDataBuffers(SCOPE_ShortBuffer* shortRing, SCOPE_ShortBuffer* shortRing2,
+                                SCOPE_FloatBuffer* floatRing, SCOPE_FloatBuffer* floatRing2, int count);
+    virtual BOOL DrawData(UINT count, const SCOPE_Event* events, UINT eventCount);
+    virtual void FlushData();
+    virtual BOOL FreezeLastSweep() { return FALSE; }
+    void SkipData(UINT count);
+    virtual UINT RewindSamples(UINT count);
+    virtual UINT GetRedrawSampleCount() const;
+    virtual void EraseDataArea();
+    virtual void ResizeBitmaps();
+    void SetPause(BOOL paused) { m_paused = paused != FALSE; }
+    void SetDisplayUpdating(BOOL on);
+    void SetFullScreenThreshold(float ms) { m_fullScreenThreshold = ms; }
+    float GetFullScreenThreshold() const { return m_fullScreenThreshold; }
+    void SetSweepCount(int count) { m_counters.sweepCount = (UINT)count; }
+    void SetSweepsPerRun(int count) { m_counters.sweepsPerRun = (UINT)count; }
+    void SetAutoTrigger(BOOL on) { m_autoTrigger = on != FALSE; }
+    void SetEventDisplay(int mode, int trace);
+    void SetThreshold(float value);
+    void CenterThreshold();
+    void SetPretrigger(int samples);
+    BOOL IsThresholdShown() const;
+    BOOL IsPretriggerMarkerShown() const;
+    BOOL GetPretriggerMarkerRect(RECT* rect) const;
+    UINT GetSequenceCount() const { return m_counters.totalPassed - m_counters.clearMark; }
+    UINT GetSequencesDrawn() const { return m_counters.totalPassed; }
+    UINT GetPending() const { return m_counters.pending; }
+    UINT GetScreenFill() const { return m_counters.drawn; }
+    UINT GetPosition() const { return m_position; }
+    const SCOPE_ShortBuffer* GetShortBuffer() const { return m_shortRing; }
+    const SCOPE_FloatBuffer* GetFloatBuffer() const { return m_floatRing; }
+    UINT GetPointCapacity() const { return m_pointCount; }
+    CScopeBitmap& Bitmap() { return m_bitmap; }
+    CActivityPie& Pie() { return m_pie; }
 
     // Context-menu commands the window procedure does not dispatch itself.
     virtual void OnCommand(UINT id);
@@ -118,6 +213,23 @@ public:
     void OnCaptureChanged(HWND) {}
 
 protected:
+    // Live drawing steps shared by the continuous classes.
+    virtual BOOL AccountNewSamples(UINT* count);
+    void SkipPending(UINT count, BOOL advanceIndicator);
+    BOOL PrepareDraw(UINT* count, RECT* eraseRect, RECT* copyRect, BOOL eraseAhead);
+    void DrawSamples(CScopeBitmap& bitmap, UINT count, const SCOPE_Event* events, UINT eventCount,
+                     const RECT& eraseRect);
+    // Into the bitmap drawn, and onto the window as well when that is the main bitmap.
+    void DrawEventBars(CScopeBitmap& bitmap, const SCOPE_Event* events, UINT eventCount, const RECT& eraseRect);
+    void EraseBitmapArea(const RECT& rect, BOOL fill);
+    void DrawVerticalGrid(HDC dc, const RECT& rect) const;
+    void CopyBitmapToWindow(const RECT& rect);
+    void NotifyScreenFilled();
+    HPEN GetGridPen() const { return m_gridPen; }
+    UINT GetTotalPassed() const { return m_counters.totalPassed; }
+    UINT GetClearMark() const { return m_counters.clearMark; }
+    BOOL IsPaused() const { return m_paused; }
+
     CScopeDisplay();
     CScopeDisplay(const CScopeDisplay& other);   // the copy rule of a replacement
 
@@ -132,18 +244,38 @@ protected:
     void AttachXAxis(CTimeAxis* axis, const CScopeDisplay* old);
 
     void SetMode(int mode) { m_mode = mode; }
+    void SetLastError(int error) { m_lastError = error; }
+    void SetSequencesPerScreen(UINT count) { m_sequencesPerScreen = count; }
+    // Stores the records as they are (checked by the caller).
+    void StoreTimebases(const SCOPE_Timebase* timebases, int count);
+    virtual void ApplyTimebases(const SCOPE_Timebase* timebases, int count) = 0;
+    // The base part of the layout: data rectangle, growth to the minimum size, children and
+    // panes. FALSE when the window was grown (its WM_SIZE lays out again).
+    BOOL RecalcBaseLayout();
+    // The X zoom spinner at (0, data bottom + 1) when allowed and it fits.
+    void PlaceXSpinner(BOOL needWidthFit) const;
+    // The X-axis strip below the data area, less the bottom `reserved` pixels.
+    void PlaceXAxis(int reserved);
+    void SetXAxisRange(double startMs, double endMs);
     void SetFlagBits(UINT bits, BOOL on) { m_flags = on ? (m_flags | bits) : (m_flags & ~bits); }
     void ShowChild(int id, BOOL show) const;
     // The visibility of the scroll bars and spinners from the flags.
     void ShowChildrenByFlags() const;
 
 private:
+    // The continuous classes' drawing works on the counters and bitmaps directly.
+    friend class CContinuousDisplay;
+    friend class CRollingDisplay;
+
     void SetDefaultColors();
+    void GivePaneColours();
     void RemakePens();
     void CreateChildren();
     void SizeSpinners() const;
-    void PlaceXAxis(const RECT& data, int stripHeight);
-    void UpdateXAxisRange();
+    void ComputeDataRect(const RECT& client);
+    // After the traces changed: layout, fonts, flags and X range of the panes, then the host.
+    void FollowTraceChange();
+    void PlaceChildren(const RECT& client);
     BOOL DescribeDefaultFont(LOGFONTA* font) const;
 
     // Host windows and child controls.
@@ -163,8 +295,8 @@ private:
 
     // Off-screen drawing: the window's own DC (the class has CS_OWNDC) and a memory DC.
     HDC m_windowDC = NULL;
-    HDC m_memoryDC = NULL;
-    COLORREF m_eraseColor = 0xFFFFFF;
+    CScopeBitmap m_bitmap;
+    CActivityPie m_pie;
 
     LOGFONTA m_logFont;
     CFontHolder m_font;
@@ -179,11 +311,14 @@ private:
     int m_yAxisWidth = 0;
     int m_eraseStrategy = SCOPE_ERASE_RUN;
     RECT m_dataRect = {0, 0, 0, 0};
+    POINT m_indicatorCentre = {0, 0};
+    int m_indicatorRadius = 0;
 
     // State flags (not copied into a replacement).
     struct StateFlags {
         BYTE sizing, vScrollPending, updatingOff, limitedRedraw, contextMenuOpen, fullRedrawOwed;
-    } m_state = {0, 0, 0, 0, 0, 0};
+        BYTE growing;   // the layout is moving the window to its minimum size
+    } m_state = {0, 0, 0, 0, 0, 0, 0};
 
     // Rings and the read position.
     SCOPE_ShortBuffer* m_shortRing = NULL;
@@ -203,10 +338,10 @@ private:
     BOOL m_fullScreenActive = FALSE;
     BOOL m_paused = FALSE;
 
+    CTracePaneList m_panes;
+
     SCOPE_Timebase m_timebases[SCOPE_MAX_TIMEBASES];
     int m_timebaseCount = 1;
-    float m_xMin = 0.0f;
-    float m_xMax = 0.0f;
     UINT m_sequencesPerBuffer = 512;
     UINT m_sequencesPerScreen = 512;
 
@@ -222,4 +357,5 @@ private:
     BOOL m_dragCursors = TRUE;
     int m_scopeCursorArg = 0;
     int m_lastError = 0;
+    BYTE m_quiet = 0;
 };

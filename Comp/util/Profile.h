@@ -37,6 +37,20 @@ private:
     bool m_owner = false;
 };
 
+// While one lives, registry reads and writes of its profile open each section key once and keep
+// it open, instead of opening the whole path for every value; a section deleted meanwhile is
+// opened (created) again when next used. Of nested ones only the first counts.
+class CProfileKeyBatch {
+public:
+    explicit CProfileKeyBatch(const char* profile);
+    ~CProfileKeyBatch();
+    CProfileKeyBatch(const CProfileKeyBatch&) = delete;
+    CProfileKeyBatch& operator=(const CProfileKeyBatch&) = delete;
+
+private:
+    bool m_owner = false;
+};
+
 BOOL TSU_WriteProfileString(const char* section, const char* key, const char* value,
                             const char* profile);
 BOOL TSU_GetProfileString(const char* section, const char* key, const char* defaultText,

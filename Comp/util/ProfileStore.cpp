@@ -1,6 +1,7 @@
 // The two profile stores behind the text writer and reader, and the module's root, base key
 // and INI switch.
 #include "Profile.h"
+#include "ProfileKeyBatch.h"
 #include "ProfileReadCache.h"
 
 #include "RegistryKey.h"
@@ -43,11 +44,35 @@ BOOL ReadIniString(const char* section, const char* key, char* text, int size,
     return GetPrivateProfileStringA(section, key, "~", probe, sizeof probe, profile) == 0;
 }
 
+// The section key of one value: the batch's, left open, while a batch holds the profile; else
+// one opened for this value alone.
+class CValueSectionKey {
+public:
+    CValueSectionKey(const char* section, const char* profile, BOOL write)
+        : m_held(TSU_IsProfileHeld(profile) != FALSE),
+          m_key(m_held ? TSU_HeldSectionKey(section, profile, write)
+                       : TSU_OpenProfileSectionKey(section, profile, write))
+    {
+    }
+    ~CValueSectionKey()
+    {
+        if (m_held)
+            m_key.Detach();
+    }
+    CValueSectionKey(const CValueSectionKey&) = delete;
+    CValueSectionKey& operator=(const CValueSectionKey&) = delete;
+
+    CRegistryKey* operator->() { return &m_key; }
+
+private:
+    bool m_held;
+    CRegistryKey m_key;
+};
+
 BOOL ReadRegistryString(const char* section, const char* key, char* text, int size,
                         const char* profile)
 {
-    CRegistryKey sectionKey(TSU_OpenProfileSectionKey(section, profile, FALSE));
-    return sectionKey.QueryStringValue(key, text, size);
+    return CValueSectionKey(section, profile, FALSE)->QueryStringValue(key, text, size);
 }
 
 }  // namespace
@@ -126,10 +151,14 @@ HKEY TSU_OpenProfileSectionKey(const char* section, const char* profile, BOOL wr
     if (section == NULL)
         return NULL;
     CRegistryKey profileKey(TSU_OpenProfileFileKey(profile, write));
+    return profileKey.GetHandle() != NULL ? TSU_CreateSectionKey(profileKey.GetHandle(), section, write)
+                                          : NULL;
+}
+
+HKEY TSU_CreateSectionKey(HKEY profileKey, const char* section, BOOL write)
+{
     CRegistryKey sectionKey;
-    if (profileKey.GetHandle() == NULL ||
-        !sectionKey.Create(profileKey.GetHandle(), section, REG_OPTION_NON_VOLATILE,
-                           Access(write)))
+    if (!sectionKey.Create(profileKey, section, REG_OPTION_NON_VOLATILE, Access(write)))
         return NULL;
     return sectionKey.Detach();
 }
@@ -142,12 +171,14 @@ BOOL TSU_WriteProfileString(const char* section, const char* key, const char* va
         return WritePrivateProfileStringA(section, key, value, profile);
     }
     if (key != NULL) {
-        CRegistryKey sectionKey(TSU_OpenProfileSectionKey(section, profile, TRUE));
-        return value != NULL ? sectionKey.SetStringValue(key, value)
-                             : sectionKey.DeleteValue(key);
+        CValueSectionKey sectionKey(section, profile, TRUE);
+        return value != NULL ? sectionKey->SetStringValue(key, value)
+                             : sectionKey->DeleteValue(key);
     }
     if (section == NULL && value != NULL)
         return FALSE;
+    // Held keys of what is deleted would keep it alive for the batch's writes.
+    TSU_ReleaseHeldKeys();
     CRegistryKey profileKey(TSU_OpenProfileFileKey(profile, TRUE));
     if (section != NULL)
         return profileKey.DeleteSubKey(section);

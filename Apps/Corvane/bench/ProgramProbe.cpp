@@ -1,4 +1,5 @@
 #include "ProgramProbe.h"
+#include "ResourceCounts.h"
 
 #include <psapi.h>
 #include <stdio.h>
@@ -27,16 +28,19 @@ std::string ReadSmallFile(const std::string& path)
                               NULL, OPEN_EXISTING, 0, NULL);
     if (file == INVALID_HANDLE_VALUE)
         return "";
+    std::string text;
     char buffer[4096];
     DWORD read = 0;
-    ReadFile(file, buffer, sizeof buffer, &read, NULL);
+    while (text.size() < 65536 && ReadFile(file, buffer, sizeof buffer, &read, NULL) && read > 0)
+        text.append(buffer, read);
     CloseHandle(file);
-    return std::string(buffer, read);
+    return text;
 }
 
 struct WindowSearch
 {
     DWORD processId;
+    int control;
     HWND found;
 };
 
@@ -46,16 +50,17 @@ BOOL CALLBACK FindMainWindow(HWND window, LPARAM param)
     DWORD pid = 0;
     GetWindowThreadProcessId(window, &pid);
     // The main window holds the mode buttons (1181: channel 1's I=0); the splash does not.
-    if (pid == search->processId && IsWindowVisible(window) && GetDlgItem(window, 1181) != NULL) {
+    if (pid == search->processId && IsWindowVisible(window) &&
+        (search->control == 0 || GetDlgItem(window, search->control) != NULL)) {
         search->found = window;
         return FALSE;
     }
     return TRUE;
 }
 
-HWND MainWindowOf(DWORD processId)
+HWND MainWindowOf(DWORD processId, int control)
 {
-    WindowSearch search = {processId, NULL};
+    WindowSearch search = {processId, control, NULL};
     EnumWindows(FindMainWindow, (LPARAM)&search);
     return search.found;
 }
@@ -75,9 +80,14 @@ void SleepUntil(ULONGLONG tick)
         Sleep((DWORD)std::min(tick - now, (ULONGLONG)200));
 }
 
-CProgramProbe::CProgramProbe()
+CProgramProbe::CProgramProbe() : CProgramProbe("Corvane.exe", "/D")
+{
+    m_mainControl = 1181;   // channel 1's I=0 button: the splash has none
+}
+
+CProgramProbe::CProgramProbe(const char* program, const char* arguments)
     : m_registryRoot("CorvaneBench" + std::to_string(GetCurrentProcessId())),
-      m_program(OwnFolder() + "\\Corvane.exe")
+      m_program(OwnFolder() + "\\" + program), m_arguments(arguments), m_mainControl(0)
 {
 }
 
@@ -104,12 +114,12 @@ bool CProgramProbe::Start(std::string* error)
     }
     const std::vector<std::string> before = HostProcesses();
     SetEnvironmentVariableA("TSU_REGISTRY_ROOT", m_registryRoot.c_str());
-    std::string commandLine = "\"" + m_program + "\" /D";
+    std::string commandLine = "\"" + m_program + "\" " + m_arguments;
     std::vector<char> line(commandLine.begin(), commandLine.end());
     line.push_back(0);
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
-    LARGE_INTEGER begun, shown;
+    LARGE_INTEGER begun, shown, answered;
     QueryPerformanceCounter(&begun);
     BOOL started = CreateProcessA(m_program.c_str(), line.data(), NULL, NULL, FALSE, 0, NULL,
                                   OwnFolder().c_str(), &startup, &m_process);
@@ -119,7 +129,8 @@ bool CProgramProbe::Start(std::string* error)
         return false;
     }
     ULONGLONG deadline = GetTickCount64() + 60000;
-    while (MainWindowOf(m_process.dwProcessId) == NULL) {
+    HWND window = NULL;
+    while ((window = MainWindowOf(m_process.dwProcessId, m_mainControl)) == NULL) {
         if (GetTickCount64() > deadline ||
             WaitForSingleObject(m_process.hProcess, 5) == WAIT_OBJECT_0) {
             *error = "the control program showed no main window";
@@ -128,12 +139,45 @@ bool CProgramProbe::Start(std::string* error)
         }
     }
     QueryPerformanceCounter(&shown);
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result);
+    QueryPerformanceCounter(&answered);
     m_secondsToMainWindow = Seconds(begun, shown);
+    m_secondsToAnswer = Seconds(begun, answered);
+    m_server = FindWineServer();
     for (int attempt = 0; attempt < 50 && m_host.empty(); ++attempt, Sleep(100))
         for (const std::string& host : HostProcesses())
             if (std::find(before.begin(), before.end(), host) == before.end())
                 m_host = host;
     return true;
+}
+
+// Other prefixes have servers of their own: the one whose environment names this prefix.
+std::string CProgramProbe::FindWineServer()
+{
+    char prefix[MAX_PATH];
+    DWORD length = GetEnvironmentVariableA("WINEPREFIX", prefix, sizeof prefix);
+    if (length == 0 || length >= sizeof prefix)
+        return "";
+    const std::string wanted = std::string("WINEPREFIX=") + prefix;
+    WIN32_FIND_DATAA entry;
+    HANDLE find = FindFirstFileA("Z:\\proc\\*", &entry);
+    if (find == INVALID_HANDLE_VALUE)
+        return "";
+    std::string found;
+    do {
+        if (!isdigit((unsigned char)entry.cFileName[0]))
+            continue;
+        std::string folder = std::string("Z:\\proc\\") + entry.cFileName;
+        if (ReadSmallFile(folder + "\\cmdline").find("wineserver") == std::string::npos)
+            continue;
+        std::string environment = ReadSmallFile(folder + "\\environ");
+        for (const std::string& line : {wanted + '\0', wanted + "/" + '\0'})
+            if (environment.find(line) != std::string::npos)
+                found = folder;
+    } while (found.empty() && FindNextFileA(find, &entry));
+    FindClose(find);
+    return found;
 }
 
 // Wine may report no times or memory for another process; its host process's /proc entry has
@@ -158,11 +202,11 @@ std::vector<std::string> CProgramProbe::HostProcesses() const
     return found;
 }
 
-bool CProgramProbe::ReadHostCpu(double* seconds) const
+bool CProgramProbe::ReadHostCpu(const std::string& host, double* seconds)
 {
-    if (m_host.empty())
+    if (host.empty())
         return false;
-    std::string stat = ReadSmallFile(m_host + "\\stat");
+    std::string stat = ReadSmallFile(host + "\\stat");
     size_t paren = stat.rfind(')');
     if (paren == std::string::npos)
         return false;
@@ -204,8 +248,10 @@ ProgramFigures CProgramProbe::Sample()
         figures.cpuSeconds = (double)(k.QuadPart + u.QuadPart) / 1e7;
     }
     double host = 0.0;
-    if (ReadHostCpu(&host))
+    if (ReadHostCpu(m_host, &host))
         figures.hostCpuSeconds = host;
+    if (ReadHostCpu(m_server, &host))
+        figures.serverCpuSeconds = host;
     PROCESS_MEMORY_COUNTERS_EX memory = {};
     memory.cb = sizeof memory;
     if (GetProcessMemoryInfo(m_process.hProcess, (PROCESS_MEMORY_COUNTERS*)&memory, sizeof memory))
@@ -216,12 +262,18 @@ ProgramFigures CProgramProbe::Sample()
     GetProcessHandleCount(m_process.hProcess, &figures.handles);
     figures.gdiObjects = GetGuiResources(m_process.hProcess, GR_GDIOBJECTS);
     figures.userObjects = GetGuiResources(m_process.hProcess, GR_USEROBJECTS);
+    if (figures.handles == 0)
+        figures.handles = CountKernelHandles(m_process.dwProcessId);
+    if (figures.gdiObjects == 0)
+        figures.gdiObjects = CountGdiObjects(m_process.hProcess);
+    if (figures.userObjects == 0)
+        figures.userObjects = CountWindows(m_process.dwProcessId);
     return figures;
 }
 
 HWND CProgramProbe::MainWindow() const
 {
-    return m_process.hProcess != NULL ? MainWindowOf(m_process.dwProcessId) : NULL;
+    return m_process.hProcess != NULL ? MainWindowOf(m_process.dwProcessId, m_mainControl) : NULL;
 }
 
 std::string CProgramProbe::Folder() const
@@ -233,9 +285,13 @@ bool CProgramProbe::Close(DWORD* exitCode)
 {
     if (m_process.hProcess == NULL)
         return false;
-    if (HWND window = MainWindowOf(m_process.dwProcessId))
+    LARGE_INTEGER asked, endTime;
+    QueryPerformanceCounter(&asked);
+    if (HWND window = MainWindowOf(m_process.dwProcessId, m_mainControl))
         PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
     const bool ended = WaitForSingleObject(m_process.hProcess, 30000) == WAIT_OBJECT_0;
+    QueryPerformanceCounter(&endTime);
+    m_secondsToClose = ended ? Seconds(asked, endTime) : -1.0;
     if (!ended)
         TerminateProcess(m_process.hProcess, 1);
     if (exitCode != NULL && !GetExitCodeProcess(m_process.hProcess, exitCode))

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <cstdlib>
+
 #include "ModalLoop.h"
 #include "host_ids.h"
 
@@ -108,18 +110,53 @@ void ModeSheetTest::Key(WORD key, bool down)
     input.ki.wVk = key;
     input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
     SendInput(1, &input, sizeof input);
-    Pump(60);
+    // What reads the key (GetKeyState) sees it only once this thread has taken its message.
+    EXPECT_TRUE(PumpUntil([&] { return (::GetKeyState(key) < 0) == down; }, 20000))
+        << "key " << key << (down ? " down" : " up") << " never arrived";
 }
 
-void ModeSheetTest::MoveMouseTo(POINT screen)
+namespace {
+
+// An absolute move to the point, with the button event of the flag there (0: none).
+void PointerEvent(POINT screen, DWORD buttonFlag)
 {
     INPUT input = {};
     input.type = INPUT_MOUSE;
     input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
     input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | buttonFlag;
     SendInput(1, &input, sizeof input);
-    Pump(60);
+}
+
+}  // namespace
+
+void ModeSheetTest::Button(POINT screen, DWORD flag)
+{
+    // The event carries its point: a late echo of an earlier move (see MoveMouseTo) would take a
+    // bare press to the window at the previous point.
+    PointerEvent(screen, flag);
+}
+
+void ModeSheetTest::MoveMouseTo(POINT screen)
+{
+    PointerEvent(screen, 0);
+    // The move is echoed as this thread takes its events (the new point, the previous one, the
+    // new one again): the pointer is there once it is seen there ten looks running, each after
+    // the loop has taken a message (and with it the events waiting).
+    int still = 0;
+    EXPECT_TRUE(PumpUntil([&] {
+        POINT now;
+        const bool there = ::GetCursorPos(&now) && std::abs(now.x - screen.x) <= 1 &&
+                           std::abs(now.y - screen.y) <= 1;
+        still = there ? still + 1 : 0;
+        return still >= 10;
+    }, 20000)) << "the pointer never came to rest at " << screen.x << "," << screen.y;
+}
+
+bool ModeSheetTest::PointerOn(HWND window, POINT screen)
+{
+    MoveMouseTo(screen);
+    return PumpUntil([&] { return ::WindowFromPoint(screen) == window; }, 20000);
 }
 
 void ModeSheetTest::HoverOver(HWND control)

@@ -50,9 +50,15 @@ protected:
     // Runs the framework's loop until done holds or the time is up; returns done().
     bool PumpUntil(const std::function<bool()>& done, DWORD ms = 5000);
     void Pump(DWORD ms = 100);
-    // A real key going down or up.
+    // A real key going down or up, pumped until this thread's key state shows it.
     void Key(WORD key, bool down);
+    // The pointer moved there, pumped until it rests there.
     void MoveMouseTo(POINT screen);
+    // The pointer moved to the point of the window, pumped until the window is what lies under
+    // it there: a press sent before then goes to whatever window was there. False after 20 s.
+    bool PointerOn(HWND window, POINT screen);
+    // A real press or release of the left button (MOUSEEVENTF_LEFTDOWN or _LEFTUP) at the point.
+    void Button(POINT screen, DWORD flag);
     // The pointer taken away (so that a shown tip closes), then rested on the control's centre.
     void HoverOver(HWND control);
 

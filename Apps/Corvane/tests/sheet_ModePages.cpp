@@ -404,28 +404,15 @@ TEST_P(OscillationAlarm, EndsAGliderDrag)
     RECT rect;
     holding->GetWindowRect(&rect);
     const POINT centre = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-    MoveMouseTo(centre);
-    // The press goes wherever the pointer is when it arrives: it waits for the move to land and
-    // the glider to be the window under the pointer.
-    ASSERT_TRUE(PumpUntil([&] {
-        POINT now;
-        return GetCursorPos(&now) && abs(now.x - centre.x) <= 1 && abs(now.y - centre.y) <= 1 &&
-               WindowFromPoint(now) == holding->m_hWnd;
-    }, 20000)) << "the pointer on the glider";
-    auto button = [](DWORD flag) {
-        INPUT input = {};
-        input.type = INPUT_MOUSE;
-        input.mi.dwFlags = flag;
-        SendInput(1, &input, sizeof input);
-    };
-    button(MOUSEEVENTF_LEFTDOWN);
+    ASSERT_TRUE(PointerOn(holding->m_hWnd, centre)) << "the pointer on the glider";
+    Button(centre, MOUSEEVENTF_LEFTDOWN);
     const bool dragging = PumpUntil([&] { return holding->IsDragging(); }, 20000);
     if (dragging)
         Controller().Notify(HINT_CAPNEUT_KILLED, 0, TSC_MODE_ICLAMP);
     const bool draggingAfter = holding->IsDragging() != FALSE;
     CURSORINFO cursor = {sizeof cursor};
     GetCursorInfo(&cursor);
-    button(MOUSEEVENTF_LEFTUP);   // never left down for the tests after this one
+    Button(centre, MOUSEEVENTF_LEFTUP);   // never left down for the tests after this one
     Pump(60);
     ASSERT_TRUE(dragging) << "the press began no drag";
     EXPECT_FALSE(draggingAfter);
@@ -502,12 +489,15 @@ TEST_P(OscillationAlarm, NoWarningWhileAnotherDialogIsOpen)
     HWND other = CreateWindowExA(0, "#32770", "Other", WS_POPUP | WS_VISIBLE | WS_CAPTION, 50, 50, 200, 100,
                                  m_host->m_hWnd, NULL, NULL, NULL);
     ASSERT_TRUE(other);
+    // The owner disabled, as a modal dialog or box leaves it.
+    EnableWindow(m_host->m_hWnd, FALSE);
     SetActiveWindow(other);
     Pump(50);
     ASSERT_EQ(GetLastActivePopup(m_host->m_hWnd), other);
     EXPECT_TRUE(WarningsOf(HINT_CAPNEUT_KILLED, 0, TSC_MODE_ICLAMP).empty());
     EXPECT_TRUE(AlarmShown(page));
     EXPECT_TRUE(App().GetOscKillerWarning());
+    EnableWindow(m_host->m_hWnd, TRUE);
     DestroyWindow(other);
 }
 

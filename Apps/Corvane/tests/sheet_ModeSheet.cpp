@@ -89,12 +89,10 @@ TEST_P(ModeSheetPresence, ClickedTevcTabWithoutChannelOneIsWhollyDisabled)
     RECT tab;
     ASSERT_TRUE(tabs->GetItemRect(1, &tab));
     tabs->MapWindowPoints(NULL, &tab);
-    MoveMouseTo({(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
-    INPUT clicks[2] = {};
-    clicks[0].type = clicks[1].type = INPUT_MOUSE;
-    clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, clicks, sizeof(INPUT));
+    const POINT middle = {(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2};
+    ASSERT_TRUE(PointerOn(tabs->m_hWnd, middle));
+    Button(middle, MOUSEEVENTF_LEFTDOWN);
+    Button(middle, MOUSEEVENTF_LEFTUP);
     ASSERT_TRUE(PumpUntil([&] { return Sheet().GetActiveIndex() == 1; }));
     Pump(100);
     CModePage* page = Page(CModeSheet::PAGE_TEVC);

@@ -477,6 +477,7 @@ TEST_P(Telegraph, AHungSubscriberMissesOnePacketOnly)
     for (int wait = 0; wait < 1000 && !hung.Resumed(); ++wait)
         PumpFor(20);
     ASSERT_TRUE(hung.Resumed());
+    ASSERT_TRUE(hung.Act(0, kSlow, 0));  // it pumps again, and the server has heard so
     ASSERT_TRUE(m_server.SetMode(0, TSC_MODE_ICLAMP));
     std::vector<ReceivedPacket> received = hung.Received();
     ASSERT_FALSE(received.empty());
@@ -489,6 +490,38 @@ TEST_P(Telegraph, AHungSubscriberMissesOnePacketOnly)
     ASSERT_TRUE(m_server.SetMode(0, TSC_MODE_DCC));  // finds the window gone
     ASSERT_TRUE(others.Act(kLate, kOpen, (LPARAM)Id(1)));
     EXPECT_EQ(1, packetsOf(others, kLate)) << "the freed slot";
+}
+
+// A subscriber that stops pumping costs the server one send time-out, not one for every change
+// it misses: the changes after it go out before it pumps again. Once it pumps again it takes the
+// next change.
+TEST_P(Telegraph, AStalledSubscriberCostsOneTimeOutAndTakesPacketsAgainOnceItPumps)
+{
+    Open();
+    ASSERT_TRUE(m_server.SetMode(0, TSC_MODE_ICLAMP));
+    CTelegraphClientProcess& stalled = Client();
+    CTelegraphClientProcess& other = Client();
+    ASSERT_TRUE(stalled.Act(0, kOpen, (LPARAM)Id(1)));
+    ASSERT_TRUE(other.Act(0, kOpen, (LPARAM)Id(1)));
+    stalled.Clear();
+    other.Clear();
+
+    // Six changes while it does not pump for four seconds: a time-out for each would take six.
+    ASSERT_TRUE(stalled.Act(0, kHang, 4000));
+    const UINT modes[] = {TSC_MODE_DCC, TSC_MODE_ICLAMP};
+    for (int change = 0; change < 6; ++change)
+        ASSERT_TRUE(m_server.SetMode(0, modes[change % 2]));
+    EXPECT_FALSE(stalled.Resumed()) << "the server waited for the stalled client more than once";
+    EXPECT_EQ(other.Received().size(), 6u);
+
+    for (int wait = 0; wait < 1000 && !stalled.Resumed(); ++wait)
+        PumpFor(20);
+    ASSERT_TRUE(stalled.Resumed());
+    ASSERT_TRUE(stalled.Act(0, kSlow, 0));  // pumping again
+    ASSERT_TRUE(m_server.SetMode(0, TSC_MODE_DCC));
+    std::vector<ReceivedPacket> received = stalled.Received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(Packet(received.back()).nMode, TSC_MODE_DCC);
 }
 
 // The main window hands the client messages to the application's controller, whoever sent them

@@ -108,9 +108,8 @@ private:
         while (!script.m_stop) {
             HWND dialog = NULL;
             EnumThreadWindows(script.m_threadId, Find, (LPARAM)&dialog);
-            if (dialog != NULL) {
-                // The dialog fills its fields after it shows.
-                Sleep(200);
+            // The dialog fills its fields after it shows: the script waits for them.
+            if (dialog != NULL && !Folder(dialog).empty() && !NameText(dialog).empty()) {
                 script.m_script(dialog);
                 script.m_ran = true;
                 return 0;
@@ -407,6 +406,23 @@ TEST_F(ConfigurationFiles, ReadOnlyTargetIsReportedAndKept)
     EXPECT_EQ(ReadBytes(path), old);
     EXPECT_EQ(FolderFiles(m_folder.Root()), std::vector<std::string>{"readonly.ccf"})
         << "no half-written file is left";
+}
+
+// A folder where no file can be made: the "could not be opened" box, not the driver's text about
+// the file's content. Under Wine the system's own folder of the host refuses every new file,
+// and the temporary name is reported made although it is not.
+TEST_F(ConfigurationFiles, AFolderWhereNoFileCanBeMadeIsReported)
+{
+    const char kFolder[] = "Z:\\sys";
+    const DWORD attributes = GetFileAttributesA(kFolder);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+        GTEST_SKIP() << "no folder that refuses new files";
+    const std::string path = std::string(kFolder) + "\\saved.ccf";
+    CMessageBoxWatcher boxes(IDYES);
+    EXPECT_FALSE(m_app->SaveConfiguration(path.c_str(), TRUE));
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].text, Formatted(kNotOpened, path));
+    EXPECT_EQ(boxes.Seen()[0].icon, LoadIcon(NULL, IDI_WARNING));
 }
 
 // A relative name is a file in the current folder, for the save and for the load.

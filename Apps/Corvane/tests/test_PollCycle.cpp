@@ -356,6 +356,53 @@ TEST_P(PollCycleTest, AChangeWhileTheWindowIsBusyWaitsForItAndIsHandledOnce)
     EXPECT_EQ(m_poll.m_sounds, std::vector<BOOL>({TRUE}));
 }
 
+// What protects the cell does not wait for the window: the oscillation is handled on the tick
+// that reads it, and a power failure that began and ended meanwhile is told once the window is
+// free, in one box.
+TEST_P(PollCycleTest, WhileTheWindowIsBusyOscillationIsHandledAndAPowerFailureIsKept)
+{
+    Settle(0x0F);
+    CRecordingClient client(m_controller);
+    CMessageBoxWatcher watcher;
+    EnableWindow(m_window.m_hWnd, FALSE);  // as while a box or dialog of the window is open
+    SetStatus(0x0F | kOscillation1 | kPowerFail);
+    m_poll.Tick();
+    SetStatus(0x0F);
+    m_poll.Tick();
+    std::vector<Update> killed;
+    for (const Update& update : client.m_updates)
+        if (update.hint == HINT_CAPNEUT_KILLED)
+            killed.push_back(update);
+    EXPECT_EQ(killed, std::vector<Update>({{HINT_CAPNEUT_KILLED, 0, TSC_MODE_ICLAMP}}));
+    EXPECT_TRUE(watcher.Seen().empty());
+
+    EnableWindow(m_window.m_hWnd, TRUE);
+    m_poll.Tick();
+    m_poll.Tick();
+    auto boxes = watcher.Seen();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Corvane 417A power failed. Check power is connected.");
+}
+
+// A failed meter read is counted and nothing else: the next good tick shows no box for it.
+TEST_P(PollCycleTest, AFailedReadLeavesNoErrorForTheTicksAfterIt)
+{
+    for (const char* fault : {"timeouts=1000", "shortreads=1000", "writeerrors=1000"}) {
+        SCOPED_TRACE(fault);
+        Settle(0x0F);
+        Sim("set serial=" + m_serial + ";" + fault);
+        m_poll.Tick();
+        ASSERT_EQ(m_poll.GetMissedPolls(), 1);
+        Sim("set serial=" + m_serial + ";timeouts=0;shortreads=0;writeerrors=0");
+        CMessageBoxWatcher watcher;
+        m_poll.Tick();
+        m_poll.Tick();
+        EXPECT_EQ(m_poll.GetMissedPolls(), 0);
+        for (const SeenBox& box : watcher.Seen())
+            ADD_FAILURE() << "box: " << box.text;
+    }
+}
+
 TEST_P(PollCycleTest, ModeButtonsFollowTheAutomaticSwitchWithoutCommandsOrScope)
 {
     ASSERT_TRUE(m_controller.SetAutoEnable(TRUE, 0));

@@ -96,6 +96,16 @@ protected:
         ::SendMessageA(Item(id), BM_CLICK, 0, 0);
         PumpQuiet(*m_dlg, 30);
     }
+    // The commands sent since the last ClearSimLog, less the poll cycle's meter frames and
+    // queries: its timer sends them every few hundred milliseconds whatever the test does.
+    std::vector<std::string> Commands()
+    {
+        std::vector<std::string> commands;
+        for (const std::string& write : SimWrites())
+            if (write != "<D>" && write.find("?>") == std::string::npos)
+                commands.push_back(write);
+        return commands;
+    }
     bool Enabled(int id) const { return ::IsWindowEnabled(Item(id)) != FALSE; }
     bool Checked(int id) const { return ::SendMessageA(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
     std::string Text(int id) const
@@ -494,7 +504,7 @@ TEST_P(MainWindow, CommandsWaitWhileTheWindowIsDisabled)
     ClearSimLog();
     for (int id : {IDC_MODE_1_DSEVC, IDC_EXTERNAL_MODE_1, IDC_TOTAL_RESISTANCE_1, IDC_ALWAYS_ON_TOP})
         Command(id);
-    EXPECT_EQ(SimWrites(), std::vector<std::string>());
+    EXPECT_EQ(Commands(), std::vector<std::string>());
     EXPECT_FALSE(GetCorvaneApp()->GetAlwaysOnTop());
     m_dlg->EnableWindow(TRUE);
 }
@@ -535,7 +545,7 @@ TEST_P(MainWindow, ResetAsksThenResetsAndShowsARefusal)
         EXPECT_EQ(seen[0].text, "WARNING: Reset to Program Defaults will generate transients potentially "
                                 "harmful to cells.\r\n\r\nDo you wish to continue?");
         EXPECT_EQ(seen[0].icon, ::LoadIcon(NULL, IDI_WARNING));
-        EXPECT_EQ(SimWrites(), std::vector<std::string>());
+        EXPECT_EQ(Commands(), std::vector<std::string>());
     }
     {
         ClearSimLog();
@@ -587,7 +597,7 @@ TEST_P(MainWindow, DroppedFilesLoadOnlyOne)
         CMessageBoxWatcher watcher;
         m_dlg->PostMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(c.names)));
         PumpQuiet(*m_dlg, 100);
-        EXPECT_EQ(!SimWrites().empty(), c.loads) << c.names.size();
+        EXPECT_EQ(!Commands().empty(), c.loads) << c.names.size();
         auto seen = watcher.Seen();
         EXPECT_EQ(seen.size(), c.box ? 1u : 0u) << c.names.size() << (seen.empty() ? "" : seen[0].text);
         if (c.box && !seen.empty())
@@ -598,7 +608,7 @@ TEST_P(MainWindow, DroppedFilesLoadOnlyOne)
     CMessageBoxWatcher watcher;
     m_dlg->PostMessage(WM_DROPFILES, 0x12345678);
     PumpQuiet(*m_dlg, 100);
-    EXPECT_TRUE(SimWrites().empty());
+    EXPECT_EQ(Commands(), std::vector<std::string>());
     EXPECT_TRUE(watcher.Seen().empty());
     ::DeleteFileA(file.c_str());
 }
@@ -681,13 +691,6 @@ TEST_P(MainWindow, GroupFramesKeepTheMetersVisible)
         const size_t pixels = ClientPixels(Item(meter)).size();
         EXPECT_GT(pixels - CountPixels(Item(meter), face), 0u) << meter << " painted over";
     }
-}
-
-// Not a test: shows the window for a while, for a look at it.
-TEST_P(MainWindow, DISABLED_Look)
-{
-    Open();
-    PumpUntil(*m_dlg, [] { return false; }, 8000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Amplifiers, MainWindow,

@@ -87,6 +87,38 @@ TEST_P(NumberWindows, MeterUpdateTakesTheRecordAndLabel)
     EXPECT_EQ(format.fixedPrefix.nSymbol, 'm');
 }
 
+// The poll updates every meter each tick: a window is drawn again only when what it shows
+// changed, so an idle tick paints nothing.
+TEST_P(NumberWindows, MeterUpdateDrawsOnlyWhatChanged)
+{
+    Open();
+    ASSERT_TRUE(m_controller.SetMeterSignal(0, 3, 0, TSC_MODE_ICLAMP));
+    TSC_MeterData data;
+    ASSERT_TRUE(m_controller.AcquireMeterData(&data));
+    CWnd* windows[] = {&m_host->m_meter, &m_host->m_meterLabel, &m_host->m_meterUnits};
+    auto pending = [&](CWnd* window) { return ::GetUpdateRect(window->m_hWnd, NULL, FALSE) != FALSE; };
+    m_host->m_meter.Update();
+    for (CWnd* window : windows)
+        ::UpdateWindow(window->m_hWnd);   // paints now what is pending
+    const int meterPaints = m_host->m_meter.GetPaintCount();
+    ASSERT_GT(meterPaints, 0);
+
+    m_host->m_meter.Update();   // the same record again
+    for (CWnd* window : windows)
+        EXPECT_FALSE(pending(window)) << window->GetDlgCtrlID();
+    ::UpdateWindow(m_host->m_meter.m_hWnd);
+    EXPECT_EQ(meterPaints, m_host->m_meter.GetPaintCount());
+
+    // The resistance signal: other label, unit and text.
+    ASSERT_TRUE(m_controller.SetMeterSignal(0, 9, 0, TSC_MODE_ICLAMP));
+    m_host->m_meter.Update();
+    EXPECT_TRUE(pending(&m_host->m_meterLabel));
+    EXPECT_TRUE(pending(&m_host->m_meterUnits));
+    for (CWnd* window : windows)
+        ::UpdateWindow(window->m_hWnd);
+    EXPECT_STREQ((const char*)m_host->m_meterLabel.GetLabel(), "R");
+}
+
 TEST_P(NumberWindows, TotalResistanceSwitchesTheMeterSignal)
 {
     if (!Simulated())
@@ -122,6 +154,38 @@ NumberFormat RoFormat()
     format.nUnits = UNITS_OHM;
     format.fixedPrefix = SI_MEGA;
     return format;
+}
+
+// A meter past its range reads "OVLD" in red, and its number in blue again once back in range.
+TEST_P(NumberWindows, OverloadReadsOvldInRed)
+{
+    if (!Simulated())
+        GTEST_SKIP() << "the overload is made by the simulated amplifier";
+    Open();
+    CMeterWnd& meter = m_host->m_meter;
+    ASSERT_TRUE(m_controller.SetMeterSignal(0, 3, 0, TSC_MODE_ICLAMP));
+    auto readWith = [&](const char* fields) {
+        Sim("set serial=" + m_serial + ";" + fields);
+        TSC_MeterData data = {};
+        // The first read past the range switches the meter's attenuator on; the next one is over.
+        for (int read = 0; read < 3; ++read)
+            m_controller.AcquireMeterData(&data);
+        meter.Update();
+        PumpQuiet(*m_host);
+        return data.bOverload[0] != FALSE;
+    };
+    ASSERT_TRUE(readWith("m0=1;e0=6"));
+    CString text;
+    meter.FormatNumber(text);
+    EXPECT_STREQ((const char*)text, "OVLD");
+    EXPECT_GT(CountPixels(meter, RGB(255, 0, 0)), 0);
+    EXPECT_EQ(CountPixels(meter, RGB(0, 0, 255)), 0);
+
+    ASSERT_FALSE(readWith("m0=100;e0=0"));
+    meter.FormatNumber(text);
+    EXPECT_STRNE((const char*)text, "OVLD");
+    EXPECT_GT(CountPixels(meter, RGB(0, 0, 255)), 0);
+    EXPECT_EQ(CountPixels(meter, RGB(255, 0, 0)), 0);
 }
 
 TEST_P(NumberWindows, RoTextsAndNoStalePixels)

@@ -341,6 +341,27 @@ TEST(SystemDescription, TheWholeText)
     EXPECT_NE(strstr(text, "Computer make and model:  "), nullptr) << "empty make and model";
 }
 
+TEST(SystemDescription, TheMakerAndModelFromTheRegistry)
+{
+    const char* key = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\WindowsUpdate\\OemInfo";
+    char text[128];
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, key);
+    TCD_MachineFacts().OemInfo("WbemOem", text, sizeof text);
+    EXPECT_STREQ(text, "");
+    RegSetKeyValueA(HKEY_LOCAL_MACHINE, key, "WbemOem", REG_SZ, "Maker A", 8);
+    RegSetKeyValueA(HKEY_LOCAL_MACHINE, key, "WbemProduct", REG_SZ, "Model B", 8);
+    const std::string longName(200, 'M');
+    RegSetKeyValueA(HKEY_LOCAL_MACHINE, key, "Long", REG_SZ, longName.c_str(), (DWORD)longName.size() + 1);
+    char maker[128], model[128], cut[300];
+    TCD_MachineFacts().OemInfo("WbemOem", maker, sizeof maker);
+    TCD_MachineFacts().OemInfo("WbemProduct", model, sizeof model);
+    TCD_MachineFacts().OemInfo("Long", cut, sizeof cut);
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, key);
+    EXPECT_STREQ(maker, "Maker A");
+    EXPECT_STREQ(model, "Model B");
+    EXPECT_EQ(strlen(cut), 127u);
+}
+
 TEST(SystemDescription, OnThisMachine)
 {
     DWORD_PTR affinityBefore = SetThreadAffinityMask(GetCurrentThread(), ~(DWORD_PTR)0);

@@ -1,4 +1,7 @@
 #include "PanelTestSupport.h"
+// windows.h first: the tool-help header needs its types.
+#include <tlhelp32.h>
+
 #include "PanelUnderTest.h"
 
 #include <stdio.h>
@@ -150,8 +153,25 @@ void PumpFor(DWORD ms)
     PumpUntil([] { return false; }, ms);
 }
 
+std::set<DWORD> ThreadIds()
+{
+    std::set<DWORD> ids;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return ids;
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID == GetCurrentProcessId())
+            ids.insert(entry.th32ThreadID);
+    }
+    CloseHandle(snapshot);
+    return ids;
+}
+
 void PanelTest::SetUp()
 {
+    threadsBefore = ThreadIds();
     SimPorts::ResetAll();
     PanelUnderTest::Prepare();
 }
@@ -160,6 +180,17 @@ void PanelTest::TearDown()
 {
     TSHWCP_Close(NULL, NULL);
     PumpFor(20);
+    // After a failure the test framework may keep a thread of its own.
+    if (HasFailure())
+        return;
+    const bool ended = PumpUntil([&] {
+        for (DWORD id : ThreadIds()) {
+            if (threadsBefore.count(id) == 0)
+                return false;
+        }
+        return true;
+    }, 30000);
+    EXPECT_TRUE(ended) << "a thread started during the test still runs after the close";
 }
 
 HANDLE PanelTest::OpenPanel(const char* name)

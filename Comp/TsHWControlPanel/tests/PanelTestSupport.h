@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,12 @@ private:
 bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs);
 void PumpFor(DWORD ms);
 
+// The ids of this process's threads.
+std::set<DWORD> ThreadIds();
+
+// Each test ends with the panel closed and every thread started during it ended: the driver may
+// let its poll thread finish after the close returns, and one still running would reach into the
+// next test's panel, or into the program's exit.
 class PanelTest : public testing::Test {
 protected:
     void SetUp() override;
@@ -68,4 +75,7 @@ protected:
     HANDLE OpenPanel(const char* name);
 
     MessageWindows windows;
+
+private:
+    std::set<DWORD> threadsBefore;
 };

@@ -1,7 +1,5 @@
 // Closing the panel while the poll thread has messages in flight.
 #include <windows.h>
-// windows.h first: the tool-help header needs its types.
-#include <tlhelp32.h>
 
 #include <atomic>
 #include <set>
@@ -12,22 +10,6 @@
 #include "PanelUnderTest.h"
 
 namespace {
-
-std::set<DWORD> ThreadIds()
-{
-    std::set<DWORD> ids;
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snapshot == INVALID_HANDLE_VALUE)
-        return ids;
-    THREADENTRY32 entry = {};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
-        if (entry.th32OwnerProcessID == GetCurrentProcessId())
-            ids.insert(entry.th32ThreadID);
-    }
-    CloseHandle(snapshot);
-    return ids;
-}
 
 int ThreadCount()
 {

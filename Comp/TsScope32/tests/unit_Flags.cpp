@@ -3,6 +3,7 @@
 
 #include "ScopeInternals.h"
 #include "ScopeTestKit.h"
+#include "TraceRecords.h"
 
 namespace {
 
@@ -54,6 +55,8 @@ TEST(ScopeFlags, PersistentTwiceInSweepModeSwitchesTheClassAndBack)
     CScopeHost host(CScopeHost::Made::CreateScope, &sweep);
     float xMin = 0, xMax = 0;
     SCOPE_SetFlags(host.Scope(), SCOPE_OP_SET, SCOPE_FLAG_CLIP);
+    const SCOPE_Timebase timebase = {0.1, 1024};   // a sweep that holds the limits
+    ASSERT_TRUE(SCOPE_SetTimebases(host.Scope(), &timebase, 1));
     DisplayOf(host.Scope())->SetDisplayLimits(24.0f, 1000.0f);
     host.ClearNotifications();
 
@@ -138,6 +141,8 @@ TEST(ScopeFlags, ChildControlsFollowTheirFlags)
 {
     CScopeHost host;
     HWND scope = host.Scope();
+    const SCOPE_Trace trace = MakeTrace("y");   // the Y spinner sits beside a pane
+    ASSERT_TRUE(SCOPE_SetTraces(scope, &trace, 1));
     struct Case {
         UINT flags;
         int mode;
@@ -158,7 +163,9 @@ TEST(ScopeFlags, ChildControlsFollowTheirFlags)
         EXPECT_EQ(c.ySpinner, IsShown(scope, 3)) << c.flags;
         EXPECT_EQ(c.xSpinner, IsShown(scope, 4)) << c.flags;
     }
-    // The "#" button: only with overlapping traces and room beside the data area.
+    // The "#" button: only with overlapping traces and room beside the data area. Without
+    // traces (no name strip) the Y axis can shrink to a border.
+    ASSERT_TRUE(SCOPE_SetTraces(scope, NULL, 0));
     SCOPE_SetFlags(scope, SCOPE_OP_SET, 0);
     EXPECT_FALSE(IsShown(scope, 5));
     SCOPE_SetFlags(scope, SCOPE_OP_SET, SCOPE_FLAG_OVERLAP);

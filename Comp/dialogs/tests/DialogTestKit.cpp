@@ -90,7 +90,11 @@ void SetShiftState(bool down)
     SetKeyboardState(keys);
 }
 
-void MouseMoveTo(HWND window, int x, int y)
+namespace {
+
+// Sends one mouse input with an absolute move to the window's client point; returns the point
+// on the screen.
+POINT SendMouseAt(HWND window, int x, int y, DWORD flags)
 {
     POINT point = {x, y};
     ClientToScreen(window, &point);
@@ -98,8 +102,21 @@ void MouseMoveTo(HWND window, int x, int y)
     input.type = INPUT_MOUSE;
     input.mi.dx = MulDiv(point.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
     input.mi.dy = MulDiv(point.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
     SendInput(1, &input, sizeof input);
+    return point;
+}
+
+void WaitForLeftButton(bool down)
+{
+    PumpUntil([&] { return (GetAsyncKeyState(VK_LBUTTON) < 0) == down; }, 2000);
+}
+
+}  // namespace
+
+void MouseMoveTo(HWND window, int x, int y)
+{
+    const POINT point = SendMouseAt(window, x, y, 0);
     // The system echoes a move (new point, old one, new one again): wait until the pointer has
     // stayed on the new point for a while.
     DWORD settledSince = 0;
@@ -128,7 +145,13 @@ void MouseButton(bool down)
     input.type = INPUT_MOUSE;
     input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
     SendInput(1, &input, sizeof input);
-    PumpUntil([&] { return (GetAsyncKeyState(VK_LBUTTON) < 0) == down; }, 2000);
+    WaitForLeftButton(down);
+}
+
+void MouseButtonAt(HWND window, int x, int y, bool down)
+{
+    SendMouseAt(window, x, y, down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
+    WaitForLeftButton(down);
 }
 
 void KeyPress(UINT virtualKey)
@@ -149,8 +172,8 @@ void KeyPress(UINT virtualKey)
 void MouseClickAt(HWND window, int x, int y)
 {
     MouseMoveTo(window, x, y);
-    MouseButton(true);
-    MouseButton(false);
+    MouseButtonAt(window, x, y, true);
+    MouseButtonAt(window, x, y, false);
 }
 
 std::unique_ptr<CDibCanvas> GrabClient(HWND window)

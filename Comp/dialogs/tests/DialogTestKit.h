@@ -46,6 +46,12 @@ void SetShiftState(bool down);
 // Real input through SendInput, at a point of the window's client area.
 void MouseMoveTo(HWND window, int x, int y);
 void MouseButton(bool down);
+// The left button down or up at the window's client point, with the move there in the same
+// input: the system takes the button at that point even when a late echo of a move (the
+// session reports moves back, the old point too, under load long after them) has put the
+// pointer elsewhere meanwhile.
+void MouseButtonAt(HWND window, int x, int y, bool down);
+// A move to the point, then the button down and up there.
 void MouseClickAt(HWND window, int x, int y);
 
 // The window's client pixels as they are on its DC now.

@@ -18,7 +18,7 @@ struct DestroyingStep {
 
 const DestroyingStep kSteps[] = {
     {"PageUpKey", [](HWND spinner) { SetFocus(spinner); KeyPress(VK_PRIOR); }, [] {}},
-    {"ArrowPress", [](HWND spinner) { MouseMoveTo(spinner, 5, 5); MouseButton(true); },
+    {"ArrowPress", [](HWND spinner) { MouseMoveTo(spinner, 5, 5); MouseButtonAt(spinner, 5, 5, true); },
      [] { MouseButton(false); }},
 };
 

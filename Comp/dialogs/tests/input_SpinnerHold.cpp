@@ -8,14 +8,13 @@
 namespace {
 
 // Earliest tick of each step after the first of a press (rate 20): 400 ms, then every 200 ms
-// up to 2 s, then every 20 ms after the step before.
-bool StepsKeepTheSchedule(const std::vector<SpinnerStep>& steps, size_t from)
+// up to 2 s, then every 20 ms after the step before. The press was sent at pressTick, before the
+// spinner read its own start; each step's tick was read in the parent's handler, after the
+// spinner read its own: the measured times are never shorter than the spinner's.
+bool StepsKeepTheSchedule(const std::vector<SpinnerStep>& steps, DWORD pressTick)
 {
-    const DWORD start = steps[from].tick;
-    for (size_t k = from + 1; k < steps.size(); ++k) {
-        // Ticks are read in the parent's handler, a little after the spinner read its own.
-        const DWORD since = steps[k].tick - start + 5;
-        const size_t n = k - from;
+    for (size_t n = 1; n < steps.size(); ++n) {
+        const DWORD since = steps[n].tick - pressTick;
         if (since < (n <= 9 ? 200 * (n + 1) : 2000 + 20 * (n - 9))) {
             ADD_FAILURE() << "step " << n << " after " << since << " ms";
             return false;
@@ -42,17 +41,20 @@ protected:
         if (GetAsyncKeyState(VK_LBUTTON) < 0)
             MouseButton(false);
     }
-    void Press(int x, int y)
+    // Presses at the spinner's point; the tick just before the press was sent.
+    DWORD Press(int x, int y)
     {
         MouseMoveTo(parent.Spinner(), x, y);
-        MouseButton(true);
+        const DWORD pressTick = GetTickCount();
+        MouseButtonAt(parent.Spinner(), x, y, true);
+        return pressTick;
     }
     SpinnerTestParent parent;
 };
 
 TEST_F(SpinnerHold, HeldArrowRepeatsOnScheduleUntilReleased)
 {
-    Press(10, 5);
+    const DWORD pressTick = Press(10, 5);
     PumpUntil([&] { return parent.steps.size() >= 10; }, 30000);   // 0, 400, ... 2000 ms and more
     MouseButton(false);
     const size_t atRelease = parent.steps.size();
@@ -61,7 +63,7 @@ TEST_F(SpinnerHold, HeldArrowRepeatsOnScheduleUntilReleased)
     ASSERT_GE(atRelease, 10u);                   // 0, 400, ... 2000 ms and more
     for (const SpinnerStep& step : parent.steps)
         EXPECT_EQ(1, step.code);
-    EXPECT_TRUE(StepsKeepTheSchedule(parent.steps, 0));
+    EXPECT_TRUE(StepsKeepTheSchedule(parent.steps, pressTick));
 }
 
 TEST_F(SpinnerHold, DraggingOffStopsAndDraggingBackResumes)

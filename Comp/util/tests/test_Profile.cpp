@@ -2,6 +2,7 @@
 
 #include "ModuleProbe.h"
 #include "RegistryKey.h"
+#include "RegistryOpenCounter.h"
 #include "TraceTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -679,3 +680,91 @@ TEST_F(ProfileTest, ReadCacheGivesWhatTheFileReaderGives)
 }
 
 }  // namespace
+
+namespace {
+
+// Some values of a load or save: written, read back, one missing, in two sections and in one
+// whose name the registry refuses.
+void WriteAndReadSections(const char* profile, int* missing)
+{
+    for (const char* section : {"Settings", "Other\\Deeper", "\\Refused", "\\Refused\\Below"}) {
+        for (int i = 0; i < 10; ++i)
+            TSU_WriteProfileInt(section, ("Key" + std::to_string(i)).c_str(), i, profile);
+        int value = 0;
+        for (int i = 0; i < 10; ++i)
+            TSU_GetProfileInt(section, ("Key" + std::to_string(i)).c_str(), -1, &value, profile);
+        *missing += !TSU_GetProfileInt(section, "Missing", -1, &value, profile);
+    }
+}
+
+}  // namespace
+
+TEST_F(ProfileTest, BatchOpensEachSectionOnce)
+{
+    const char* p = m_profile.c_str();
+    int missing = 0;
+    int unbatched = 0;
+    {
+        CRegistryOpenCounter counter;
+        ASSERT_TRUE(counter.IsHooked());
+        WriteAndReadSections(p, &missing);
+        unbatched = counter.Opens();
+    }
+    int batched = 0;
+    {
+        CRegistryOpenCounter counter;
+        CProfileKeyBatch keys(p);
+        WriteAndReadSections(p, &missing);
+        batched = counter.Opens();
+    }
+    // Software, root and profile once, each section once, and the refused one once for the
+    // writes and once for the reads; nothing for the section below it.
+    EXPECT_LE(batched, 3 + 2 + 2);
+    EXPECT_GE(unbatched, 2 * 21 * 4) << "every value opened its whole path";
+    EXPECT_EQ(8, missing) << "a missing key reads as missing in both ways";
+}
+
+TEST_F(ProfileTest, BatchStoresWhatSingleCallsStore)
+{
+    const char* p = m_profile.c_str();
+    const std::string root = UniqueTestName("TsuBatchRoot");
+    HKEY before = ProbeKey();
+    {
+        CProfileKeyBatch keys(p);
+        CProfileKeyBatch nested(p);   // only the first counts; its end closes nothing early
+        int value = 0;
+        EXPECT_FALSE(TSU_GetProfileInt(kSection, "A", 7, &value, p));
+        EXPECT_EQ(7, value);
+        ASSERT_TRUE(TSU_WriteProfileString(kSection, "A", "after a read", p));
+        EXPECT_EQ("after a read", RegistryText("A"));
+
+        // A deleted section comes back with the next write.
+        ASSERT_TRUE(TSU_WriteProfileString(kSection, NULL, NULL, p));
+        EXPECT_EQ("<missing>", RegistryText("A"));
+        ASSERT_TRUE(TSU_WriteProfileString(kSection, "B", "rewritten", p));
+        EXPECT_EQ("rewritten", RegistryText("B"));
+        ASSERT_TRUE(TSU_WriteProfileString(kSection, "B", NULL, p));
+        EXPECT_EQ("<missing>", RegistryText("B"));
+
+        // A root changed meanwhile is followed.
+        SetEnvironmentVariableA(kRootVariable, root.c_str());
+        ASSERT_TRUE(TSU_WriteProfileString(kSection, "C", "moved", p));
+        EXPECT_EQ("moved", RegistryText("C", root.c_str()));
+        SetEnvironmentVariableA(kRootVariable, "Tessel");
+        char text[16];
+        EXPECT_FALSE(TSU_GetProfileString(kSection, "C", "", text, sizeof text, p));
+
+        // Another profile and the INI store go their usual ways.
+        const std::string other = m_profile + "_other";
+        ASSERT_TRUE(TSU_WriteProfileString(kSection, "D", "other", other.c_str()));
+        EXPECT_TRUE(TSU_GetProfileString(kSection, "D", "", text, sizeof text, other.c_str()));
+        EXPECT_STREQ("other", text);
+        RegDeleteTreeA(HKEY_CURRENT_USER, ("Software\\Tessel\\" + other).c_str());
+        TSU_SetUseIniFiles(TRUE);
+        ASSERT_TRUE(TSU_WriteProfileString(kSection, "E", "ini", Profile(true)));
+        EXPECT_EQ("ini", IniText("E"));
+        TSU_SetUseIniFiles(FALSE);
+    }
+    EXPECT_EQ(before, ProbeKey()) << "no key stays open after the batch";
+    RegDeleteTreeA(HKEY_CURRENT_USER, ("Software\\" + root).c_str());
+}

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "CrashReport.h"
 #include "CrashReportChecks.h"
@@ -221,7 +222,16 @@ protected:
 
 TEST_F(CrashFiles, ACompleteReportAndADump)
 {
+    // More modules than the program needs, so that the report passes the buffer's mark
+    // whatever the length of the folder it runs from.
+    std::vector<HMODULE> extra;
+    for (const char* name : {"ole32.dll", "oleaut32.dll", "shell32.dll", "wininet.dll", "ws2_32.dll",
+                             "setupapi.dll", "comdlg32.dll", "winspool.drv", "crypt32.dll", "rpcrt4.dll"})
+        extra.push_back(LoadLibraryA(name));
     std::string report = Write();
+    for (HMODULE module : extra)
+        if (module != NULL)
+            FreeLibrary(module);
     EXPECT_EQ("", CheckCompleteReport(report));
     EXPECT_EQ(0u, report.find("corvane_crash_tests caused an Access Violation (0xc0000005) "
                               "access=write\r\nin module corvane_crash_tests.exe at "))

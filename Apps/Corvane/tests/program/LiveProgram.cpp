@@ -43,10 +43,11 @@ void LiveProgramTest::StartProgram(const Settings& settings, const std::string& 
     ASSERT_TRUE(m_program.Start(arguments, currentFolder));
     m_main = m_program.WaitForMainWindow();
     ASSERT_NE(nullptr, m_main) << "no main window";
+    // The first ticks learn the headstages; later ones compare with them. A box of the start or
+    // of these ticks is up by their end (a tick's box holds the next tick back).
+    WaitForTicks(2);
     ProgramBox box;
     ASSERT_FALSE(m_program.WaitForBox(&box, 0)) << box.text;
-    // The first ticks learn the headstages; later ones compare with them.
-    WaitForTicks(2);
     m_program.ClearSimLog();
 }
 

@@ -12,36 +12,46 @@ void Send(INPUT input)
     SendInput(1, &input, sizeof input);
 }
 
-void MovePointerTo(POINT screen)
+// The pointer moved to the point, with the button event of the flag there (0: none). A button
+// event carries its point: Wine echoes a move (the new point, the previous one, the new one
+// again), under load late enough that a bare press lands at the previous point (seen: a click
+// on a sheet's tab went to the disabled main window, where the click before had been).
+void PointerEvent(POINT screen, DWORD buttonFlag = 0)
 {
     INPUT input = {};
     input.type = INPUT_MOUSE;
     input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
     input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | buttonFlag;
     Send(input);
+}
+
+void MovePointerTo(POINT screen)
+{
+    PointerEvent(screen);
 }
 
 enum class Button { Left, Right };
 
-void ClickAt(POINT screen, Button button = Button::Left)
+void WaitUntilPointerAt(POINT screen)
 {
-    MovePointerTo(screen);
-    // The press goes wherever the pointer is when it arrives: under load a press sent straight
-    // after the move lands on the control the pointer left.
     WaitUntil([&] {
         POINT now;
         GetCursorPos(&now);
         return std::abs(now.x - screen.x) <= 1 && std::abs(now.y - screen.y) <= 1;
     }, 3000);
+}
+
+void ClickAt(POINT screen, Button button = Button::Left)
+{
+    MovePointerTo(screen);
+    // The pointer first comes to the point as a user's would (a hover before the click).
+    WaitUntilPointerAt(screen);
     Sleep(30);
     const bool left = button == Button::Left;
     for (DWORD flag : {left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN,
                        left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP}) {
-        INPUT input = {};
-        input.type = INPUT_MOUSE;
-        input.mi.dwFlags = flag;
-        Send(input);
+        PointerEvent(screen, flag);
         Sleep(30);
     }
 }
@@ -198,19 +208,16 @@ void ClickWindowAt(HWND window, POINT screen)
 void DragScreenPoint(POINT from, POINT to)
 {
     MovePointerTo(from);
+    WaitUntilPointerAt(from);
     Sleep(50);
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    Send(input);
+    PointerEvent(from, MOUSEEVENTF_LEFTDOWN);
     Sleep(50);
     const int kSteps = 10;
     for (int step = 1; step <= kSteps; ++step) {
         MovePointerTo({from.x + (to.x - from.x) * step / kSteps, from.y + (to.y - from.y) * step / kSteps});
         Sleep(30);
     }
-    input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    Send(input);
+    PointerEvent(to, MOUSEEVENTF_LEFTUP);
     Sleep(50);
 }
 

@@ -81,6 +81,10 @@ public:
     HWND WaitForMainWindow(const char* captionPart = "Corvane 417A", DWORD limitMs = 60000) const;
     // Waits for a message box (a dialog with static 0xFFFF).
     bool WaitForBox(ProgramBox* box, DWORD limitMs = 60000) const;
+    // How long a check that no box comes waits once the main window shows: five poll periods, so
+    // that a box of the start-up's last steps or of the first ticks is up by then (the power
+    // failure test sees a tick's box within it).
+    static const DWORD kQuietMs = 3000;
     static ProgramBox ReadBox(HWND hWnd);
     // The start-up splash is on the screen.
     bool SplashShown() const;

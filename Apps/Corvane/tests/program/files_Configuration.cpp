@@ -79,6 +79,7 @@ protected:
         load();
         EXPECT_TRUE(m_program.WaitForSimWrite("<M0C1>")) << "the file's mode was not sent";
         EXPECT_TRUE(WaitUntil([&] { return IsChecked(IDC_MODE_1_ICLAMP); }));
+        WaitForTicks(2);  // a box of the load is up by then
         ProgramBox box;
         EXPECT_FALSE(m_program.WaitForBox(&box, 0)) << box.text;
     }
@@ -166,6 +167,7 @@ TEST_F(ConfigFilesInProgram, ADroppedFilesSettingsAreApplied)
     ASSERT_TRUE(DropFiles({file})) << "the helper posted no drop";
     for (const char* command : {"<M0AM1>", "<M0AP1>", "<M1AP1>"})
         EXPECT_TRUE(m_program.WaitForSimWrite(command)) << command;
+    WaitForTicks(2);  // a box of the drop is up by then
     ProgramBox box;
     ASSERT_FALSE(m_program.WaitForBox(&box, 0)) << box.text;
     const struct

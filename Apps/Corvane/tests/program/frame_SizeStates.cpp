@@ -176,7 +176,8 @@ TEST_F(FrameInProgram, ResizeButtonAndF2StepThroughTheThreeSizes)
                 RECT now = ScreenRect(m_main);
                 return EqualRect(&now, &custom) != FALSE;
             })) << "not the custom size";
-            EXPECT_TRUE(HasVerticalBar());
+            // The bar comes with the layout that follows the new size: wait for it too.
+            EXPECT_TRUE(WaitUntil([&] { return HasVerticalBar(); })) << "no vertical scroll bar";
             EXPECT_EQ(customScroll, ScrolledDown()) << "the scroll position again";
             // The button scrolled out of sight: back up, to see its icon.
             while (ScrolledDown() > 0) {

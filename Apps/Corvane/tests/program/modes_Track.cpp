@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,19 @@ protected:
         WaitForTicks(2);
     }
 
+    // The shortcut of a disabled Rt box: no meter command, no box, and the box stays unchecked.
+    // The poll timer's message comes only once the keys before it are handled.
+    void ExpectRtShortcutRefused(std::initializer_list<WORD> keys, int rt)
+    {
+        m_program.ClearSimLog();
+        Type(keys);
+        WaitForTicks(2);
+        EXPECT_FALSE(IsChecked(rt));
+        for (const std::string& command : Commands())
+            EXPECT_NE(0u, command.rfind("<DM", 0)) << "a meter command: " << command;
+        EXPECT_EQ(0, OpenDialogs()) << "a box for a refused shortcut";
+    }
+
     bool Sent(const char* command)
     {
         const auto commands = Commands();
@@ -64,18 +78,20 @@ TEST_F(TrackInProgram, RtIsOffWhileTrackIsOnAndReturnsWhenTrackIsOff)
     ClickTrack(false);
     EXPECT_FALSE(IsChecked(IDC_TOTAL_RESISTANCE_1));
     EXPECT_TRUE(Sent("<DM03>"));
-    // A click on the disabled box changes nothing.
-    m_program.ClearSimLog();
-    Click(IDC_TOTAL_RESISTANCE_1);
-    WaitForTicks(2);
-    EXPECT_FALSE(IsChecked(IDC_TOTAL_RESISTANCE_1));
-    EXPECT_FALSE(Sent("<DM09>"));
+    // Its shortcut changes nothing while the box is disabled.
+    ExpectRtShortcutRefused({VK_CONTROL, 'R'}, IDC_TOTAL_RESISTANCE_1);
 
     // I=0 has no track, and no Rt either; back in I-Clamp track is still on.
     Click(IDC_MODE_1_IZERO);
     ASSERT_TRUE(m_program.WaitForSimWrite("<M0C0>"));
     WaitForTicks(2);
     EXPECT_FALSE(IsWindowEnabled(Control(IDC_TOTAL_RESISTANCE_1)));
+    ExpectRtShortcutRefused({VK_CONTROL, 'R'}, IDC_TOTAL_RESISTANCE_1);
+    Click(IDC_MODE_2_IZERO);
+    ASSERT_TRUE(WaitUntil([&] { return IsChecked(IDC_MODE_2_IZERO); }));
+    WaitForTicks(2);
+    EXPECT_FALSE(IsWindowEnabled(Control(IDC_TOTAL_RESISTANCE_2)));
+    ExpectRtShortcutRefused({VK_SHIFT, 'R'}, IDC_TOTAL_RESISTANCE_2);
     Click(IDC_MODE_1_ICLAMP);
     ASSERT_TRUE(m_program.WaitForSimWrite("<M0C1>"));
     WaitForTicks(2);

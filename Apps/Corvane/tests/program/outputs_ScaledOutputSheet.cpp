@@ -87,15 +87,7 @@ TEST_F(OutputSheetInProgram, TabsNameTheOutputsAndTheLastOneShownIsKept)
     ASSERT_TRUE(BringToFront(m_main));
     RECT first = TabScreenRect(tabs, 0);
     ASSERT_LT(first.left, first.right);
-    INPUT click[3] = {};
-    for (INPUT& input : click)
-        input.type = INPUT_MOUSE;
-    click[0].mi.dx = MulDiv((first.left + first.right) / 2, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    click[0].mi.dy = MulDiv((first.top + first.bottom) / 2, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    click[0].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-    click[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    click[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(3, click, sizeof(INPUT));
+    ClickWindowAt(tabs, {(first.left + first.right) / 2, (first.top + first.bottom) / 2});
     EXPECT_TRUE(WaitUntil([tabs] { return SendMessageA(tabs, TCM_GETCURSEL, 0, 0) == 0; }));
     CloseProgram();
     EXPECT_EQ("0", m_program.Setting("Settings", "Active Scaled Output Channel"));

@@ -81,7 +81,8 @@ TEST_F(PollInProgram, APowerFailureShowsOneBoxEachTime)
         SCOPED_TRACE(failure);
         SetStatus(kAllHeadstages | kPowerFail);
         ProgramBox box;
-        ASSERT_TRUE(m_program.WaitForBox(&box, 30000));
+        // Within the wait that checks for no box elsewhere: it is long enough to see a tick's box.
+        ASSERT_TRUE(m_program.WaitForBox(&box, CProgramRunner::kQuietMs));
         EXPECT_EQ("Corvane 417A power failed. Check power is connected.", box.text);
         EXPECT_EQ((UINT)MB_ICONERROR, box.icon);
         m_program.ClearSimLog();

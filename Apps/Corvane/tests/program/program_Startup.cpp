@@ -20,7 +20,7 @@ TEST(ProgramStartup, FirstDemoStartStoresTheDefaultsAndTheNextStartOpensTheDemoA
     HWND main = program.WaitForWindow(NULL, kMainCaption);
     ASSERT_NE(nullptr, main);
     ProgramBox box;
-    EXPECT_FALSE(program.WaitForBox(&box, 0)) << box.text;
+    EXPECT_FALSE(program.WaitForBox(&box, CProgramRunner::kQuietMs)) << box.text;
     CProgramRunner::Close(main);
     ASSERT_TRUE(program.WaitForExit());
     EXPECT_EQ(0u, program.ExitCode());
@@ -50,7 +50,7 @@ TEST(ProgramStartup, FirstDemoStartStoresTheDefaultsAndTheNextStartOpensTheDemoA
     ASSERT_TRUE(program.Start(""));
     main = program.WaitForWindow(NULL, kMainCaption);
     ASSERT_NE(nullptr, main);
-    EXPECT_FALSE(program.WaitForBox(&box, 0)) << box.text;
+    EXPECT_FALSE(program.WaitForBox(&box, CProgramRunner::kQuietMs)) << box.text;
     CProgramRunner::Close(main);
     ASSERT_TRUE(program.WaitForExit());
     EXPECT_EQ("TRUE", program.Setting("Settings", "Demo"));

@@ -110,7 +110,7 @@ void RunConfigCase(const ConfigCase& c)
     ASSERT_NE(nullptr, main) << "start-up goes on";
     if (c.box == NULL) {
         ProgramBox box;
-        EXPECT_FALSE(program.WaitForBox(&box, 0)) << box.text;
+        EXPECT_FALSE(program.WaitForBox(&box, CProgramRunner::kQuietMs)) << box.text;
     }
     CProgramRunner::Close(main);
     ASSERT_TRUE(program.WaitForExit());

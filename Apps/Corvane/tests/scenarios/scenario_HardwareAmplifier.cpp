@@ -40,6 +40,14 @@ protected:
                                "1");
         m_program.WriteSetting(std::string(kSerial) + "\\CHANNEL1_VCLAMP",
                                "TSC_PROP_OSCKILLER_METHOD", "1");
+        // The current clamp's killer switches neutralisation (on, at 2 pF) off (method 0).
+        m_program.WriteSetting(std::string(kSerial) + "\\CHANNEL1_ICLAMP", "TSC_PROP_OSCKILLER_ENBL",
+                               "1");
+        m_program.WriteSetting(std::string(kSerial) + "\\CHANNEL1_ICLAMP",
+                               "TSC_PROP_OSCKILLER_METHOD", "0");
+        m_program.WriteSetting(std::string(kSerial) + "\\CHANNEL1_ICLAMP", "TSC_PROP_CAPNEUT_ENBL", "1");
+        m_program.WriteSetting(std::string(kSerial) + "\\CHANNEL1_ICLAMP", "TSC_PROP_CAPNEUT_LEVEL",
+                               "2e-12");
         // The panel on COM3; its first knob on this amplifier's current-clamp page moves the
         // pipette offset (the default is the holding level).
         m_program.WriteSetting("Settings", "Dialbank ID", kPanelPortName);
@@ -99,6 +107,14 @@ protected:
         }
         return NULL;
     }
+    // Message boxes of the program, whatever they say.
+    int CountAllBoxes()
+    {
+        int boxes = 0;
+        for (HWND hWnd : m_program.Windows())
+            boxes += GetDlgItem(hWnd, 0xFFFF) != NULL;
+        return boxes;
+    }
     int CountBoxes(const std::string& text)
     {
         int boxes = 0;
@@ -151,6 +167,8 @@ TEST_F(HardwareAmplifier, HeadstageUnpluggedAndPluggedInAgain)
                         "the mode sheet rebuilt with both channels' pages"));
     EXPECT_FALSE(IsWindow(rebuilt));
     ASSERT_TRUE(SubscribeAfterReconnect(m_client, m_main, 6));
+    // A poll after the rebuild: it ended, or a box of it is up (the box's loop runs the polls).
+    ASSERT_TRUE(PollsAfter(1));
     ProgramBox box;
     EXPECT_FALSE(m_program.WaitForBox(&box, 0)) << box.text;
 }
@@ -226,6 +244,47 @@ TEST_F(HardwareAmplifier, ExternalSwitchOscillationAndPowerFailure)
         ASSERT_TRUE(PollsAfter(2));
         EXPECT_EQ(0, CountBoxes(kPowerText)) << "a box after the power came back";
     }
+}
+
+// While the Options sheet is open: an oscillation, a power failure that begins and ends, and
+// meter reads that time out. The oscillation killer acts at once; the power failure is told in
+// one box once the sheet is closed; the missed reads are told nowhere.
+TEST_F(HardwareAmplifier, OscillationPowerFailureAndReadOutageWhileADialogIsOpen)
+{
+    ASSERT_TRUE(IsChecked(m_main, IDC_MODE_1_ICLAMP));
+    ASSERT_TRUE(ClickControl(GetDlgItem(m_main, IDC_OPTIONS)));
+    HWND sheet = m_program.WaitForWindow("#32770", "Options");
+    ASSERT_NE(nullptr, sheet) << "the Options sheet";
+    ASSERT_FALSE(IsWindowEnabled(m_main));
+
+    const double opened = LastLogTime();
+    Status(kStatusAllHeadstages | kStatusOscillation1);
+    auto killed = [&] {
+        const std::vector<std::string> writes = WritesSince(opened);
+        return std::find(writes.begin(), writes.end(), "<I0N900>") != writes.end();
+    };
+    EXPECT_TRUE(WaitFor(killed, "neutralisation switched off while the sheet is open"));
+    Status(kStatusAllHeadstages);
+    Status(kStatusAllHeadstages | kStatusPowerFail);
+    ASSERT_TRUE(PollsAfter(2));
+    Status(kStatusAllHeadstages);
+    ASSERT_TRUE(PollsAfter(2));
+    EXPECT_EQ("OK", m_program.Sim(std::string("set serial=") + kSerial + ";timeouts=3").substr(0, 2));
+    ASSERT_TRUE(PollsAfter(5));
+    EXPECT_EQ(0, CountAllBoxes()) << "a box over the open sheet";
+    EXPECT_TRUE(IsWindow(sheet));
+
+    CProgramRunner::Press(sheet, IDCANCEL);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(sheet); }, "the sheet closed"));
+    ProgramBox box;
+    ASSERT_TRUE(m_program.WaitForBox(&box)) << "the power box";
+    EXPECT_EQ(kPowerText, box.text);
+    CProgramRunner::Press(box.hWnd, IDOK);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(box.hWnd); }, "the power box closed"));
+    // The tick that showed the box goes on; two more see nothing new.
+    ASSERT_TRUE(PollsAfter(2));
+    EXPECT_EQ(0, CountAllBoxes()) << (m_program.WaitForBox(&box, 0) ? box.text : "");
+    EXPECT_EQ(nullptr, FindDialogWithText("Oscillation on headstage 1")) << "a warning after the sheet";
 }
 
 // Select Device: the demo, then this amplifier again. Its properties and panel assignments are

@@ -66,7 +66,7 @@ bool CSheetDriver::ShowPage(int index) const
     if (IsRectEmpty(&tab))
         return false;
     BringToFront(m_hSheet);
-    ClickScreenPoint({(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
+    ClickWindowAt(tabs, {(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
     return WaitUntil([&] { return SendMessageA(tabs, TCM_GETCURSEL, 0, 0) == index; }, 30000);
 }
 

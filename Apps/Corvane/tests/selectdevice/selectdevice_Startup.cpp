@@ -136,6 +136,9 @@ TEST_P(PresenceRefused, StartUpGoesOnThroughTheDeviceSelection)
     }
     HWND main = program.WaitForWindow(NULL, kMainCaption);
     ASSERT_NE(nullptr, main);
+    // A poll after start-up: it has ended, or a box of it is up (the box's loop runs the polls).
+    const std::vector<std::string> before = program.SimWrites();
+    ASSERT_TRUE(program.WaitForSimWrite("<D>", 20000, (int)std::count(before.begin(), before.end(), "<D>") + 1));
     EXPECT_FALSE(program.WaitForBox(&box, 0)) << box.text;
     CProgramRunner::Close(main);
     ASSERT_TRUE(program.WaitForExit());
