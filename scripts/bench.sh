@@ -21,9 +21,6 @@ benchmarks=(
   "corvane_soak_bench.exe 5"         # control program's memory, handles, GDI objects, windows (60: long run)
   "corvane_startup_bench.exe 10"     # start to an answering main window against an empty program, registry keys opened
   "simscope/qm417scope_bench.exe 60" # scope monitor: WM_TIMER handling, ticks, sweeps, resources (600: long run)
-  "corvane_poll_bench.exe 5"         # control program's CPU time per poll period
-  "corvane_soak_bench.exe 5"         # control program's memory, handles and objects (60: long run)
-  "corvane_startup_bench.exe 10"     # control program's start to its main window, warm runs
   "corvane_fuzz_bench.exe 10000"     # random messages from another program (1000000: long run)
   "scope_mapper_bench.exe 2000"      # scope display: ns per sample of the mappers, us per axis Recalc
   "scope_draw_bench.exe 400"         # scope display: ms per continuous and rolling DrawData, skip and redraw
