@@ -75,9 +75,34 @@ public:
     CAutoTriggerLabel& AutoLabel() { return m_autoLabel; }
     double GetSweepDuration() const { return m_sweepDuration; }
     UINT GetAutozeroWait() const { return m_autozeroWait; }
+    const SCOPE_ShortBuffer* GetShortBuffer2() const { return m_shortRing2; }
+    const SCOPE_FloatBuffer* GetFloatBuffer2() const { return m_floatRing2; }
+
+    // The second rings (the averaged sweep) are taken only when they match the first ones.
+    BOOL SetDataBuffers(SCOPE_ShortBuffer* shortRing, SCOPE_ShortBuffer* shortRing2, SCOPE_FloatBuffer* floatRing,
+                        SCOPE_FloatBuffer* floatRing2, int count) override;
+    BOOL DrawData(UINT count, const SCOPE_Event* events, UINT eventCount) override;
+    void FlushData() override;
+    // Draws the next stretch of the current sweep; FALSE when nothing is to be drawn now.
+    virtual BOOL DrawSweep(UINT count);
+    // Whether the sweep about to be drawn erases ahead of itself (the erase strategy).
+    BOOL GetSweepEraseAhead() const;
 
 protected:
     void ApplyTimebases(const SCOPE_Timebase* timebases, int count) override;
+    BOOL AccountNewSamples(UINT* count) override;
+    void StepRings(BOOL forward) override;
+    void SkipSweepSamples(UINT count, BOOL advanceIndicator);
+    // Steps 2-4 of a sweep's stretch: the current buffers at the read position; TRUE when the
+    // int16 buffer is marked automatically triggered.
+    BOOL DrawCurrentStretch(UINT count);
+    // The sweep ends when its buffer is used up or it has its length: the rings move on with
+    // the first, and the next sweep starts at the left edge.
+    void EndSweepIfComplete(BOOL autoTriggered, BOOL countSweep);
+    // The cursor lines over the data drawn (the measurement cursors draw nothing yet).
+    void DrawCursorLines(HDC) {}
+    BYTE m_deferredCopy = 0;   // every pending sweep is drawn and the window updated once
+    BYTE m_redrawing = 0;
 
 private:
     void InitMode();

@@ -187,6 +187,7 @@ public:
     UINT GetPending() const { return m_counters.pending; }
     UINT GetScreenFill() const { return m_counters.drawn; }
     UINT GetPosition() const { return m_position; }
+    UINT GetSweepCount() const { return m_counters.sweepCount; }
     const SCOPE_ShortBuffer* GetShortBuffer() const { return m_shortRing; }
     const SCOPE_FloatBuffer* GetFloatBuffer() const { return m_floatRing; }
     UINT GetPointCapacity() const { return m_pointCount; }
@@ -225,6 +226,9 @@ protected:
     void DrawVerticalGrid(HDC dc, const RECT& rect) const;
     void CopyBitmapToWindow(const RECT& rect);
     void NotifyScreenFilled();
+    // Moves the read position's buffers one element on or back; the sweep classes step their
+    // second rings with them.
+    virtual void StepRings(BOOL forward);
     HPEN GetGridPen() const { return m_gridPen; }
     UINT GetTotalPassed() const { return m_counters.totalPassed; }
     UINT GetClearMark() const { return m_counters.clearMark; }
@@ -266,6 +270,8 @@ private:
     // The continuous classes' drawing works on the counters and bitmaps directly.
     friend class CContinuousDisplay;
     friend class CRollingDisplay;
+    friend class CSweepDisplay;
+    friend class CPersistentSweepDisplay;
 
     void SetDefaultColors();
     void GivePaneColours();

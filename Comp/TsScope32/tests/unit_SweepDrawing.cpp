@@ -1,0 +1,156 @@
+// The sweep displays' live drawing: what is drawn of the pending sequences, the erase ahead by
+// strategy, the end of a sweep (notification 108, sweep count, the "Auto" label), sweeps that do
+// not match the ring's elements, and the second rings of the averaged sweep.
+#include "DataRig.h"
+
+namespace {
+
+// A sweep display of `span` sequences per sweep over the ramp ring of DataRig.
+struct SweepRig : DataRig {
+    explicit SweepRig(UINT span = 1024, UINT flags = 0, unsigned buffers = 4, int perBuffer = 1024)
+        : DataRig(buffers, perBuffer)
+    {
+        EXPECT_TRUE(SCOPE_ChangeMode(scope, SCOPE_MODE_SWEEP));
+        const SCOPE_Timebase tb = {0.001, span};
+        EXPECT_TRUE(SCOPE_SetTimebases(scope, &tb, 1));
+        if (flags)
+            SCOPE_SetFlags(scope, SCOPE_OP_OR, flags);
+        SCOPE_SetFullScreenThreshold(scope, 0.0f);
+        EXPECT_TRUE(SCOPE_SetDataBuffers(scope, ring.GetDescriptors(), NULL, NULL, NULL, (int)buffers));
+        host.ClearNotifications();
+    }
+    CSweepDisplay* Sweep() const { return static_cast<CSweepDisplay*>(Display()); }
+};
+
+}  // namespace
+
+TEST(ScopeSweepDrawing, AutozeroWaitsForItsSamplesAtASweepStart)
+{
+    SweepRig rig(1024, SCOPE_FLAG_AUTOZERO);
+    ASSERT_EQ(16u, rig.Sweep()->GetAutozeroWait());
+    EXPECT_FALSE(SCOPE_DrawData(rig.scope, 10));
+    EXPECT_EQ(0u, SCOPE_GetSequencesDrawn(rig.scope));
+    EXPECT_TRUE(SCOPE_DrawData(rig.scope, 6));
+    EXPECT_EQ(16u, SCOPE_GetSequencesDrawn(rig.scope));
+}
+
+TEST(ScopeSweepDrawing, ABacklogSkipsToTheLastSweepUnlessAllSweepsAreDrawn)
+{
+    for (bool all : {false, true}) {
+        SCOPED_TRACE(all);
+        SweepRig rig(1024, all ? SCOPE_FLAG_DRAW_ALL_SWEEPS : 0);
+        const UINT copies = rig.Display()->Bitmap().GetCopyCount();
+        ASSERT_TRUE(SCOPE_DrawData(rig.scope, 3 * 1024));
+        EXPECT_EQ(3u * 1024, SCOPE_GetSequencesDrawn(rig.scope));
+        EXPECT_EQ(0u, rig.Display()->GetPending());
+        // Skipped sweeps are not counted as drawn ones.
+        EXPECT_EQ(all ? 3u : 1u, rig.Display()->GetSweepCount());
+        if (all)
+            EXPECT_EQ(copies + 1, rig.Display()->Bitmap().GetCopyCount());
+        EXPECT_EQ(0u, rig.Display()->GetPosition());
+    }
+}
+
+TEST(ScopeSweepDrawing, FullScreenUpdateDrawsOnlyWholeSweeps)
+{
+    SweepRig rig(1024);
+    SCOPE_SetFullScreenThreshold(rig.scope, 1000.0f);
+    ASSERT_TRUE(SCOPE_SetDataBuffers(rig.scope, rig.ring.GetDescriptors(), NULL, NULL, NULL, 4));
+    ASSERT_TRUE(rig.Display()->IsFullScreenActive());
+    EXPECT_FALSE(SCOPE_DrawData(rig.scope, 1000));
+    EXPECT_TRUE(SCOPE_DrawData(rig.scope, 24));
+    EXPECT_EQ(1024u, SCOPE_GetSequencesDrawn(rig.scope));
+}
+
+TEST(ScopeSweepDrawing, EraseAheadFollowsTheStrategy)
+{
+    struct Case {
+        int strategy;
+        int perRun, count;
+        BOOL erase;
+    } cases[] = {
+        {SCOPE_ERASE_NONE, 0, 0, FALSE},  {SCOPE_ERASE_NONE, 5, 5, FALSE}, {SCOPE_ERASE_SWEEP, 0, 3, TRUE},
+        {SCOPE_ERASE_SWEEP, 5, 3, TRUE},  {SCOPE_ERASE_RUN, 0, 3, TRUE},   {SCOPE_ERASE_RUN, 5, 10, TRUE},
+        {SCOPE_ERASE_RUN, 5, 3, FALSE},   {SCOPE_ERASE_TRIAL, 0, 0, FALSE}, {SCOPE_ERASE_TRIAL, 5, 5, FALSE},
+    };
+    SweepRig rig;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.strategy << " " << c.perRun << " " << c.count);
+        SCOPE_SetEraseStrategy(rig.scope, c.strategy);
+        SCOPE_SetSweepsPerRun(rig.scope, c.perRun);
+        SCOPE_SetSweepCount(rig.scope, c.count);
+        EXPECT_EQ(c.erase, rig.Sweep()->GetSweepEraseAhead());
+    }
+}
+
+TEST(ScopeSweepDrawing, EachCompleteSweepIsCountedAndToldUnlessAutoTriggered)
+{
+    SweepRig rig(1024, SCOPE_FLAG_PRINT_WHEN_FILLED);
+    rig.ring.GetDescriptors()[1].reserved = 1;
+    ASSERT_TRUE(SCOPE_DrawData(rig.scope, 512));
+    EXPECT_EQ(0, rig.host.Count(SCOPE_NOTIFY_SCREEN_FILLED));
+    ASSERT_TRUE(SCOPE_DrawData(rig.scope, 512));
+    EXPECT_EQ(1, rig.host.Count(SCOPE_NOTIFY_SCREEN_FILLED));
+    EXPECT_EQ(1u, rig.Display()->GetSweepCount());
+    ASSERT_TRUE(SCOPE_DrawData(rig.scope, 1024));   // the automatically triggered buffer
+    EXPECT_EQ(1, rig.host.Count(SCOPE_NOTIFY_SCREEN_FILLED));
+    EXPECT_EQ(2u, rig.Display()->GetSweepCount());
+    ASSERT_TRUE(SCOPE_DrawData(rig.scope, 1024));
+    EXPECT_EQ(2, rig.host.Count(SCOPE_NOTIFY_SCREEN_FILLED));
+}
+
+TEST(ScopeSweepDrawing, TheAutoLabelShowsWhileTheSweepCameFromAMarkedBuffer)
+{
+    SweepRig rig;
+    rig.ring.GetDescriptors()[1].reserved = 1;
+    ASSERT_TRUE(SCOPE_SetAutoTrigger(rig.scope, TRUE));
+    ASSERT_TRUE(SCOPE_DrawData(rig.scope, 1024));
+    EXPECT_FALSE(rig.Sweep()->AutoLabel().IsVisible());
+    ASSERT_TRUE(SCOPE_DrawData(rig.scope, 100));
+    EXPECT_TRUE(rig.Sweep()->AutoLabel().IsVisible());
+    ASSERT_TRUE(SCOPE_DrawData(rig.scope, 924 + 10));
+    EXPECT_FALSE(rig.Sweep()->AutoLabel().IsVisible());
+}
+
+TEST(ScopeSweepDrawing, ASweepIsDrawnFromItsElementAtTheMappersPixels)
+{
+    SweepRig rig(1024);
+    SCOPE_SetEraseStrategy(rig.scope, SCOPE_ERASE_NONE);
+    ASSERT_TRUE(SCOPE_DrawData(rig.scope, 1024 + 300));
+    const auto pixels = rig.BitmapPixels();
+    // The second element's samples 1024..1323 over the first sweep's 0..299.
+    for (UINT k : {10u, 200u, 290u}) {
+        const POINT p = rig.Expected(k, (int)(1024 + k));
+        EXPECT_TRUE(rig.TraceIn(*pixels, p.x - 1, p.x + 1, p.y - 1, p.y + 1)) << k;
+    }
+}
+
+TEST(ScopeSweepDrawing, SweepsOfAnotherLengthThanTheElementStopAtItsEnd)
+{
+    struct Case {
+        UINT span, announced, drawn, position;
+    } cases[] = {{2048, 2048, 2048, 0}, {512, 700, 700, 700}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.span);
+        SweepRig rig(c.span, 0, 2, 1024);
+        ASSERT_TRUE(SCOPE_DrawData(rig.scope, c.announced));
+        EXPECT_EQ(c.drawn, SCOPE_GetSequencesDrawn(rig.scope));
+        EXPECT_EQ(c.position, rig.Display()->GetPosition());
+        EXPECT_EQ(0u, rig.Display()->GetPending());
+    }
+}
+
+TEST(ScopeSweepDrawing, SecondRingsMustMatchTheFirst)
+{
+    SweepRig rig;
+    CShortBufferRing same, fewer, smaller;
+    ASSERT_TRUE(same.Build(4, 1024));
+    ASSERT_TRUE(fewer.Build(3, 1024));
+    ASSERT_TRUE(smaller.Build(4, 512));
+    EXPECT_TRUE(SCOPE_SetDataBuffers(rig.scope, rig.ring.GetDescriptors(), same.GetDescriptors(), NULL, NULL, 4));
+    EXPECT_EQ(same.GetDescriptors(), rig.Sweep()->GetShortBuffer2());
+    for (CShortBufferRing* r : {&fewer, &smaller}) {
+        EXPECT_FALSE(SCOPE_SetDataBuffers(rig.scope, rig.ring.GetDescriptors(), r->GetDescriptors(), NULL, NULL, 4));
+        EXPECT_EQ(nullptr, rig.Sweep()->GetShortBuffer2());
+    }
+}
