@@ -179,7 +179,7 @@ UINT CScopeDisplay::RewindSamples(UINT count)
     return count;
 }
 
-UINT CScopeDisplay::GetRedrawSampleCount() const
+UINT CScopeDisplay::GetRedrawSampleCount()
 {
     const UINT buffers = m_shortRing ? m_shortRingCount : m_floatRingCount;
     ULONGLONG n = (ULONGLONG)m_sequencesPerBuffer * buffers;

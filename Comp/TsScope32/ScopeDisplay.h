@@ -165,7 +165,8 @@ public:
     virtual BOOL FreezeLastSweep() { return FALSE; }
     void SkipData(UINT count);
     virtual UINT RewindSamples(UINT count);
-    virtual UINT GetRedrawSampleCount() const;
+    // Sequences a redraw shows again; a sweep display may owe a full redraw after a limited one.
+    virtual UINT GetRedrawSampleCount();
     virtual void EraseDataArea();
     virtual void ResizeBitmaps();
     void SetPause(BOOL paused) { m_paused = paused != FALSE; }
@@ -174,7 +175,7 @@ public:
     float GetFullScreenThreshold() const { return m_fullScreenThreshold; }
     void SetSweepCount(int count) { m_counters.sweepCount = (UINT)count; }
     void SetSweepsPerRun(int count) { m_counters.sweepsPerRun = (UINT)count; }
-    void SetAutoTrigger(BOOL on) { m_autoTrigger = on != FALSE; }
+    virtual void SetAutoTrigger(BOOL on) { m_autoTrigger = on != FALSE; }
     void SetEventDisplay(int mode, int trace);
     void SetThreshold(float value);
     void CenterThreshold();
@@ -204,6 +205,7 @@ public:
     virtual void OnHScroll(HWND bar, UINT code, int position);
     virtual void OnVScroll(HWND bar, UINT code, int position);
     virtual void SetSizing(BOOL sizing);
+    BOOL IsSizing() const { return m_state.sizing; }
     void OnSetFocus() {}
     void OnKillFocus() {}
     void OnMouseMove(int, int, UINT) {}

@@ -60,21 +60,33 @@ BOOL CSweepDisplay::AccountNewSamples(UINT* count)
     return draw > 0;
 }
 
-BOOL CSweepDisplay::DrawCurrentStretch(UINT count)
+void CSweepDisplay::DrawStretch(CTracePaneList& panes, const SCOPE_ShortBuffer* shorts,
+                                const SCOPE_FloatBuffer* floats, UINT count)
 {
     const DrawSurface surface = m_bitmap.Surface();
-    BOOL autoTriggered = FALSE;
-    if (m_shortRing) {
-        m_panes.DrawShortData(surface, m_shortRing->data + (size_t)m_position * m_panes.GetShortSequenceLength(),
-                              count, m_points, m_pointCount);
-        autoTriggered = m_shortRing->reserved != 0;
-        if (m_autoTrigger)
-            m_autoLabel.SetVisible(autoTriggered);
-    }
-    if (m_floatRing)
-        m_panes.DrawFloatData(surface, m_floatRing->data + (size_t)m_position * m_panes.GetFloatSequenceLength(),
-                              count, m_points, m_pointCount);
+    if (shorts)
+        panes.DrawShortData(surface, shorts->data + (size_t)m_position * panes.GetShortSequenceLength(), count,
+                            m_points, m_pointCount);
+    if (floats)
+        panes.DrawFloatData(surface, floats->data + (size_t)m_position * panes.GetFloatSequenceLength(), count,
+                            m_points, m_pointCount);
+}
+
+BOOL CSweepDisplay::DrawCurrentStretch(UINT count)
+{
+    DrawStretch(m_panes, m_shortRing, m_floatRing, count);
+    const BOOL autoTriggered = m_shortRing && m_shortRing->reserved != 0;
+    if (m_shortRing && m_autoTrigger)
+        m_autoLabel.SetVisible(autoTriggered);
+    if (!(GetFlags() & SCOPE_FLAG_NO_AVERAGE))
+        DrawStretch(m_averaged, m_shortRing2, m_floatRing2, count);
     return autoTriggered;
+}
+
+void CSweepDisplay::ResetSweepMappers()
+{
+    m_panes.ResetAllMappers();
+    m_averaged.ResetAllMappers();
 }
 
 void CSweepDisplay::EndSweepIfComplete(BOOL autoTriggered, BOOL countSweep)
@@ -87,7 +99,7 @@ void CSweepDisplay::EndSweepIfComplete(BOOL autoTriggered, BOOL countSweep)
         StepRings(TRUE);
     }
     m_counters.drawn = 0;
-    m_panes.ResetAllMappers();
+    ResetSweepMappers();
     if (!autoTriggered)
         NotifyScreenFilled();
     if (countSweep)
@@ -115,6 +127,38 @@ BOOL CSweepDisplay::DrawSweep(UINT count)
     if (!m_deferredCopy)
         CopyBitmapToWindow(copyRect);
     return TRUE;
+}
+
+BOOL CPersistentSweepDisplay::DrawSweep(UINT count)
+{
+    RECT eraseRect, copyRect;
+    if (!PrepareDraw(&count, &eraseRect, &copyRect, FALSE))
+        return FALSE;
+    if (m_counters.clearMark + m_position < m_counters.totalPassed) {
+        DrawStretch(m_persistent, m_shortRing ? m_shortRing->previous : NULL,
+                    m_floatRing ? m_floatRing->previous : NULL, count);
+        if (!(GetFlags() & SCOPE_FLAG_NO_AVERAGE))
+            DrawStretch(m_persistentAveraged, m_shortRing2 ? m_shortRing2->previous : NULL,
+                        m_floatRing2 ? m_floatRing2->previous : NULL, count);
+    }
+    const BOOL autoTriggered = DrawCurrentStretch(count);
+    m_counters.drawn += count;
+    m_position += count;
+    m_counters.totalPassed += count;
+    // The sweep count stays; the cursors go over the finished sweep.
+    EndSweepIfComplete(autoTriggered, FALSE);
+    if (m_eventMode >= 3 && m_eventTrace >= 0)
+        DrawCursorLines(m_bitmap.GetDC());
+    if (!m_deferredCopy)
+        CopyBitmapToWindow(copyRect);
+    return TRUE;
+}
+
+void CPersistentSweepDisplay::ResetSweepMappers()
+{
+    CSweepDisplay::ResetSweepMappers();
+    m_persistent.ResetAllMappers();
+    m_persistentAveraged.ResetAllMappers();
 }
 
 BOOL CSweepDisplay::DrawData(UINT count, const SCOPE_Event*, UINT)

@@ -1,6 +1,6 @@
 // The sweep displays' live drawing: what is drawn of the pending sequences, the erase ahead by
 // strategy, the end of a sweep (notification 108, sweep count, the "Auto" label), sweeps that do
-// not match the ring's elements, and the second rings of the averaged sweep.
+// not match the ring's elements, the second rings of the averaged sweep, and the persistent colour.
 #include "DataRig.h"
 
 namespace {
@@ -153,4 +153,122 @@ TEST(ScopeSweepDrawing, SecondRingsMustMatchTheFirst)
         EXPECT_FALSE(SCOPE_SetDataBuffers(rig.scope, rig.ring.GetDescriptors(), r->GetDescriptors(), NULL, NULL, 4));
         EXPECT_EQ(nullptr, rig.Sweep()->GetShortBuffer2());
     }
+}
+
+TEST(ScopeSweepDrawing, ClearingHalfWayKeepsTheHalfSweep)
+{
+    SweepRig rig;
+    ASSERT_TRUE(SCOPE_DrawData(rig.scope, 1024 + 512));
+    ASSERT_TRUE(SCOPE_ClearDisplay(rig.scope));
+    EXPECT_EQ(512u, rig.Display()->GetScreenFill());
+    EXPECT_EQ(512u, SCOPE_GetSequenceCount(rig.scope));
+    const auto pixels = rig.BitmapPixels();
+    const POINT kept = rig.Expected(400, 1024 + 400);
+    EXPECT_TRUE(rig.TraceIn(*pixels, kept.x - 1, kept.x + 1, kept.y - 1, kept.y + 1));
+    const POINT gone = rig.Expected(700, 700);
+    EXPECT_FALSE(rig.TraceIn(*pixels, gone.x - 1, gone.x + 1, gone.y - 1, gone.y + 1));
+}
+
+TEST(ScopeSweepDrawing, ALongRunIsRedrawnOnlyWhenTheSizeMoveEnds)
+{
+    SweepRig rig;
+    SCOPE_SetSweepsPerRun(rig.scope, 25);
+    ASSERT_TRUE(SCOPE_DrawData(rig.scope, 1024 + 300));
+    const RECT& d = rig.Display()->GetDataRect();
+    auto traced = [&] { return rig.TraceIn(*rig.BitmapPixels(), d.left, d.right - 1, d.top, d.bottom - 1); };
+    ASSERT_TRUE(traced());
+    SendMessageA(rig.scope, WM_ENTERSIZEMOVE, 0, 0);
+    RECT frame;
+    GetWindowRect(rig.scope, &frame);
+    MoveWindow(rig.scope, 0, 0, frame.right - frame.left + 40, frame.bottom - frame.top + 20, TRUE);
+    EXPECT_FALSE(traced());
+    SendMessageA(rig.scope, WM_EXITSIZEMOVE, 0, 0);
+    EXPECT_TRUE(traced());
+    EXPECT_EQ(1024u + 300, SCOPE_GetSequencesDrawn(rig.scope));
+}
+
+TEST(ScopeSweepDrawing, TheRedrawCoversTheRunsSweepsThatTheRingHolds)
+{
+    struct Case {
+        int strategy, perRun, count;
+        UINT position, expected;
+        bool limited;
+    } cases[] = {
+        {SCOPE_ERASE_SWEEP, 5, 3, 100, 100, false},     // only the current sweep
+        {SCOPE_ERASE_RUN, 1, 3, 100, 100, false},
+        {SCOPE_ERASE_RUN, 0, 3, 0, 1024, false},        // nothing partial: one whole sweep
+        {SCOPE_ERASE_RUN, 5, 2, 100, 2 * 1024 + 100, false},
+        {SCOPE_ERASE_RUN, 5, 5, 0, 4 * 1024, false},    // a run just ended, the ring holds 4
+        {SCOPE_ERASE_RUN, 300, 250, 100, 3 * 1024 + 100, false},   // capped by the ring
+        {SCOPE_ERASE_RUN, 5, 2, 100, 1024 + 100, true},  // limited during acquisition
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.strategy << " " << c.perRun << " " << c.count << " " << c.position);
+        SweepRig rig;
+        SCOPE_SetEraseStrategy(rig.scope, c.strategy);
+        ASSERT_TRUE(SCOPE_DrawData(rig.scope, 8 * 1024 + c.position));   // the counters run ahead of the ring
+        SCOPE_SetSweepsPerRun(rig.scope, c.perRun);
+        SCOPE_SetSweepCount(rig.scope, c.count);
+        if (c.limited) {
+            SCOPE_SetFlags(rig.scope, SCOPE_OP_OR, SCOPE_FLAG_NO_REDRAW_DURING_ACQ);
+            SCOPE_SetNonVisibleFlags(rig.scope, SCOPE_OP_OR, SCOPE_NVFLAG_ACQUIRING);
+        }
+        EXPECT_EQ(c.position, rig.Display()->GetPosition());
+        EXPECT_EQ(c.expected, rig.Display()->GetRedrawSampleCount());
+    }
+}
+
+namespace {
+
+bool ColourNear(const CDibCanvas& c, POINT p, COLORREF colour)
+{
+    for (int y = p.y - 1; y <= p.y + 1; ++y)
+        for (int x = p.x - 1; x <= p.x + 1; ++x)
+            if (c.At(x, y) == colour)
+                return true;
+    return false;
+}
+
+const COLORREF AVERAGED = RGB(0, 0, 190), PERSISTENT = RGB(0, 150, 0);
+
+}  // namespace
+
+TEST(ScopeSweepDrawing, TheAveragedRingIsDrawnInItsColourUnlessAveragingIsOff)
+{
+    for (bool off : {false, true}) {
+        SCOPED_TRACE(off);
+        SweepRig rig(1024, off ? SCOPE_FLAG_NO_AVERAGE : 0);
+        CShortBufferRing averaged;
+        ASSERT_TRUE(averaged.Build(4, 1024));
+        for (unsigned i = 0; i < averaged.GetSampleCount(); ++i)
+            averaged.GetSamples()[i] = 3000;
+        SCOPE_SetColor(rig.scope, SCOPE_COLOR_AVERAGED_SWEEP, AVERAGED);
+        ASSERT_TRUE(SCOPE_SetDataBuffers(rig.scope, rig.ring.GetDescriptors(), averaged.GetDescriptors(), NULL, NULL, 4));
+        ASSERT_TRUE(SCOPE_DrawData(rig.scope, 600));
+        const auto pixels = rig.BitmapPixels();
+        EXPECT_EQ(!off, ColourNear(*pixels, rig.Expected(300, 3000), AVERAGED));
+        EXPECT_TRUE(ColourNear(*pixels, rig.Expected(300, 300), rig.Trace().color));
+    }
+}
+
+TEST(ScopePersistentDrawing, ThePreviousSweepTurnsPersistentWhereTheNewOneIsDrawn)
+{
+    SweepRig rig(1024, SCOPE_FLAG_PERSISTENT);
+    ASSERT_EQ(DisplayClass::PersistentSweep, rig.Display()->Class());
+    SCOPE_SetColor(rig.scope, SCOPE_COLOR_PERSISTENT_SWEEP, PERSISTENT);
+    ASSERT_TRUE(SCOPE_DrawData(rig.scope, 1024));
+    ASSERT_TRUE(SCOPE_DrawData(rig.scope, 1024));
+    ASSERT_TRUE(SCOPE_DrawData(rig.scope, 400));
+    const auto pixels = rig.BitmapPixels();
+    // Third sweep (2048 + k) in the trace colour, the second (1024 + k) turned persistent over
+    // the new stretch and still in the trace colour beyond it, the first persistent throughout.
+    EXPECT_TRUE(ColourNear(*pixels, rig.Expected(200, 2048 + 200), rig.Trace().color));
+    EXPECT_TRUE(ColourNear(*pixels, rig.Expected(200, 1024 + 200), PERSISTENT));
+    EXPECT_FALSE(ColourNear(*pixels, rig.Expected(200, 1024 + 200), rig.Trace().color));
+    const UINT beyond = 450;
+    ASSERT_LT(rig.Expected(beyond, 0).x, rig.Pane()->GetRect().right);
+    EXPECT_TRUE(ColourNear(*pixels, rig.Expected(beyond, 1024 + beyond), rig.Trace().color));
+    EXPECT_TRUE(ColourNear(*pixels, rig.Expected(beyond, beyond), PERSISTENT));
+    EXPECT_TRUE(ColourNear(*pixels, rig.Expected(200, 200), PERSISTENT));
+    EXPECT_EQ(0u, rig.Display()->GetSweepCount());
 }
