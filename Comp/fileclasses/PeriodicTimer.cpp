@@ -5,7 +5,7 @@
 #include <algorithm>
 
 CPeriodicTimer::CPeriodicTimer()
-    : id(0), handle(0), period(0), resolution(0), window(NULL), multimedia(FALSE), posted(0)
+    : id(0), handle(0), period(0), resolution(0), window(NULL), multimedia(FALSE), posted(0), missed(0)
 {
 }
 
@@ -43,6 +43,7 @@ BOOL CPeriodicTimer::StartWindowTimer()
 BOOL CPeriodicTimer::StartMultimedia()
 {
     InterlockedExchange(&posted, 0);
+    InterlockedExchange(&missed, 0);
     if (period > kMaxMultimediaPeriodMs)
         return FALSE;
     TIMECAPS caps;
@@ -100,8 +101,10 @@ void CALLBACK CPeriodicTimer::OnMultimediaTick(UINT, UINT, DWORD_PTR user, DWORD
 {
     CPeriodicTimer* timer = reinterpret_cast<CPeriodicTimer*>(user);
     // Ticks that fall while one waits in the queue are dropped.
-    if (InterlockedCompareExchange(&timer->posted, 1, 0) != 0)
+    if (InterlockedCompareExchange(&timer->posted, 1, 0) != 0) {
+        InterlockedIncrement(&timer->missed);
         return;
+    }
     // A tick that could not be posted will never be handled; leave the way open for the next.
     if (!PostMessage(timer->window, WM_TIMER, timer->id, 0))
         InterlockedExchange(&timer->posted, 0);

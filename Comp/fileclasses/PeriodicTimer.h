@@ -27,6 +27,9 @@ public:
     void ClearPosted();
     void ClearTickPosted() { ClearPosted(); }
     BOOL IsTickPosted() const;
+    // Multimedia ticks that found the previous one still posted, since the last Start: how far
+    // the owner falls behind the period.
+    LONG GetMissedTicks() const { return missed; }
 
     LONGLONG GetElapsedMs() const { return stopwatch.ElapsedMs(); }
     BOOL IsMultimedia() const { return multimedia; }
@@ -47,6 +50,7 @@ private:
     HWND window;
     BOOL multimedia;
     volatile LONG posted;   // shared with the timer thread
+    volatile LONG missed;   // likewise
 };
 
 // A TIMERPROC that sends WM_TIMER with the timer id to the window.

@@ -187,6 +187,29 @@ TEST(PeriodicTimer, OneTickWaitsUntilTheOwnerClearsIt)
     EXPECT_EQ(2, window.Ticks(3));
 }
 
+TEST(PeriodicTimer, TicksFallingWhileOneIsPostedAreCountedAsMissed)
+{
+    const UINT period = 20;
+    TickWindow window;
+    CPeriodicTimer timer;
+    ASSERT_TRUE(timer.Start(window.hwnd, 4, period, TRUE));
+    ASSERT_TRUE(timer.IsMultimedia());
+    // An owner that never clears its tick misses every later one. Misses post nothing, so the
+    // count is looked at every period.
+    for (CStopwatch watch; timer.GetMissedTicks() < 3 && watch.ElapsedMs() < 60000;)
+        window.Pump(period);
+    EXPECT_EQ(1, window.Ticks(4));
+    EXPECT_GE(timer.GetMissedTicks(), 3);
+
+    // A restart counts afresh, and an owner that clears each tick at once misses none.
+    window.clearAfterTick = &timer;
+    ASSERT_TRUE(timer.Start(window.hwnd, 5, 50, TRUE));
+    EXPECT_EQ(0, timer.GetMissedTicks());
+    window.PumpUntil(60000, [&] { return window.Ticks(5) >= 5; });
+    EXPECT_GE(window.Ticks(5), 5);
+    EXPECT_EQ(0, timer.GetMissedTicks());
+}
+
 TEST(PeriodicTimer, StartOnARunningTimerStopsItFirst)
 {
     struct Case {
