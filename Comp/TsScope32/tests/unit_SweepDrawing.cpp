@@ -1,6 +1,8 @@
 // The sweep displays' live drawing: what is drawn of the pending sequences, the erase ahead by
 // strategy, the end of a sweep (notification 108, sweep count, the "Auto" label), sweeps that do
 // not match the ring's elements, the second rings of the averaged sweep, and the persistent colour.
+#include <functional>
+
 #include "DataRig.h"
 
 namespace {
@@ -110,6 +112,39 @@ TEST(ScopeSweepDrawing, TheAutoLabelShowsWhileTheSweepCameFromAMarkedBuffer)
     EXPECT_TRUE(rig.Sweep()->AutoLabel().IsVisible());
     ASSERT_TRUE(SCOPE_DrawData(rig.scope, 924 + 10));
     EXPECT_FALSE(rig.Sweep()->AutoLabel().IsVisible());
+
+    // Drawn, the label is red text inside its laid-out rectangle.
+    rig.ring.GetDescriptors()[2].reserved = 1;
+    ASSERT_TRUE(SCOPE_DrawData(rig.scope, 100));
+    CAutoTriggerLabel& label = rig.Sweep()->AutoLabel();
+    ASSERT_TRUE(label.IsVisible());
+    EXPECT_STREQ("Auto", label.GetText());
+    const RECT r = label.GetRect();
+    ASSERT_LT(r.left, r.right);
+    RECT client;
+    GetClientRect(rig.scope, &client);
+    CDibCanvas canvas(client.right, client.bottom, RGB(255, 255, 255));
+    label.Draw(canvas.DC());
+    int red = 0, outside = 0;
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x)
+            if (canvas.At(x, y) == RGB(255, 0, 0))
+                ++(x >= r.left && x < r.right && y >= r.top && y < r.bottom ? red : outside);
+    EXPECT_GT(red, 0);
+    EXPECT_EQ(0, outside);
+
+    // Switching the trigger off, erasing and a counter reset each hide it.
+    const std::function<void()> hiders[] = {
+        [&] { SCOPE_SetAutoTrigger(rig.scope, FALSE); },
+        [&] { rig.Display()->EraseDataArea(); },
+        [&] { SCOPE_ResetAcqCounters(rig.scope); },
+    };
+    for (const auto& hide : hiders) {
+        SCOPE_SetAutoTrigger(rig.scope, TRUE);
+        label.SetVisible(TRUE);
+        hide();
+        EXPECT_FALSE(label.IsVisible());
+    }
 }
 
 TEST(ScopeSweepDrawing, ASweepIsDrawnFromItsElementAtTheMappersPixels)
