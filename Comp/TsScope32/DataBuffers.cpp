@@ -2,7 +2,7 @@
 // rewind and redraw, and the event display's threshold and pretrigger markers.
 #include <algorithm>
 
-#include "ScopeDisplay.h"
+#include "DisplayModes.h"
 
 namespace {
 
@@ -84,6 +84,25 @@ BOOL CScopeDisplay::SetDataBuffers(SCOPE_ShortBuffer* shortRing, SCOPE_ShortBuff
     return AllocatePointBuffer() && ok;
 }
 
+BOOL CSweepDisplay::SetDataBuffers(SCOPE_ShortBuffer* shortRing, SCOPE_ShortBuffer* shortRing2,
+                                   SCOPE_FloatBuffer* floatRing, SCOPE_FloatBuffer* floatRing2, int count)
+{
+    m_shortRing2 = NULL;
+    m_floatRing2 = NULL;
+    if (!CScopeDisplay::SetDataBuffers(shortRing, shortRing2, floatRing, floatRing2, count))
+        return FALSE;
+    // The averaged sweep is stepped with the first rings: as many buffers, each as large.
+    const BOOL shortOk = !shortRing2 || (m_shortRing && CheckRing(shortRing2, m_shortRingCount) == m_shortRingCount &&
+                                         shortRing2->sampleCount == m_shortRing->sampleCount);
+    const BOOL floatOk = !floatRing2 || (m_floatRing && CheckRing(floatRing2, m_floatRingCount) == m_floatRingCount &&
+                                         floatRing2->sampleCount == m_floatRing->sampleCount);
+    if (!shortOk || !floatOk)
+        return FALSE;
+    m_shortRing2 = shortRing2;
+    m_floatRing2 = floatRing2;
+    return TRUE;
+}
+
 void CScopeDisplay::ResetAcqCounters()
 {
     const UINT sweepsPerRun = m_counters.sweepsPerRun;
@@ -134,8 +153,7 @@ void CScopeDisplay::SkipPending(UINT count, BOOL advanceIndicator)
         m_counters.pending -= std::min(step, m_counters.pending);
         count -= step;
         if (step == rest) {
-            StepOn(m_shortRing);
-            StepOn(m_floatRing);
+            StepRings(TRUE);
             m_position = 0;
         } else {
             m_position += step;
@@ -151,8 +169,7 @@ UINT CScopeDisplay::RewindSamples(UINT count)
     UINT left = count;
     while (left > m_position) {
         left -= m_position;
-        StepBack(m_shortRing);
-        StepBack(m_floatRing);
+        StepRings(FALSE);
         m_position = m_sequencesPerBuffer;
         if (m_sequencesPerBuffer == 0)
             break;
@@ -162,7 +179,7 @@ UINT CScopeDisplay::RewindSamples(UINT count)
     return count;
 }
 
-UINT CScopeDisplay::GetRedrawSampleCount() const
+UINT CScopeDisplay::GetRedrawSampleCount()
 {
     const UINT buffers = m_shortRing ? m_shortRingCount : m_floatRingCount;
     ULONGLONG n = (ULONGLONG)m_sequencesPerBuffer * buffers;
@@ -187,6 +204,17 @@ void CScopeDisplay::Redraw()
         m_fullScreenActive = FALSE;
     DrawData(n, NULL, 0);
     m_fullScreenActive = fullScreen;
+}
+
+void CScopeDisplay::StepRings(BOOL forward)
+{
+    if (forward) {
+        StepOn(m_shortRing);
+        StepOn(m_floatRing);
+    } else {
+        StepBack(m_shortRing);
+        StepBack(m_floatRing);
+    }
 }
 
 BOOL CScopeDisplay::DrawData(UINT, const SCOPE_Event*, UINT)

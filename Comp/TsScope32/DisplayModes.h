@@ -75,9 +75,55 @@ public:
     CAutoTriggerLabel& AutoLabel() { return m_autoLabel; }
     double GetSweepDuration() const { return m_sweepDuration; }
     UINT GetAutozeroWait() const { return m_autozeroWait; }
+    const SCOPE_ShortBuffer* GetShortBuffer2() const { return m_shortRing2; }
+    const SCOPE_FloatBuffer* GetFloatBuffer2() const { return m_floatRing2; }
+
+    // The second rings (the averaged sweep) are taken only when they match the first ones.
+    BOOL SetDataBuffers(SCOPE_ShortBuffer* shortRing, SCOPE_ShortBuffer* shortRing2, SCOPE_FloatBuffer* floatRing,
+                        SCOPE_FloatBuffer* floatRing2, int count) override;
+    BOOL DrawData(UINT count, const SCOPE_Event* events, UINT eventCount) override;
+    void FlushData() override;
+    // Draws the next stretch of the current sweep; FALSE when nothing is to be drawn now.
+    virtual BOOL DrawSweep(UINT count);
+    // Whether the sweep about to be drawn erases ahead of itself (the erase strategy).
+    BOOL GetSweepEraseAhead() const;
+
+    // Counters, clearing and redraw of a sweep display.
+    void ResetAcqCounters() override;
+    void EraseDataArea() override;
+    void Clear() override;
+    void Redraw() override;
+    UINT RewindSamples(UINT count) override;
+    UINT GetRedrawSampleCount() override;
+    void SetSizing(BOOL sizing) override;
+    void SetAutoTrigger(BOOL on) override;
 
 protected:
     void ApplyTimebases(const SCOPE_Timebase* timebases, int count) override;
+    BOOL AccountNewSamples(UINT* count) override;
+    void StepRings(BOOL forward) override;
+    void SkipSweepSamples(UINT count, BOOL advanceIndicator);
+    // The current buffers (and the averaged ones) at the read position; TRUE when the int16
+    // buffer is marked automatically triggered.
+    BOOL DrawCurrentStretch(UINT count);
+    // One stretch of the given buffers at the read position with a pane list.
+    void DrawStretch(CTracePaneList& panes, const SCOPE_ShortBuffer* shorts, const SCOPE_FloatBuffer* floats,
+                     UINT count);
+    // The pane lists that draw other sweeps in their own colour become copies of the main one.
+    virtual void FollowMainPanes();
+    virtual void ResetSweepMappers();
+    void SetAveragedSweepColor(COLORREF color) override;
+    void SetPersistentSweepColor(COLORREF color) override;
+    CTracePaneList m_averaged;   // the averaged sweep, in its colour
+    SCOPE_ShortBuffer* m_shortRing2 = NULL;
+    SCOPE_FloatBuffer* m_floatRing2 = NULL;
+    // The sweep ends when its buffer is used up or it has its length: the rings move on with
+    // the first, and the next sweep starts at the left edge.
+    void EndSweepIfComplete(BOOL autoTriggered, BOOL countSweep);
+    // The cursor lines over the data drawn (the measurement cursors draw nothing yet).
+    void DrawCursorLines(HDC) {}
+    BYTE m_deferredCopy = 0;   // every pending sweep is drawn and the window updated once
+    BYTE m_redrawing = 0;
 
 private:
     void InitMode();
@@ -86,8 +132,6 @@ private:
     CTimeAxis m_axis;
     double m_sweepDuration = 1000.0;   // milliseconds
     CAutoTriggerLabel m_autoLabel;
-    SCOPE_ShortBuffer* m_shortRing2 = NULL;
-    SCOPE_FloatBuffer* m_floatRing2 = NULL;
     UINT m_autozeroWait = 1;   // sequences that the autozero baseline averages
 };
 
@@ -98,6 +142,16 @@ public:
 
     DisplayClass Class() const override { return DisplayClass::PersistentSweep; }
     size_t ObjectSize() const override { return sizeof(*this); }
+    // The previous sweep turns the persistent colour just before the new one covers it.
+    BOOL DrawSweep(UINT count) override;
+
+protected:
+    void FollowMainPanes() override;
+    void ResetSweepMappers() override;
+
+private:
+    CTracePaneList m_persistent;           // the previous sweep, in the persistent colour
+    CTracePaneList m_persistentAveraged;   // its averaged sweep, likewise
 };
 
 // A new display object of the class that the mode (any nonzero value is sweep) and the flags

@@ -85,8 +85,10 @@ void CScopeBitmap::CopyFrom(int x, int y, const CScopeBitmap& other, const RECT&
 
 void CScopeBitmap::CopyToTarget(const RECT& rect) const
 {
-    if (m_target)
-        BitBlt(m_target, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, m_dc, rect.left,
+    if (!m_target)
+        return;
+    ++m_copies;
+    BitBlt(m_target, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, m_dc, rect.left,
                rect.top, SRCCOPY);
 }
 

@@ -37,6 +37,8 @@ public:
     void CopyFrom(int x, int y, const CScopeBitmap& other, const RECT& rect) const;
     // Copies `rect` to the same place of the target DC.
     void CopyToTarget(const RECT& rect) const;
+    // Copies made to the target since the bitmap was created.
+    UINT GetCopyCount() const { return m_copies; }
     DrawSurface Surface() const;
 
 private:
@@ -51,4 +53,5 @@ private:
     int m_height = 0;
     RECT m_rect = {0, 0, 0, 0};
     COLORREF m_eraseColor = 0xFFFFFF;
+    mutable UINT m_copies = 0;
 };

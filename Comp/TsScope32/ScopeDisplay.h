@@ -165,7 +165,8 @@ public:
     virtual BOOL FreezeLastSweep() { return FALSE; }
     void SkipData(UINT count);
     virtual UINT RewindSamples(UINT count);
-    virtual UINT GetRedrawSampleCount() const;
+    // Sequences a redraw shows again; a sweep display may owe a full redraw after a limited one.
+    virtual UINT GetRedrawSampleCount();
     virtual void EraseDataArea();
     virtual void ResizeBitmaps();
     void SetPause(BOOL paused) { m_paused = paused != FALSE; }
@@ -174,7 +175,7 @@ public:
     float GetFullScreenThreshold() const { return m_fullScreenThreshold; }
     void SetSweepCount(int count) { m_counters.sweepCount = (UINT)count; }
     void SetSweepsPerRun(int count) { m_counters.sweepsPerRun = (UINT)count; }
-    void SetAutoTrigger(BOOL on) { m_autoTrigger = on != FALSE; }
+    virtual void SetAutoTrigger(BOOL on) { m_autoTrigger = on != FALSE; }
     void SetEventDisplay(int mode, int trace);
     void SetThreshold(float value);
     void CenterThreshold();
@@ -187,6 +188,7 @@ public:
     UINT GetPending() const { return m_counters.pending; }
     UINT GetScreenFill() const { return m_counters.drawn; }
     UINT GetPosition() const { return m_position; }
+    UINT GetSweepCount() const { return m_counters.sweepCount; }
     const SCOPE_ShortBuffer* GetShortBuffer() const { return m_shortRing; }
     const SCOPE_FloatBuffer* GetFloatBuffer() const { return m_floatRing; }
     UINT GetPointCapacity() const { return m_pointCount; }
@@ -203,6 +205,7 @@ public:
     virtual void OnHScroll(HWND bar, UINT code, int position);
     virtual void OnVScroll(HWND bar, UINT code, int position);
     virtual void SetSizing(BOOL sizing);
+    BOOL IsSizing() const { return m_state.sizing; }
     void OnSetFocus() {}
     void OnKillFocus() {}
     void OnMouseMove(int, int, UINT) {}
@@ -225,6 +228,9 @@ protected:
     void DrawVerticalGrid(HDC dc, const RECT& rect) const;
     void CopyBitmapToWindow(const RECT& rect);
     void NotifyScreenFilled();
+    // Moves the read position's buffers one element on or back; the sweep classes step their
+    // second rings with them.
+    virtual void StepRings(BOOL forward);
     HPEN GetGridPen() const { return m_gridPen; }
     UINT GetTotalPassed() const { return m_counters.totalPassed; }
     UINT GetClearMark() const { return m_counters.clearMark; }
@@ -266,6 +272,8 @@ private:
     // The continuous classes' drawing works on the counters and bitmaps directly.
     friend class CContinuousDisplay;
     friend class CRollingDisplay;
+    friend class CSweepDisplay;
+    friend class CPersistentSweepDisplay;
 
     void SetDefaultColors();
     void GivePaneColours();

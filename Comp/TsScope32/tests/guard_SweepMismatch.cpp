@@ -1,0 +1,58 @@
+// Sweeps whose length differs from the ring's elements, on elements that each end just before a
+// page that cannot be read: reading past an element faults, and a drawing loop that never ends
+// runs into the program's time-out.
+#include "DataRig.h"
+
+namespace {
+
+const SIZE_T PAGE = 4096;
+
+// Two int16 elements of 1024 values, each followed by a PAGE_NOACCESS page.
+struct GuardedRing {
+    ShortBufferDescriptor d[2] = {};
+    void* pages[2] = {};
+    GuardedRing()
+    {
+        const UINT values = 1024;
+        for (int i = 0; i < 2; ++i) {
+            BYTE* base = (BYTE*)VirtualAlloc(NULL, 2 * PAGE, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+            DWORD old = 0;
+            EXPECT_TRUE(base && VirtualProtect(base + PAGE, PAGE, PAGE_NOACCESS, &old));
+            pages[i] = base;
+            d[i].sampleCount = values;
+            d[i].data = (short*)(base + PAGE - values * sizeof(short));
+            for (UINT k = 0; k < values; ++k)
+                d[i].data[k] = (short)(k + i * values);
+            d[i].next = &d[1 - i];
+            d[i].previous = &d[1 - i];
+        }
+    }
+    ~GuardedRing()
+    {
+        for (void* p : pages)
+            VirtualFree(p, 0, MEM_RELEASE);
+    }
+};
+
+}  // namespace
+
+TEST(ScopeSweepGuard, SweepsLongerOrShorterThanTheElementStayInsideIt)
+{
+    struct Case {
+        UINT span, announced;
+    } cases[] = {{2048, 2048}, {512, 700}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.span);
+        DataRig rig;
+        ASSERT_TRUE(SCOPE_ChangeMode(rig.scope, SCOPE_MODE_SWEEP));
+        const SCOPE_Timebase tb = {0.001, c.span};
+        ASSERT_TRUE(SCOPE_SetTimebases(rig.scope, &tb, 1));
+        SCOPE_SetFullScreenThreshold(rig.scope, 0.0f);
+        GuardedRing ring;
+        ASSERT_TRUE(SCOPE_SetDataBuffers(rig.scope, ring.d, NULL, NULL, NULL, 2));
+        ASSERT_TRUE(SCOPE_DrawData(rig.scope, c.announced));
+        EXPECT_EQ(c.announced, SCOPE_GetSequencesDrawn(rig.scope));
+        ASSERT_TRUE(SCOPE_RedrawDisplay(rig.scope));
+        SCOPE_SetDataBuffers(rig.scope, NULL, NULL, NULL, NULL, 0);   // before the pages go
+    }
+}
