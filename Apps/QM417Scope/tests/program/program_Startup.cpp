@@ -42,6 +42,7 @@ TEST(Startup, OneDeviceOpensWithoutChooserAndAcquiresUntilEscape)
     EXPECT_TRUE(CScopeProgram::WaitForText(main, kSampleRateId, "1000 kHz", 30000, &text)) << text;
     EXPECT_TRUE(CScopeProgram::WaitForText(main, kSweepRateId, "[0-9]+/s", 30000, &text)) << text;
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(main, kAnimationId)));
+    // By order: the chooser comes before the open, and sweeps show the open is over.
     EXPECT_EQ(program.WaitForWindow("#32770", "Choose Device", 0), (HWND)NULL);
     // Nothing stored: the default display flags, persistence on.
     EXPECT_TRUE(Checked(main, kPersistanceId));
@@ -213,6 +214,7 @@ TEST(Startup, AnUnknownSerialShowsTheDriversErrorAndEnds)
     ASSERT_NE(box, (HWND)NULL);
     EXPECT_EQ(caption, "Error");
     EXPECT_EQ(text, DriverErrorText(QM417S_ERROR_DEVICE_NOT_FOUND));
+    // By order: the chooser would come before the open whose error this box shows.
     EXPECT_EQ(program.WaitForWindow("#32770", "Choose Device", 0), (HWND)NULL);
     CScopeProgram::Press(box, IDOK);
     ASSERT_TRUE(program.WaitForExit());
