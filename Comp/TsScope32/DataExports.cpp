@@ -4,20 +4,6 @@
 #include "ScopeWindow.h"
 #include "TsScope32.h"
 
-namespace {
-
-// A call that returns TRUE for any display window.
-template <class Body>
-BOOL Always(HWND scope, Body body)
-{
-    return ScopeCall(scope, FALSE, [&](CScopeEntry& e) {
-        body(*e.Display());
-        return TRUE;
-    });
-}
-
-}  // namespace
-
 BOOL WINAPI SCOPE_SetDataBuffers(HWND scope, SCOPE_ShortBuffer* shortRing, SCOPE_ShortBuffer* shortRing2,
                                  SCOPE_FloatBuffer* floatRing, SCOPE_FloatBuffer* floatRing2, int count)
 {

@@ -35,6 +35,12 @@ UINT CScopeCursorSet::GetVisibleMask() const
     return MaskOf(&SCOPE_Cursor::visible);
 }
 
+void CScopeCursorSet::SetAllVisible(BOOL visible)
+{
+    for (int i = 0; i < COUNT; ++i)
+        SetVisible(i, visible);
+}
+
 void CScopeCursorSet::SetVisibleMask(UINT mask)
 {
     for (int i = 0; i < COUNT; ++i)
@@ -70,4 +76,20 @@ void CScopeCursorSet::Select(int i)
 {
     m_selected = i;
     m_isSelected = 1;
+}
+
+BOOL CScopeCursorSet::CopyIn(const SCOPE_Cursor* records, int first, int count)
+{
+    if (!records || !IsRange(first, count))
+        return FALSE;
+    CopyMemory(m_cursors + first, records, count * sizeof(SCOPE_Cursor));
+    return TRUE;
+}
+
+BOOL CScopeCursorSet::CopyOut(SCOPE_Cursor* records, int first, int count) const
+{
+    if (!records || !IsRange(first, count))
+        return FALSE;
+    CopyMemory(records, m_cursors + first, count * sizeof(SCOPE_Cursor));
+    return TRUE;
 }

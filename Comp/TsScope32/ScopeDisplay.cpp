@@ -311,7 +311,7 @@ BOOL CScopeDisplay::SetColor(UINT index, COLORREF color)
     if (m_windowDC)
         color = GetNearestColor(m_windowDC, color);
     if (index >= OWN_COLORS) {
-        m_cursors.SetPairColor(index - SCOPE_COLOR_CURSOR0, color);
+        SetCursorPairColor(index - SCOPE_COLOR_CURSOR0, color);
         return TRUE;
     }
     switch (index) {
@@ -359,7 +359,7 @@ COLORREF CScopeDisplay::GetColor(UINT index) const
     if (index < OWN_COLORS)
         return m_colors[index];
     if (index < SCOPE_COLOR_COUNT)
-        return m_cursors.GetPairColor(index - SCOPE_COLOR_CURSOR0);
+        return GetCursorPairColor(index - SCOPE_COLOR_CURSOR0);
     return 0;
 }
 

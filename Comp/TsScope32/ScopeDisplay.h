@@ -90,6 +90,38 @@ public:
     CScopeCursorSet& Cursors() { return m_cursors; }
     const CScopeCursorSet& Cursors() const { return m_cursors; }
 
+    // Measurement cursors (DisplayCursors.cpp); every index names a cursor (the exports check
+    // theirs). Positions map to pixels through the event pane's mapper.
+    const CTracePane* GetEventPane() const;
+    // Cursor i to the sequence at column x, kept within the screen; the pair's order is kept and
+    // the host told (112 + i). Nothing without an event pane.
+    void SetCursorPixel(int x, int i);
+    // Selects the cursor of the pair that lies on its own side after cursor i came to `position`,
+    // swapping differing visible flags when i crossed its partner; nothing for a locked cursor.
+    void KeepPairOrder(int i, int position);
+    // "Scope Region  2 Right Cursor = 0.9 ms (10 samples)" to the parent window.
+    void ShowCursorStatus(int i, int position) const;
+    // The partner's column minus `pixel`, and the columns of the first and last visible sequence.
+    int GetPartnerPixelOffset(int i, int pixel, int* partner, int* first, int* last) const;
+    void SetCursorPairColor(int pair, COLORREF color);
+    COLORREF GetCursorPairColor(int pair) const { return m_cursors.GetPairColor(pair); }
+    // Cursor i and its partner, or all cursors, shown or hidden and the display redrawn.
+    void SetCursorVisible(int i, BOOL visible);
+    void SetAllCursorsVisible(BOOL visible);
+    // The host's position, stored as given (no clamp, order or notification).
+    void SetScopeCursor(int ignored, int position, int i);
+    void SetCursorShowMask(UINT mask);
+    void SetEnabledCursors(UINT mask);
+    void SetActiveCursor(int i);
+    // Copies records into the set, lays out again and tells the host (105); FALSE for a range
+    // or records the set refuses, nothing changed.
+    BOOL SetCursorRecords(const SCOPE_Cursor* records, int first, int count);
+    // Repaints: the flag and line of a cursor at `position`, the strip of flags, and the data
+    // area with the strip after the bitmap is redrawn (the sweep classes draw lines into it).
+    void InvalidateCursorMark(int position) const;
+    void InvalidateCursorStrip() const;
+    void RedrawCursors();
+
     // Time bases: the first `count` records are in use. FALSE, nothing changed, for no records,
     // more than two, or an interval that is not a positive number.
     BOOL SetTimebases(const SCOPE_Timebase* timebases, int count);

@@ -77,3 +77,13 @@ Result ScopeCall(HWND window, Result fallback, Body body)
         return fallback;
     }
 }
+
+// An export's body that acts on the display and answers TRUE for any display window.
+template <class Body>
+BOOL Always(HWND window, Body body)
+{
+    return ScopeCall(window, FALSE, [&](CScopeEntry& e) {
+        body(*e.Display());
+        return TRUE;
+    });
+}
