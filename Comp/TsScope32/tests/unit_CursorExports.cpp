@@ -243,3 +243,21 @@ TEST(ScopeCursorExports, ACursorBeyondTheSweepIsNotDrawn)
                 ASSERT_NE(pair, pixels->At(px, y)) << px << "," << y;
             }
 }
+
+TEST(ScopeCursorExports, AModeChangeKeepsTheCursors)
+{
+    CursorRig rig;
+    ASSERT_TRUE(SCOPE_SetScopeCursor(rig.scope, 0, 40, 2));
+    ASSERT_TRUE(SCOPE_CursorLockToPartner(rig.scope, 2, TRUE));
+    ASSERT_TRUE(SCOPE_SetActiveCursor(rig.scope, 9));
+    ASSERT_TRUE(SCOPE_SetCursorFlags(rig.scope, 0x3C));
+    ASSERT_TRUE(SCOPE_SetCursorsShowState(rig.scope, 0x2F));
+    ASSERT_TRUE(SCOPE_EnableDragCursor(rig.scope, FALSE));
+    rig.Cursors().SetRememberedMask(0x30);
+    const CursorState before = StateOf(rig);
+    const CScopeDisplay* old = rig.Display();
+    ASSERT_TRUE(SCOPE_ChangeMode(rig.scope, SCOPE_MODE_CONTINUOUS));
+    ASSERT_NE(old, rig.Display());
+    const CursorState after = StateOf(rig);
+    EXPECT_EQ(0, memcmp(&before, &after, sizeof(before)));
+}
