@@ -12,22 +12,13 @@ namespace {
 const char REGION_NAME[] = "Scope Region ";
 const char BASELINE_NAME[] = "Scope Baseline ";
 
-}  // namespace
-
-const CTracePane* CScopeDisplay::GetEventPane() const
-{
-    return m_eventTrace >= 0 ? m_panes.GetPane((UINT)m_eventTrace) : NULL;
-}
-
-namespace {
-
 const CSampleMapper* EventMapper(const CScopeDisplay& display)
 {
     const CTracePane* pane = display.GetEventPane();
     return pane ? pane->Mapper() : NULL;
 }
 
-// The sequence at column x (nearest, truncated), within 0 .. limit.
+// The sequence at column x (0.5 added, truncated), within 0 .. limit (the limit itself allowed).
 int SequenceAtPixel(const CSampleMapper& mapper, int x, UINT limit)
 {
     const double top = limit < (UINT)INT_MAX ? (double)limit : (double)INT_MAX;
@@ -38,6 +29,11 @@ int SequenceAtPixel(const CSampleMapper& mapper, int x, UINT limit)
 }
 
 }  // namespace
+
+const CTracePane* CScopeDisplay::GetEventPane() const
+{
+    return m_eventTrace >= 0 ? m_panes.GetPane((UINT)m_eventTrace) : NULL;
+}
 
 // Where a cursor at `position` draws: its flag in the strip (a triangle x - c .. x + c with its
 // label reaching c further left) and its line down to the data bottom. Grown by 2 as the
