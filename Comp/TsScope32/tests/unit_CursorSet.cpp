@@ -39,3 +39,31 @@ TEST(ScopeCursorSet, VisibleMaskRoundTrip)
     EXPECT_EQ(1, set.Get(0).visible);
     EXPECT_EQ(0, set.Get(1).visible);
 }
+
+TEST(ScopeCursorSet, ALockMaskSetsEachPairByItsRightCursorsBit)
+{
+    const struct {
+        UINT mask, locked;
+    } cases[] = {{0x30, 0x30}, {0x20, 0x30}, {0x10, 0}, {0x3000F, 0x3000F}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mask);
+        CScopeCursorSet set;
+        set.SetLockMask(0x3FFFF);
+        set.SetLockMask(c.mask);
+        EXPECT_EQ(c.locked, set.GetLockMask());
+    }
+}
+
+TEST(ScopeCursorSet, EnabledAndVisibleQueries)
+{
+    CScopeCursorSet set;
+    set.SetEnabledMask(0x20004);
+    EXPECT_TRUE(set.IsEnabled(2));
+    EXPECT_TRUE(set.IsEnabled(17));
+    EXPECT_FALSE(set.IsEnabled(3));
+    EXPECT_TRUE(set.AnyVisible());
+    set.SetAllVisible(FALSE);
+    EXPECT_FALSE(set.AnyVisible());
+    set.SetVisible(16, TRUE);
+    EXPECT_EQ(1u << 16, set.GetVisibleMask());
+}
