@@ -297,6 +297,8 @@ TEST(ScopePaint, CursorsShowAsLinesAndLabelledFlagsInTheirPairsColours)
         const RECT line = {x, D.top, x + 1, D.bottom};
         EXPECT_EQ(Area(line), Count(Tally(*window, line), colour));
         EXPECT_EQ(BLACK, window->At(x, D.bottom));   // the frame
+        for (int beside : {x - 1, x + 1})
+            EXPECT_EQ(0, Count(Tally(*window, {beside, D.top, beside + 1, D.bottom}), colour));
         RECT flag, grab;
         ASSERT_TRUE(rig.Display()->GetCursorFlagRect(c.position, &flag));
         const int half = MulDiv(h, 2, 4);
