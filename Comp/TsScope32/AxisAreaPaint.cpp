@@ -13,22 +13,10 @@ namespace {
 const int ONE_LINE_SIZE = 67;     // the name with its units on one line: 66 characters
 const int UNIT_LABEL_SIZE = 34;   // the units on a line of their own: 33 characters
 
-void FillSolid(HDC dc, const RECT& rect, COLORREF colour)
-{
-    TSU_FillRectNearest(dc, &rect, colour);
-}
-
-int TextWidth(HDC dc, const char* text)
-{
-    SIZE size = {0, 0};
-    GetTextExtentPoint32A(dc, text, lstrlenA(text), &size);
-    return size.cx;
-}
-
 // Text reading upward from x, centred on the pane's rows, kept inside the strip.
 void DrawUpward(HDC dc, int x, const RECT& pane, const RECT& strip, const char* text)
 {
-    const int y = (pane.top + pane.bottom) / 2 + TextWidth(dc, text) / 2;
+    const int y = (pane.top + pane.bottom) / 2 + TSU_GetTextWidth(dc, text) / 2;
     ExtTextOutA(dc, x, y, ETO_CLIPPED, &strip, text, lstrlenA(text), NULL);
 }
 
@@ -38,10 +26,13 @@ void CTracePane::PaintAxisBackground(HDC dc, COLORREF nameColour, COLORREF axisC
 {
     const int strip = GetNameStripWidth();
     if (strip > 0) {
-        FillSolid(dc, {0, m_rect.top, strip, m_rect.bottom}, nameColour);
-        FillSolid(dc, {strip, m_rect.top, m_rect.left - 1, m_rect.bottom}, axisColour);
+        const RECT name = {0, m_rect.top, strip, m_rect.bottom};
+        const RECT axis = {strip, m_rect.top, m_rect.left - 1, m_rect.bottom};
+        TSU_FillRectNearest(dc, &name, nameColour);
+        TSU_FillRectNearest(dc, &axis, axisColour);
     } else {
-        FillSolid(dc, {0, m_rect.top, m_rect.left - 1, m_rect.bottom}, nameColour);
+        const RECT area = {0, m_rect.top, m_rect.left - 1, m_rect.bottom};
+        TSU_FillRectNearest(dc, &area, nameColour);
     }
 }
 
@@ -58,7 +49,7 @@ void CTracePane::DrawNameAndAxis(HDC dc) const
             if (label[0])
                 TSU_StrPrintf(text, sizeof text, "%s %s", m_trace.name, label);
             // A name that does not fit with its units goes alone.
-            if (!label[0] || TextWidth(dc, text) > m_rect.bottom - m_rect.top)
+            if (!label[0] || TSU_GetTextWidth(dc, text) > m_rect.bottom - m_rect.top)
                 TSU_StrCopy(text, m_trace.name, sizeof text);
             DrawUpward(dc, 0, m_rect, strip, text);
         } else {

@@ -93,12 +93,9 @@ void CScopeDisplay::DrawCursorFlag(HDC dc, COLORREF colour, int position, int in
         TSU_FillPolygonNearest(dc, corners, 3, colour);
     }
     const BOOL selected = m_cursors.IsSelected() && m_cursors.GetSelected() == index;
-    const COLORREF oldColour = SetTextColor(dc, selected ? SELECTED_LABEL_COLOUR : LABEL_COLOUR);
-    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    CTextLook look(dc, selected ? SELECTED_LABEL_COLOUR : LABEL_COLOUR);
     CTextAlign align(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
     RECT text = flag;
     text.left -= (flag.right - flag.left) / 2;
     ExtTextOutA(dc, text.left, text.top, ETO_CLIPPED, &text, label, 1, NULL);
-    SetBkMode(dc, oldMode);
-    SetTextColor(dc, oldColour);
 }

@@ -20,27 +20,6 @@ void FillDiamond(HDC dc, const RECT& r, COLORREF colour)
     TSU_FillPolygonNearest(dc, corners, 4, colour);
 }
 
-// Transparent text in the given colour for the life of the holder.
-class CTextLook {
-public:
-    CTextLook(HDC dc, COLORREF colour)
-        : m_dc(dc), m_mode(SetBkMode(dc, TRANSPARENT)), m_colour(SetTextColor(dc, colour))
-    {
-    }
-    ~CTextLook()
-    {
-        SetTextColor(m_dc, m_colour);
-        SetBkMode(m_dc, m_mode);
-    }
-    CTextLook(const CTextLook&) = delete;
-    CTextLook& operator=(const CTextLook&) = delete;
-
-private:
-    HDC m_dc;
-    int m_mode;
-    COLORREF m_colour;
-};
-
 }  // namespace
 
 void CScopeDisplay::OnPaint(HDC dc, const RECT& update, BOOL onScreen)
