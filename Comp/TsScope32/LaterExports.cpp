@@ -105,13 +105,3 @@ BOOL WINAPI SCOPE_DrawDiagonalLineUU(HWND, int, float, float, float, float, int,
 {
     return FALSE;
 }
-
-BOOL WINAPI SCOPE_RenderScope(HWND, HDC, const RECT*, UINT)
-{
-    return FALSE;
-}
-
-BOOL WINAPI SCOPE_CopyToClipboard(HWND)
-{
-    return FALSE;
-}

@@ -509,10 +509,6 @@ void CScopeDisplay::OnCommand(UINT id)
         Notify(SCOPE_NOTIFY_EDIT_PROTOCOL, 0);
 }
 
-void CScopeDisplay::OnPaint(HDC, const RECT&, BOOL)
-{
-}
-
 void CScopeDisplay::OnKey(UINT, BOOL, UINT, UINT)
 {
 }

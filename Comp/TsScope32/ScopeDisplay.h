@@ -230,9 +230,24 @@ public:
     // Context-menu commands the window procedure does not dispatch itself.
     virtual void OnCommand(UINT id);
 
-    // Window messages. Painting, keys, scrolling and the mouse do nothing yet beyond what is
-    // stated here; the display's panes, axes and drags take them over.
-    virtual void OnPaint(HDC dc, const RECT& rect, BOOL erase);
+    // Painting (DisplayPaint.cpp): on screen, or in the export look, which paints colours 2
+    // and 3 as colour 0 outside the cursor strip and leaves out the size grip and the indicator.
+    virtual void OnPaint(HDC dc, const RECT& update, BOOL onScreen);
+    // The cursor strip, then the line and flag of every enabled, visible cursor on the screen
+    // (CursorDrawing.cpp).
+    void DrawCursors(HDC dc) const;
+    // The flag above the data area at a cursor position and the grab area of a cursor's line;
+    // FALSE when the position's pixel lies outside the data area.
+    BOOL GetCursorFlagRect(int position, RECT* rect) const;
+    BOOL GetCursorLineRect(int index, RECT* rect) const;
+    // Export (ScopeExport.cpp): the client area in the export look as a bitmap of the window's
+    // format (NULL when it cannot be made), drawn into a caller's DC or put on the clipboard.
+    HBITMAP CreateSnapshotBitmap();
+    BOOL RenderScope(HDC target, const RECT& rect, UINT flags);
+    BOOL CopyToClipboard();
+
+    // Window messages. Keys, scrolling and the mouse do nothing yet beyond what is stated here;
+    // the display's axes and drags take them over.
     virtual void OnKey(UINT key, BOOL down, UINT repeat, UINT flags);
     virtual void OnHScroll(HWND bar, UINT code, int position);
     virtual void OnVScroll(HWND bar, UINT code, int position);
@@ -259,6 +274,15 @@ protected:
     void EraseBitmapArea(const RECT& rect, BOOL fill);
     void DrawVerticalGrid(HDC dc, const RECT& rect) const;
     void CopyBitmapToWindow(const RECT& rect);
+    // The frame around the data area and the fill outside it (DisplayPaint.cpp).
+    void PaintFrame(HDC dc, const RECT& update, BOOL onScreen) const;
+    void DrawMarkers(HDC dc) const;
+    // The cursor strip's height (0 while no cursors are shown), and the event pane's pixel of
+    // a cursor position: FALSE without cursors or outside the data area (CursorDrawing.cpp).
+    int GetCursorStripHeight() const;
+    BOOL GetCursorPixel(int position, int* x) const;
+    void DrawCursorLine(HDC dc, int x, COLORREF colour) const;
+    void DrawCursorFlag(HDC dc, COLORREF colour, int position, int index) const;
     void NotifyScreenFilled();
     // Moves the read position's buffers one element on or back; the sweep classes step their
     // second rings with them.

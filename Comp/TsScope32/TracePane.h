@@ -98,6 +98,10 @@ public:
     void DrawThresholdLine(HDC dc, float threshold, const RECT& rect) const;
     // The threshold marker left of the pane; FALSE when the threshold is outside it.
     BOOL GetThresholdMarkerRect(float threshold, RECT* rect) const;
+    // The pane's rows of the Y-axis area: the name strip in one colour and the rest in the
+    // other (all of it in the first without a name strip); then the name, units and axis.
+    void PaintAxisBackground(HDC dc, COLORREF nameColour, COLORREF axisColour) const;
+    void DrawNameAndAxis(HDC dc) const;
 
 private:
     template <typename T>
