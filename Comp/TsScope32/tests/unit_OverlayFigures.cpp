@@ -155,6 +155,7 @@ TEST_P(ScopeOverlayFigures, EachItemDrawsItsFigureAtThePanesMapping)
     for (const Figure& f : Figures()) {
         SCOPED_TRACE(f.name);
         ASSERT_TRUE(SCOPE_ClearDisplay(rig.scope));
+        UpdateWindow(rig.scope);   // the window then shows what the item draws into it
         ASSERT_TRUE(f.draw(rig.scope));
         const PixelSet lit = rig.Lit(look, ITEM);
         ASSERT_FALSE(lit.empty());
@@ -204,6 +205,7 @@ TEST_P(ScopeOverlayClip, ItemsStayInTheirPaneOrBelowTheStripInsideTheDataArea)
         SCOPED_TRACE(c.name);
         SCOPE_SetFlags(rig.scope, c.clip ? SCOPE_OP_OR : SCOPE_OP_ANDNOT, SCOPE_FLAG_CLIP);
         ASSERT_TRUE(SCOPE_ClearDisplay(rig.scope));
+        UpdateWindow(rig.scope);   // the window then shows what the item draws into it
         ASSERT_TRUE(SCOPE_DrawSymbol(rig.scope, 0, c.trace->offset, c.value, c.ms, 0, 0));
         const PixelSet whole = SymbolPixels(0, rig.At(*c.trace, c.ms / OverlayRig::INTERVAL_MS, c.value),
                                             rig.TickSize(*c.trace));

@@ -267,3 +267,19 @@ TEST(ScopeOverlays, AFailedAllocationIsRefusedAndLeavesTheListAsItWas)
         head = rig.Display()->GetOverlays();
     }
 }
+
+TEST(ScopeOverlays, ALongListIsFreedWithoutDeepRecursion)
+{
+    OverlayRig rig(false);
+    CScopeDisplay* display = rig.Display();
+    const long blocks = LiveAllocations();
+    // Items of a trace the display does not have are listed without drawing. Freed item by item
+    // in turn, this many would need far more stack than the thread has.
+    const int count = 300000;
+    for (int i = 0; i < count; ++i)
+        ASSERT_TRUE(display->AddOverlay(new CSymbolOverlay(0, 99, 0, i, 0, 0)));
+    EXPECT_EQ(count, LiveAllocations() - blocks);
+    ASSERT_TRUE(SCOPE_ClearDisplay(rig.scope));
+    EXPECT_EQ(blocks, LiveAllocations());
+    EXPECT_EQ(nullptr, display->GetOverlays());
+}
