@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "HeapArray.h"
+#include "PixelMath.h"
 
 class CTracePane;
 
@@ -81,11 +82,14 @@ template <>
 struct OverlayValue<short> {
     using Baseline = int;
     static const BOOL isFloat = FALSE;
+    // The host's baseline may lie anywhere in int: the difference is taken beyond int's range.
+    static int Less(short value, int baseline) { return ClampToInt((double)value - baseline); }
 };
 template <>
 struct OverlayValue<float> {
     using Baseline = float;
     static const BOOL isFloat = TRUE;
+    static float Less(float value, float baseline) { return value - baseline; }
 };
 
 // An item of one flavour: its values lose the baseline while the pane shows its trace
@@ -102,7 +106,7 @@ protected:
     }
     int Row(const COverlayMapping& map, Value value) const
     {
-        return map.Y(map.IsAutozero() ? value - m_baseline : value);
+        return map.Y(map.IsAutozero() ? OverlayValue<Value>::Less(value, m_baseline) : value);
     }
 
 private:

@@ -1,6 +1,7 @@
 // The overlay list and the exports around it: the colour codes, which trace an item binds to and
 // the values it takes, how long items live, and the refusals of bad input and failed
 // allocations. Pictures are read from the main bitmap.
+#include <climits>
 #include <functional>
 #include <string>
 
@@ -90,6 +91,23 @@ TEST(ScopeOverlays, TheBaselineIsTakenOffOnlyWhileThePaneIsAutozeroed)
         ASSERT_TRUE(SCOPE_DrawDiagonalLine(rig.scope, 3, 20, 500, 40, 500, 0, 200));
         const POINT start = rig.At(TRACE_B, 20, c.subtracted ? 300 : 500);
         EXPECT_EQ(1u, rig.Lit(Look::Bitmap, ITEM).count({start.x, start.y}));
+    }
+}
+
+TEST(ScopeOverlays, ABaselineFarBeyondTheValuesLeavesTheLineOffThePane)
+{
+    OverlayRig rig(true, SCOPE_FLAG_AUTOZERO);
+    // One end's value less the baseline just fits an int, the other's lies beyond it: both ends
+    // are far off the same side of the pane, and the line must not cross it.
+    const struct {
+        int baseline;
+        short fits, beyond;
+    } cases[] = {{INT_MIN + 10, 0, 1000}, {INT_MAX, 0, -1000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.baseline);
+        ASSERT_TRUE(SCOPE_ClearDisplay(rig.scope));
+        ASSERT_TRUE(SCOPE_DrawDiagonalLine(rig.scope, 3, 20, c.fits, 100, c.beyond, 0, c.baseline));
+        EXPECT_TRUE(rig.Lit(Look::Bitmap, ITEM).empty());
     }
 }
 
