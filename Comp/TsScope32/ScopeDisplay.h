@@ -4,11 +4,14 @@
 // mode or the rolling/persistent flag replaces the object by a copy of another class.
 #include <windows.h>
 
+#include <memory>
+
 #include "ActivityPie.h"
 #include "Axis.h"
 #include "FontHolder.h"
 #include "ScopeBitmap.h"
 #include "ScopeCursorSet.h"
+#include "ScopeOverlay.h"
 #include "TracePaneList.h"
 #include "TsScope32.h"
 
@@ -20,6 +23,8 @@ DisplayClass DisplayClassFor(int mode, UINT flags);
 class CScopeDisplay {
 public:
     enum { OWN_COLORS = 11 };
+    // The cursor strip above the data area is this many average character widths high.
+    enum { CURSOR_STRIP_CHARS = 3 };
     // Child control ids.
     enum { ID_VSCROLL = 1, ID_HSCROLL = 2, ID_YSPINNER = 3, ID_XSPINNER = 4, ID_CHOOSE_TRACE = 5 };
 
@@ -227,6 +232,16 @@ public:
     CScopeBitmap& Bitmap() { return m_bitmap; }
     CActivityPie& Pie() { return m_pie; }
 
+    // Overlays (DisplayOverlays.cpp). AddOverlay takes the item: one that has data is drawn at
+    // once and listed in front; NULL or one without data is deleted, with error 1000 and FALSE.
+    BOOL AddOverlay(CScopeOverlay* item);
+    // Into the window and the main bitmap, clipped to the data area below the cursor strip (or
+    // to the pane with SCOPE_FLAG_CLIP); nothing while its trace has no visible pane.
+    void DrawOverlay(const CScopeOverlay& item);
+    // Forgets every item; what they drew stays until that area is drawn over.
+    void FreeOverlays() { m_overlays.reset(); }
+    const CScopeOverlay* GetOverlays() const { return m_overlays.get(); }
+
     // Context-menu commands the window procedure does not dispatch itself.
     virtual void OnCommand(UINT id);
 
@@ -284,6 +299,8 @@ protected:
     void DrawCursorLine(HDC dc, int x, COLORREF colour) const;
     void DrawCursorFlag(HDC dc, COLORREF colour, int position, int index) const;
     void NotifyScreenFilled();
+    // Every item again, newest first, unless the limited redraw during acquisition is in force.
+    void RedrawOverlays();
     // Moves the read position's buffers one element on or back; the sweep classes step their
     // second rings with them.
     virtual void StepRings(BOOL forward);
@@ -332,6 +349,8 @@ private:
     friend class CPersistentSweepDisplay;
 
     void SetDefaultColors();
+    // The colour of an overlay's colour code.
+    COLORREF OverlayColor(int code) const;
     void GivePaneColours();
     void RemakePens();
     void CreateChildren();
@@ -422,4 +441,5 @@ private:
     int m_scopeCursorArg = 0;
     int m_lastError = 0;
     BYTE m_quiet = 0;
+    std::unique_ptr<CScopeOverlay> m_overlays;   // newest first; a replacement starts without
 };

@@ -40,6 +40,7 @@ public:
     void SetFlags(UINT flags);
     void SetFonts(HFONT axisFont, HFONT nameFont);
     void SetAutozero(BOOL on);
+    BOOL IsAutozero() const { return m_autozero; }
     // Pixels left of the axis for the name and units (0 when hidden by the flags).
     int GetNameStripWidth() const;
 
