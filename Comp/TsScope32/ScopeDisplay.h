@@ -209,7 +209,8 @@ public:
     virtual void SetSizing(BOOL sizing);
     BOOL IsSizing() const { return m_state.sizing; }
     void OnSetFocus() {}
-    void OnKillFocus() {}
+    // A drag ends when the focus goes, as when the capture goes.
+    void OnKillFocus() { EndDrag(); }
     void OnRButtonDown(BOOL, int, int, UINT) {}
     void OnRButtonUp(int, int, UINT) {}
 

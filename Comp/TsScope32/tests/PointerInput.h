@@ -11,6 +11,8 @@ struct InputRig : PointerRig {
     explicit InputRig(UINT flags = 0) : PointerRig(flags)
     {
         SetForegroundWindow(host.Window());
+        // The pane most drags start on is active already: a press there moves no spinner.
+        SCOPE_SetActiveTrace(scope, 1, FALSE);
         // A sweep drawn: the data area shows the bitmap from here on.
         SCOPE_DrawData(scope, 1000);
         PumpMessages();
@@ -64,14 +66,17 @@ struct InputRig : PointerRig {
     }
 
     std::unique_ptr<CDibCanvas> Pixels() const { return GrabClient(scope); }
-    // The first differing pixel of two grabs, or (-1, -1).
-    static POINT FirstDifference(const CDibCanvas& a, const CDibCanvas& b, const RECT* within = NULL)
+    // The first differing pixel of two grabs within the rectangle (all when NULL) whose column
+    // `skip` does not exclude, or (-1, -1).
+    static POINT FirstDifference(const CDibCanvas& a, const CDibCanvas& b, const RECT* within = NULL,
+                                 const std::vector<bool>* skip = NULL)
     {
         const RECT all = {0, 0, a.Width(), a.Height()};
         const RECT& r = within ? *within : all;
+        const std::vector<DWORD> pa = a.Pixels(), pb = b.Pixels();
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x)
-                if (a.At(x, y) != b.At(x, y))
+                if (pa[y * a.Width() + x] != pb[y * a.Width() + x] && !(skip && (*skip)[x]))
                     return {x, y};
         return {-1, -1};
     }
@@ -91,27 +96,21 @@ struct InputRig : PointerRig {
             const POINT d2 = FirstDifference(*before, *now);
             EXPECT_EQ(-1, d2.x) << "differs from before the press at " << d2.x << "," << d2.y;
         }
-        const RECT& data = Data();
+        RECT data = Data();
+        data.right -= 1;   // the last column lies under the vertical scroll bar
         CDibCanvas bitmap(now->Width(), now->Height(), RGB(1, 2, 3));
         BitBlt(bitmap.DC(), data.left, data.top, data.right - data.left, data.bottom - data.top,
                Display()->Bitmap().GetDC(), data.left, data.top, SRCCOPY);
-        for (int y = data.top; y < data.bottom; ++y) {
-            for (int x = data.left; x < data.right; ++x) {
-                if (NearEnabledCursor(x))
-                    continue;
-                if (bitmap.At(x, y) != now->At(x, y)) {
-                    ADD_FAILURE() << "the data area differs from the bitmap at " << x << "," << y;
-                    return;
-                }
-            }
+        std::vector<bool> nearCursor(now->Width(), false);
+        for (int i = 0; i < CScopeCursorSet::COUNT; ++i) {
+            if (!(Display()->Cursors().GetEnabledMask() >> i & 1))
+                continue;
+            for (int x = CursorPixel(i) - 3; x <= CursorPixel(i) + 3; ++x)
+                if (x >= 0 && x < now->Width())
+                    nearCursor[x] = true;
         }
-    }
-    bool NearEnabledCursor(int x) const
-    {
-        for (int i = 0; i < CScopeCursorSet::COUNT; ++i)
-            if ((Display()->Cursors().GetEnabledMask() >> i & 1) && abs(x - CursorPixel(i)) <= 3)
-                return true;
-        return false;
+        const POINT d3 = FirstDifference(bitmap, *now, &data, &nearCursor);
+        EXPECT_EQ(-1, d3.x) << "the data area differs from the bitmap at " << d3.x << "," << d3.y;
     }
     std::vector<int> Codes() const
     {

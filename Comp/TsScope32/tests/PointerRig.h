@@ -12,6 +12,14 @@
 #include "ScopeTestKit.h"
 #include "TraceRecords.h"
 
+// A point of the window and what the hit test makes of it.
+struct HitCase {
+    const char* name;
+    POINT point;
+    int code;
+    int index;   // the cursor's or pane's index; -1 for none
+};
+
 struct PointerRig {
     static int* SweepParameter()
     {
@@ -75,7 +83,8 @@ struct PointerRig {
     RECT ThresholdMarker() const
     {
         RECT r = {};
-        EXPECT_TRUE(Display()->Panes().GetPane(0)->GetThresholdMarkerRect(Display()->GetThreshold(), &r));
+        const CTracePane* pane = Display()->Panes().GetPane((UINT)Display()->GetEventTrace());
+        EXPECT_TRUE(pane && pane->GetThresholdMarkerRect(Display()->GetThreshold(), &r));
         return r;
     }
     RECT CursorFlag(int i) const
@@ -97,5 +106,47 @@ struct PointerRig {
         if (index)
             *index = i;
         return code;
+    }
+    // A point of every region of the window, from the layout and the marker rectangles.
+    std::vector<HitCase> HitTable() const
+    {
+        const RECT& data = Data();
+        const RECT client = Client();
+        const RECT pre = PretriggerMarker();
+        const RECT thr = ThresholdMarker();
+        const RECT flag = CursorFlag(4);
+        const RECT line = CursorLine(5);
+        const RECT p0 = PaneRect(0), p1 = PaneRect(1), p2 = PaneRect(2);
+        const int w = Display()->GetYAxisWidth();
+        const int names = Display()->Panes().GetNameStripWidth();
+        const int midY = (p1.top + p1.bottom) / 2;
+        const int quiet = PixelOf(450);   // no marker or cursor at this x
+        const int axisY = data.bottom + Display()->GetCharHeight();
+        return {
+            {"cursor flag", Centre(flag), CScopeDisplay::HIT_CURSOR, 4},
+            {"cursor flag edge", {flag.right, flag.top}, CScopeDisplay::HIT_CURSOR, 4},
+            {"locked cursor flag", Centre(CursorFlag(2)), CScopeDisplay::HIT_CURSOR, 2},
+            {"cursor line", {(line.left + line.right) / 2, midY}, CScopeDisplay::HIT_CURSOR, 5},
+            {"cursor line edge", {line.left - 1, midY}, CScopeDisplay::HIT_CURSOR, 5},
+            {"pretrigger marker", Centre(pre), CScopeDisplay::HIT_PRETRIGGER, -1},
+            {"pretrigger marker -2", {pre.left - 2, pre.top}, CScopeDisplay::HIT_PRETRIGGER, -1},
+            {"pretrigger marker +2", {pre.right + 1, pre.top}, CScopeDisplay::HIT_PRETRIGGER, -1},
+            {"beside the pretrigger marker", {pre.right + 2, pre.top}, CScopeDisplay::HIT_XAXIS, -1},
+            {"x axis", {quiet, axisY}, CScopeDisplay::HIT_XAXIS, -1},
+            {"splitter w-2", {w - 2, midY}, CScopeDisplay::HIT_YAXIS_WIDTH, -1},
+            {"splitter w+1", {w + 1, midY}, CScopeDisplay::HIT_YAXIS_WIDTH, -1},
+            {"left of the splitter", {w - 3, midY}, CScopeDisplay::HIT_YAXIS, 1},
+            {"right of the splitter", {w + 2, midY}, CScopeDisplay::HIT_DATA, -1},
+            {"separator in the axis area", {names + 2, p0.bottom}, CScopeDisplay::HIT_SEPARATOR, 0},
+            {"data", {quiet, midY}, CScopeDisplay::HIT_DATA, -1},
+            {"threshold marker", Centre(thr), CScopeDisplay::HIT_THRESHOLD, -1},
+            // Above the active pane's Y zoom spinner, which sits in the middle of the axis area.
+            {"y axis", {names + 2, p1.top + 12}, CScopeDisplay::HIT_YAXIS, 1},
+            {"name strip", {1, (p2.top + p2.bottom) / 2}, CScopeDisplay::HIT_TRACE_NAME, 2},
+            {"right of the data", {data.right + 1, midY}, CScopeDisplay::HIT_NOTHING, -1},
+            {"above the data", {quiet, data.top - 1}, CScopeDisplay::HIT_NOTHING, -1},
+            {"left of the data below it", {names, axisY}, CScopeDisplay::HIT_NOTHING, -1},
+            {"sweep scroll bar", {quiet, client.bottom - 2}, CScopeDisplay::HIT_NOTHING, -1},
+        };
     }
 };

@@ -38,7 +38,7 @@ TEST(ScopeDrags, XRangeZoomsFromFortyMillimetresAndNotFromTwo)
     InputRig rig;
     const RECT data = rig.Data();
     const int y = data.bottom + rig.Display()->GetCharHeight();
-    const int x0 = data.left + 200;
+    int x0 = data.left + 200;
 
     // 2 mm: the short-drag cursor meanwhile, nothing changes.
     float before0, before1;
@@ -56,7 +56,9 @@ TEST(ScopeDrags, XRangeZoomsFromFortyMillimetresAndNotFromTwo)
     EXPECT_EQ(0, rig.host.Count(SCOPE_NOTIFY_SCALE_CHANGED));
     rig.ExpectClean(pixels.get());
 
-    // 40 mm: the limits from the pixels through milliseconds.
+    // 40 mm: the limits from the pixels through milliseconds. (Each press starts elsewhere: two
+    // at one point make a double click.)
+    x0 += 10;
     const int x1 = x0 + rig.Mm(40);
     const AxisScale& scale = rig.Display()->XAxis()->Scale();
     const double left = rig.Display()->MStoSequences(scale.PixelToWorld(x0));
@@ -78,7 +80,7 @@ TEST(ScopeDrags, YRangeOfTheMiddlePane)
     InputRig rig;
     const RECT pane = rig.PaneRect(1);
     const int x = rig.Display()->Panes().GetNameStripWidth() + 2;
-    const int y0 = pane.top + 10;
+    int y0 = pane.top + 10;
     const float top0 = rig.Display()->Panes().GetPane(1)->GetYTop();
 
     const auto pixels = rig.Pixels();
@@ -88,6 +90,7 @@ TEST(ScopeDrags, YRangeOfTheMiddlePane)
     EXPECT_EQ(1, SCOPE_GetActiveTrace(rig.scope));
     rig.ExpectClean();
 
+    y0 += 10;
     const int y1 = y0 + rig.Mm(40);
     const double top = ValueAt(rig, 1, y0), bottom = ValueAt(rig, 1, y1 + 1);
     rig.host.ClearNotifications();
@@ -187,7 +190,7 @@ TEST(ScopeDrags, SeparatorStopsAtTheMinimumPaneHeight)
     EXPECT_EQ(p0.bottom, rig.PaneRect(0).bottom);
     rig.ExpectClean(pixels.get());
 
-    rig.Drag({x, p0.bottom}, {{x, p0.bottom - rig.Mm(20)}, {x, p0.top}});
+    rig.Drag({x + 10, p0.bottom}, {{x, p0.bottom - rig.Mm(20)}, {x, p0.top}});
     EXPECT_EQ(1, rig.host.Count(SCOPE_NOTIFY_SCALE_CHANGED));
     const RECT n0 = rig.PaneRect(0), n1 = rig.PaneRect(1);
     EXPECT_EQ(p0.top + m, n0.bottom);
@@ -241,6 +244,8 @@ TEST(ScopeDrags, TraceNameMovesToAnotherBoundaryOrHides)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         InputRig rig;
+        SCOPE_SetActiveTrace(rig.scope, 0, FALSE);
+        PumpMessages();
         const POINT from = {1, (p0.top + p0.bottom) / 2};
         const auto pixels = rig.Pixels();
         rig.Drag(from, {{from.x, from.y + 5}, {from.x, c.dropY}});
@@ -308,7 +313,8 @@ TEST(ScopeDrags, CursorMovesToTheClampedReleasePosition)
         InputRig rig;
         const POINT from = PointerRig::Centre(rig.CursorFlag(4));
         const int x1 = c.pastRight ? rig.Data().right + 40 : rig.PixelOf(700);
-        const int clampedX = std::min(x1, (int)rig.Data().right - 1);
+        // The drag stays left of the clip rectangle's right edge, one left of the data's.
+        const int clampedX = std::min(x1, (int)rig.Data().right - 2);
         const int expected = std::min(std::max(SequenceAt(rig, clampedX), 0), 1000);
         rig.Press(from);
         ASSERT_FALSE(rig.host.StatusTexts().empty());
@@ -329,7 +335,7 @@ TEST(ScopeDrags, LockedPairStopsWithThePartnerAtTheEdge)
     InputRig rig;
     const int offset = rig.CursorPixel(3) - rig.CursorPixel(2);
     const POINT from = PointerRig::Centre(rig.CursorFlag(2));
-    const int edge = rig.Data().right - 1;
+    const int edge = rig.Data().right - 2;   // the clip rectangle's last column
     rig.Drag(from, {{from.x + 20, from.y}, {rig.Data().right + 60, from.y}});
     const int partner = SequenceAt(rig, edge), cursor = SequenceAt(rig, edge - offset);
     std::vector<std::pair<int, int>> moves;
