@@ -78,10 +78,9 @@ void CScopeDisplay::EndDrag()
     CTracker* drag = m_drag;
     m_drag = NULL;
     delete drag;
-    if (CScopeDisplay* live = Live())
-        live->SetFlagBits(SCOPE_FLAG_ZOOM_AREA, FALSE);
-    else if (!m_window)
-        SetFlagBits(SCOPE_FLAG_ZOOM_AREA, FALSE);
+    // The commit may have replaced this object; without a window this one is the display.
+    CScopeDisplay* live = Live();
+    (live ? live : this)->SetFlagBits(SCOPE_FLAG_ZOOM_AREA, FALSE);
 }
 
 void CScopeDisplay::AbandonDrag()
@@ -238,8 +237,9 @@ void CScopeDisplay::OnThresholdButtonDown(BOOL doubleClick, int x, int y)
 void CScopeDisplay::OnPretriggerButtonDown(BOOL doubleClick, int, int y)
 {
     if (AreCursorsShown()) {
+        // The flags above the data lose their selected look.
         m_cursors.ClearSelection();
-        RECT strip = {0, 0, 0, GetTopStripHeight()};
+        RECT strip;
         GetClientRect(m_window, &strip);
         strip.bottom = GetTopStripHeight();
         InvalidateRect(m_window, &strip, FALSE);

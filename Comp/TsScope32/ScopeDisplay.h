@@ -210,7 +210,11 @@ public:
     BOOL IsSizing() const { return m_state.sizing; }
     void OnSetFocus() {}
     // A drag ends when the focus goes, as when the capture goes.
-    void OnKillFocus() { EndDrag(); }
+    void OnKillFocus()
+    {
+        if (m_drag)
+            EndDrag();
+    }
     void OnRButtonDown(BOOL, int, int, UINT) {}
     void OnRButtonUp(int, int, UINT) {}
 

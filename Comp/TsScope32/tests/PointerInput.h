@@ -11,6 +11,8 @@ struct InputRig : PointerRig {
     explicit InputRig(UINT flags = 0) : PointerRig(flags)
     {
         SetForegroundWindow(host.Window());
+        // Focused as a press leaves it, so that nothing painted by the focus changes with one.
+        SetFocus(scope);
         // The pane most drags start on is active already: a press there moves no spinner.
         SCOPE_SetActiveTrace(scope, 1, FALSE);
         // A sweep drawn: the data area shows the bitmap from here on.
