@@ -188,7 +188,8 @@ BOOL CDataAreaDrag::Track(int x, int y)
 }
 
 CPaneSeparatorDrag::CPaneSeparatorDrag(CScopeDisplay* display, int pane, int x, int y, int right)
-    : CClamped<CHLineTracker>(display->GetWindow(), x, y, display->GetHitCursor(CScopeDisplay::HIT_SEPARATOR), 0, right),
+    : CClamped<CHLineTracker>(display->GetWindow(), x, y, display->GetHitCursor(CScopeDisplay::HIT_SEPARATOR), 0,
+                              right),
       m_display(display),
       m_pane(pane),
       m_right(right),

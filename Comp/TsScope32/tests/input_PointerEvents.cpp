@@ -39,6 +39,12 @@ POINT XAxisPoint(const InputRig& rig)
     return {rig.Data().left + 200, rig.Data().bottom + rig.Display()->GetCharHeight()};
 }
 
+// On the middle pane's Y axis, above its zoom spinner.
+POINT YAxisPoint(const InputRig& rig)
+{
+    return {rig.Display()->Panes().GetNameStripWidth() + 2, rig.PaneRect(1).top + 12};
+}
+
 POINT NamePoint(const InputRig& rig, UINT pane)
 {
     const RECT r = rig.PaneRect(pane);
@@ -111,7 +117,7 @@ TEST(ScopePointer, AVetoedMoveFreezesTheCursorAndTheDragButTheDragStillCommits)
     rig.MoveTo(x);
     ASSERT_EQ(LibraryCursor(101), GetCursor());
     rig.host.Answer(SCOPE_NOTIFY_MOUSEMOVE, 1);
-    rig.MoveTo({rig.Display()->Panes().GetNameStripWidth() + 2, rig.PaneRect(1).top + 12});
+    rig.MoveTo(YAxisPoint(rig));
     EXPECT_EQ(LibraryCursor(101), GetCursor());
 
     // Followed to 10 mm, then no more: the release commits the 10 mm.
@@ -208,6 +214,36 @@ TEST(ScopePointer, TraceNameDoubleClickAsksTheHost)
     }
 }
 
+TEST(ScopePointer, DoubleClicksStartNoDragExceptOnTheSplitter)
+{
+    struct Case {
+        const char* name;
+        std::function<POINT(const InputRig&)> point;
+        bool drags;
+    } cases[] = {
+        {"data", [](const InputRig& r) { return POINT{r.PixelOf(450), r.PaneRect(1).top + 10}; }, false},
+        {"x axis", [](const InputRig& r) { return XAxisPoint(r); }, false},
+        {"y axis", [](const InputRig& r) { return YAxisPoint(r); }, false},
+        {"threshold", [](const InputRig& r) { return PointerRig::Centre(r.ThresholdMarker()); }, false},
+        {"pretrigger", [](const InputRig& r) { return PointerRig::Centre(r.PretriggerMarker()); }, false},
+        {"cursor", [](const InputRig& r) { return PointerRig::Centre(r.CursorFlag(4)); }, false},
+        {"splitter", [](const InputRig& r) { return POINT{r.Display()->GetYAxisWidth(), r.PaneRect(1).top + 12}; },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputRig rig;
+        const POINT p = c.point(rig);
+        MouseClickAt(rig.scope, p.x, p.y);
+        PumpUntil([] { return GetCapture() == NULL; }, 2000);
+        rig.Press(p);
+        EXPECT_EQ(1, rig.host.Count(SCOPE_NOTIFY_LBUTTONDBLCLK));
+        EXPECT_EQ(c.drags ? rig.scope : NULL, GetCapture());
+        rig.Release(p);
+        rig.ExpectClean();
+    }
+}
+
 namespace {
 
 HWND g_timerScope = NULL;
@@ -282,8 +318,7 @@ TEST(ScopePointer, HostsReplacingTheObjectFromInsideTheMousePathsRunEveryDrag)
         // Every kind of drag, each from points of the layout at its start.
         std::vector<std::function<void()>> script = {
             [&] { POINT p = XAxisPoint(rig); rig.Drag(p, {{p.x + rig.Mm(40), p.y}}); },
-            [&] { POINT p = {rig.Display()->Panes().GetNameStripWidth() + 2, rig.PaneRect(1).top + 10};
-                  rig.Drag(p, {{p.x, p.y + rig.Mm(20)}}); },
+            [&] { POINT p = YAxisPoint(rig); rig.Drag(p, {{p.x, p.y + rig.Mm(20)}}); },
             [&] { const RECT r = rig.PaneRect(1); POINT p = {rig.PixelOf(450), r.top + 10};
                   rig.Drag(p, {{p.x + rig.Mm(40), p.y + rig.Mm(20)}}, true); },
             [&] { const RECT r = rig.PaneRect(2); POINT p = {rig.PixelOf(450), r.top + 10};
