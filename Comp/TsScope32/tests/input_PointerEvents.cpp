@@ -293,6 +293,9 @@ TEST(ScopePointer, HostsReplacingTheObjectFromInsideTheMousePathsRunEveryDrag)
 {
     PoisonedCount() = 0;
     ScopeSetDestroySeam(PoisonRetired);
+    struct SeamReset {
+        ~SeamReset() { ScopeSetDestroySeam(NULL); }
+    } reset;
     {
         InputRig rig;
         int depth = 0, round = 0;
@@ -300,9 +303,9 @@ TEST(ScopePointer, HostsReplacingTheObjectFromInsideTheMousePathsRunEveryDrag)
             if (depth > 0)
                 return 0;
             ++depth;
-            if (++round % 2)
+            if (++round % 2) {
                 SCOPE_SetFlags(scope, SCOPE_OP_XOR, SCOPE_FLAG_PERSISTENT);
-            else {
+            } else {
                 SCOPE_ChangeMode(scope, SCOPE_MODE_CONTINUOUS);
                 SCOPE_ChangeMode(scope, SCOPE_MODE_SWEEP);
                 SCOPE_FullScaleXAxis(scope);
@@ -354,5 +357,4 @@ TEST(ScopePointer, HostsReplacingTheObjectFromInsideTheMousePathsRunEveryDrag)
         EXPECT_EQ(DisplayClassFor(SCOPE_GetMode(rig.scope), SCOPE_GetFlags(rig.scope)), rig.Display()->Class());
         EXPECT_EQ(nullptr, rig.Display()->GetActiveDrag());
     }
-    ScopeSetDestroySeam(NULL);
 }
