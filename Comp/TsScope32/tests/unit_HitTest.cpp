@@ -69,3 +69,12 @@ TEST(ScopeHitTest, CursorsAreHitOnlyWhenTheyCanBeGrabbed)
         EXPECT_EQ(c.lineCode, rig.Hit(line)) << c.name;
     }
 }
+
+TEST(ScopeHitTest, AContinuousDisplayHasNoPretriggerMarkerAndNoSweepScrollBar)
+{
+    PointerRig rig;
+    const POINT marker = PointerRig::Centre(rig.PretriggerMarker());
+    ASSERT_TRUE(SCOPE_ChangeMode(rig.scope, SCOPE_MODE_CONTINUOUS));
+    EXPECT_EQ(D::HIT_XAXIS, rig.Hit({marker.x, rig.Data().bottom + 2}));
+    EXPECT_EQ(D::HIT_XAXIS, rig.Hit({rig.PixelOf(450), rig.Client().bottom - 2}));
+}
