@@ -123,6 +123,7 @@ CScopeDisplay::CScopeDisplay(const CScopeDisplay& other)
 
 CScopeDisplay::~CScopeDisplay()
 {
+    AbandonDrag();
     DeletePen(m_gridPen);
     DeletePen(m_thresholdPen);
     DeletePen(m_eventPen);
@@ -503,10 +504,22 @@ BOOL CScopeDisplay::AllocatePointBuffer()
 
 void CScopeDisplay::OnCommand(UINT id)
 {
-    // Per-trace items (2224 + n, 2324 + n) wait for the context menu's trace items.
     const UINT EDIT_PROTOCOL = 1132;
-    if (id == EDIT_PROTOCOL)
+    const UINT EDIT_TRACE_PROTOCOL = 2224;   // + trace
+    const UINT LAB_BENCH = 2324;             // + trace
+    if (id == EDIT_PROTOCOL) {
         Notify(SCOPE_NOTIFY_EDIT_PROTOCOL, 0);
+        return;
+    }
+    const BOOL labBench = id >= LAB_BENCH && id < LAB_BENCH + 100;
+    if (!labBench && !(id >= EDIT_TRACE_PROTOCOL && id < EDIT_TRACE_PROTOCOL + 100))
+        return;
+    const CTracePane* pane = m_panes.GetPane(id - (labBench ? LAB_BENCH : EDIT_TRACE_PROTOCOL));
+    if (!pane)
+        return;
+    // The host gets a copy: what it does with it cannot change the display's record.
+    SCOPE_Trace copy = pane->GetTrace();
+    Notify(labBench ? SCOPE_NOTIFY_LAB_BENCH : SCOPE_NOTIFY_EDIT_PROTOCOL, (LPARAM)&copy);
 }
 
 void CScopeDisplay::OnKey(UINT, BOOL, UINT, UINT)

@@ -15,6 +15,8 @@
 #include "TracePaneList.h"
 #include "TsScope32.h"
 
+class CTracker;
+
 // The concrete classes, for the factory's choice and for whoever asks which one is in use.
 enum class DisplayClass { Continuous, Rolling, Sweep, PersistentSweep };
 
@@ -269,13 +271,48 @@ public:
     virtual void SetSizing(BOOL sizing);
     BOOL IsSizing() const { return m_state.sizing; }
     void OnSetFocus() {}
-    void OnKillFocus() {}
-    void OnMouseMove(int, int, UINT) {}
-    void OnLButtonDown(BOOL, int, int, UINT) {}
-    void OnLButtonUp(int, int, UINT) {}
+    // A drag ends when the focus goes, as when the capture goes.
+    void OnKillFocus()
+    {
+        if (m_drag)
+            EndDrag();
+    }
     void OnRButtonDown(BOOL, int, int, UINT) {}
     void OnRButtonUp(int, int, UINT) {}
-    void OnCaptureChanged(HWND) {}
+
+    // The pointer (PointerHitTest.cpp, PointerInput.cpp, DragCommits.cpp). Regions of the
+    // window by hit-test code; a cursor hit also gives the cursor's index, a pane region the
+    // pane's.
+    enum HitCode {
+        HIT_DATA = 1, HIT_SEPARATOR, HIT_XAXIS, HIT_YAXIS_WIDTH, HIT_YAXIS, HIT_TRACE_NAME,
+        HIT_THRESHOLD, HIT_PRETRIGGER, HIT_NOTHING, HIT_CURSOR
+    };
+    virtual int HitTest(int x, int y, int* index) const;
+    int HitTestPanes(int x, int y, int* pane) const;
+    BOOL IsOnPaneSeparator(int x, int y, int* pane) const;
+    HCURSOR GetHitCursor(int code) const;
+    int GetEventMode() const { return m_eventMode; }
+    int GetEventTrace() const { return m_eventTrace; }
+    float GetThreshold() const { return m_threshold; }
+    int GetPretrigger() const { return m_pretrigger; }
+    // The window's object now: a notification may have replaced this one (NULL: window gone).
+    CScopeDisplay* Live() const;
+    void OnMouseMove(int x, int y, UINT keys);
+    void OnLButtonDown(BOOL doubleClick, int x, int y, UINT keys);
+    void OnLButtonUp(int x, int y, UINT keys);
+    void OnCaptureChanged(HWND window);
+    // Ends the active drag: its deletion commits it, takes its feedback off and releases the
+    // capture; zoom-area mode ends with it.
+    void EndDrag();
+    CTracker* GetActiveDrag() const { return m_drag; }
+    // The commits of the drags; each notifies the host and may see this object replaced.
+    BOOL ZoomYRange(int trace, RECT* pixels);
+    BOOL ZoomXRange(RECT* pixels);
+    BOOL MovePaneSeparator(int pane, const RECT* move);
+    BOOL DropTrace(int trace, int x, int y);
+    void OnThresholdDragged(int y);
+    void OnPretriggerDragged(int x);
+    BOOL ShowPositionReadout(int x, int y);
 
 protected:
     // Live drawing steps shared by the continuous classes.
@@ -342,6 +379,20 @@ protected:
     void ShowChildrenByFlags() const;
 
 private:
+    // Left-button handlers per region (PointerInput.cpp).
+    void OnDataAreaButtonDown(BOOL doubleClick, int x, int y, UINT keys);
+    void OnSeparatorButtonDown(BOOL doubleClick, int x, int y, int pane);
+    void OnXAxisButtonDown(BOOL doubleClick, int x, int y);
+    void OnYAxisWidthButtonDown(BOOL doubleClick, int x, int y);
+    void OnYAxisButtonDown(BOOL doubleClick, int x, int y, int pane);
+    void OnTraceNameButtonDown(BOOL doubleClick, int x, int y, int pane);
+    void OnThresholdButtonDown(BOOL doubleClick, int x, int y);
+    void OnPretriggerButtonDown(BOOL doubleClick, int x, int y);
+    void OnCursorButtonDown(BOOL doubleClick, int x, int y, int index, int position);
+    void StartDrag(CTracker* drag);
+    // A drag of an object that is going ends without its commit.
+    void AbandonDrag();
+
     // The continuous classes' drawing works on the counters and bitmaps directly.
     friend class CContinuousDisplay;
     friend class CRollingDisplay;
@@ -438,6 +489,7 @@ private:
     int m_propTab = 1;
     CScopeCursorSet m_cursors;
     BOOL m_dragCursors = TRUE;
+    CTracker* m_drag = NULL;   // the active drag; never copied into a replacement
     int m_scopeCursorArg = 0;
     int m_lastError = 0;
     BYTE m_quiet = 0;
