@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "CursorLinks.h"
 #include "DrawUtil.h"
 #include "ScopeDisplay.h"
 #include "ScopeLibrary.h"
@@ -337,7 +336,7 @@ CCursorDrag::~CCursorDrag()
     Erase();
     if (IsAbandoned())
         return;
-    SetCursorPixel(*m_display, GetCurrent().x, m_cursor);
+    m_display->SetCursorPixel(GetCurrent().x, m_cursor);
     InvalidateRect(GetWindow(), NULL, TRUE);
 }
 
@@ -375,7 +374,7 @@ CCursorPairDrag::~CCursorPairDrag()
     // Each move notifies the host, which may replace the object: every one goes to the live one.
     auto move = [&](int pixel, int index) {
         if (CScopeDisplay* live = m_display->Live())
-            SetCursorPixel(*live, pixel, index);
+            live->SetCursorPixel(pixel, index);
     };
     move(x + offset, m_partner);
     move(x, m_cursor);

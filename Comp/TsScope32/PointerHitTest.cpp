@@ -1,6 +1,5 @@
 // The hit test: which region of the display window a point lies in, and the pointer shape that
 // each region shows.
-#include "CursorLinks.h"
 #include "ScopeDisplay.h"
 #include "ScopeLibrary.h"
 
@@ -27,9 +26,9 @@ int CScopeDisplay::HitTest(int x, int y, int* index) const
                 continue;
             *index = i;
             RECT rect;
-            if (CursorFlagRect(*this, cursor.position, &rect) && HitsInflated(rect, 1, x, y))
+            if (GetCursorFlagRect(cursor.position, &rect) && HitsInflated(rect, 1, x, y))
                 return HIT_CURSOR;
-            if (m_shortRing && CursorLineRect(*this, i, &rect) && HitsInflated(rect, 1, x, y))
+            if (m_shortRing && GetCursorLineRect(i, &rect) && HitsInflated(rect, 1, x, y))
                 return HIT_CURSOR;
         }
     }

@@ -3,7 +3,6 @@
 // this object included, so each step after one goes to the window's live object.
 #include <new>
 
-#include "CursorLinks.h"
 #include "Drags.h"
 #include "EventDialogs.h"
 #include "ScopeDisplay.h"
@@ -262,7 +261,7 @@ void CScopeDisplay::OnCursorButtonDown(BOOL doubleClick, int, int y, int index, 
         SCOPE_PropertiesDialog(m_window, 6);   // refused by the export without properties
         return;
     }
-    ShowCursorStatus(*this, index, position);
+    ShowCursorStatus(index, position);
     CScopeDisplay* live = Live();
     const CTracePane* pane = live && live->m_eventTrace >= 0 ? live->m_panes.GetPane((UINT)live->m_eventTrace) : NULL;
     if (!pane || !pane->Mapper())
@@ -274,6 +273,6 @@ void CScopeDisplay::OnCursorButtonDown(BOOL doubleClick, int, int y, int index, 
     }
     live->m_cursors.Select(index);
     int partner = 0, first = 0, last = 0;
-    const int offset = GetPartnerPixelOffset(*live, index, pixel, &partner, &first, &last);
+    const int offset = live->GetPartnerPixelOffset(index, pixel, &partner, &first, &last);
     live->StartDrag(new (std::nothrow) CCursorPairDrag(live, index, partner, offset, first, last, pixel, y));
 }

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "BufferRing.h"
-#include "CursorLinks.h"
 #include "DisplayModes.h"
 #include "ScopeInternals.h"
 #include "ScopeTestKit.h"
@@ -90,13 +89,13 @@ struct PointerRig {
     RECT CursorFlag(int i) const
     {
         RECT r = {};
-        EXPECT_TRUE(CursorFlagRect(*Display(), Display()->Cursors().Get(i).position, &r));
+        EXPECT_TRUE(Display()->GetCursorFlagRect(Display()->Cursors().Get(i).position, &r));
         return r;
     }
     RECT CursorLine(int i) const
     {
         RECT r = {};
-        EXPECT_TRUE(CursorLineRect(*Display(), i, &r));
+        EXPECT_TRUE(Display()->GetCursorLineRect(i, &r));
         return r;
     }
     int Hit(POINT p, int* index = NULL) const
