@@ -51,7 +51,10 @@ BOOL WINAPI SCOPE_SkipData(HWND scope, UINT count)
 
 BOOL WINAPI SCOPE_ClearDisplay(HWND scope)
 {
-    return Always(scope, [](CScopeDisplay& d) { d.Clear(); });
+    return Always(scope, [](CScopeDisplay& d) {
+        d.DiscardStoredSweep();
+        d.Clear();
+    });
 }
 
 BOOL WINAPI SCOPE_RedrawDisplay(HWND scope)
