@@ -60,8 +60,9 @@ void CStoredSweep::Relayout(const CTracePaneList& panes, UINT autozeroCount)
         saved.clear();   // the display's vertical scale, then
     }
     m_panes.GetTraces(0, saved.data(), (UINT)saved.size());
-    if (!m_panes.Assign(panes) || !MakeRoomForStates())
+    if (!m_panes.Assign(panes))
         return;
+    MakeRoomForStates();   // without it DrawAll leaves the lines at the end of the sweep
     m_panes.SetScrollWindows(NULL, NULL);
     m_panes.SetTimebases(m_timebases, m_timebaseCount);
     for (const SCOPE_Trace& trace : saved) {

@@ -22,10 +22,10 @@ BOOL CSweepDisplay::FreezeLastSweep()
     if (!stored)
         return FALSE;
     stored->SetColour(GetColor(SCOPE_COLOR_STORED_SWEEP));
-    stored->SetAutoZero((GetFlags() & SCOPE_FLAG_AUTOZERO) && IsAutoZeroAllowed());
     float xMin = 0.0f, xMax = 0.0f;
     GetDisplayLimits(&xMin, &xMax);
-    // The last complete sweep is in the buffers before the current ones.
+    // The last complete sweep is in the buffers before the current ones; the copy of the panes
+    // carries the display's autozero switch.
     if (!stored->Capture(m_shortRing ? m_shortRing->previous : NULL, m_floatRing ? m_floatRing->previous : NULL,
                          Panes(), xMin, xMax, m_autozeroWait, &GetTimebase(0), GetTimebaseCount()))
         return FALSE;
