@@ -96,7 +96,7 @@ TEST(ScopeStoredSweep, TheFrozenSweepIsDrawnInItsColourBehindLaterSweeps)
     EXPECT_TRUE(ColourNear(*pixels, rig.Expected(600, 2048 + 600), rig.Trace().color));
 }
 
-TEST(ScopeStoredSweep, AColourChangeKeepsItAndANewShapeOfDataDiscardsIt)
+TEST(ScopeStoredSweep, ColourRangeAndSizeChangesKeepItAndANewShapeOfDataDiscardsIt)
 {
     const COLORREF changed = RGB(0, 160, 60);
     auto timebase = [](SCOPE_Timebase tb) {
@@ -116,6 +116,8 @@ TEST(ScopeStoredSweep, AColourChangeKeepsItAndANewShapeOfDataDiscardsIt)
              ASSERT_TRUE(SCOPE_SetTraces(r.scope, &t, 1));
          },
          true},
+        {"X range", [](SweepRig& r) { ASSERT_TRUE(SCOPE_SetDisplayLimits(r.scope, 100.0f, 700.0f, NULL)); }, true},
+        {"window size", [](SweepRig& r) { r.SetDataWidth(420); }, true},
         {"same sweep length", timebase({0.002, 1024}), true},
         {"another trace count",
          [](SweepRig& r) {
