@@ -168,6 +168,12 @@ TEST(ScopePersistentStoredSweep, ASecondFreezeLeavesTheFirstInThePersistentColou
         }
         ASSERT_TRUE(SCOPE_DrawData(rig.scope, 1024));
     }
+
+    // A freeze that finds no complete sweep leaves the stored one as it was.
+    ASSERT_TRUE(SCOPE_ResetAcqCounters(rig.scope));
+    EXPECT_FALSE(SCOPE_FreezeLastSweep(rig.scope));
+    ASSERT_NE(nullptr, rig.Sweep()->GetStoredSweep());
+    EXPECT_EQ(stored, rig.Sweep()->GetStoredSweep()->GetColour());
 }
 
 TEST(ScopeStoredSweep, ItKeepsBothSlopesOfItsTimeBasesAcrossARelayout)
