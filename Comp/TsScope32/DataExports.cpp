@@ -42,6 +42,7 @@ BOOL WINAPI SCOPE_ClearDisplay(HWND scope)
 {
     return Always(scope, [](CScopeDisplay& d) {
         d.FreeOverlays();
+        d.DiscardStoredSweep();
         d.Clear();
     });
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The four mode classes of the display object and the factory that chooses among them.
+#include <memory>
+
 #include "AutoTriggerLabel.h"
 #include "ScopeDisplay.h"
+#include "StoredSweep.h"
 
 class CContinuousDisplay : public CScopeDisplay {
 public:
@@ -100,10 +103,24 @@ public:
     // The stored sweep takes its colour before the paint; the "Auto" label goes over it.
     void OnPaint(HDC dc, const RECT& update, BOOL onScreen) override;
 
+    // The stored sweep (StoredSweepDisplay.cpp): FALSE until a sweep has completed since the last
+    // clear; a new trace count, sweep length or ClearDisplay discards it.
+    BOOL FreezeLastSweep() override;
+    void DiscardStoredSweep() override;
+    const CStoredSweep* GetStoredSweep() const { return m_stored.get(); }
+    BOOL SetTraces(const SCOPE_Trace* traces, UINT count) override;
+
 protected:
     void ApplyTimebases(const SCOPE_Timebase* timebases, int count) override;
     BOOL AccountNewSamples(UINT* count) override;
     void StepRings(BOOL forward) override;
+    void SetAutoZero(BOOL on) override;
+    void SetStoredSweepColor(COLORREF color) override;
+    // Whether the last complete sweep began at or after the last clear.
+    BOOL CanFreeze() const;
+    // The stored sweep whole into the bitmap, and the data area onto the window.
+    void DrawStoredSweep();
+    std::unique_ptr<CStoredSweep> m_stored;
     void SkipSweepSamples(UINT count, BOOL advanceIndicator);
     // The current buffers (and the averaged ones) at the read position; TRUE when the int16
     // buffer is marked automatically triggered.
@@ -146,8 +163,11 @@ public:
     size_t ObjectSize() const override { return sizeof(*this); }
     // The previous sweep turns the persistent colour just before the new one covers it.
     BOOL DrawSweep(UINT count) override;
+    // The stored sweep it replaces stays on screen in the persistent colour.
+    BOOL FreezeLastSweep() override;
 
 protected:
+    void SetAutoZero(BOOL on) override;
     void FollowMainPanes() override;
     void ResetSweepMappers() override;
 

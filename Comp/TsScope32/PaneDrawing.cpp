@@ -120,6 +120,14 @@ void CTracePane::DrawDots(const DrawSurface& surface, const T* data, UINT sample
     }
 }
 
+void CTracePane::RestoreDrawState(const DrawState& state)
+{
+    m_lastX = state.last.x;
+    m_lastY = state.last.y;
+    if (m_mapper)
+        m_mapper->SetSampleCount(state.sampleCount);
+}
+
 POINT* CTracePane::ClipPoints(POINT* points, UINT* count) const
 {
     UINT begin = 0;

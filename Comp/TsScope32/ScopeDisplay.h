@@ -202,6 +202,7 @@ public:
     virtual BOOL DrawData(UINT count, const SCOPE_Event* events, UINT eventCount);
     virtual void FlushData();
     virtual BOOL FreezeLastSweep() { return FALSE; }
+    virtual void DiscardStoredSweep() {}
     void SkipData(UINT count);
     virtual UINT RewindSamples(UINT count);
     // Sequences a redraw shows again; a sweep display may owe a full redraw after a limited one.

@@ -1,6 +1,6 @@
 // Counters, clearing and redraw of the sweep displays: a clear keeps the partial sweep, a redraw
-// shows the sweeps of the current run that the rings still hold, and a size move defers an
-// expensive redraw to its end.
+// shows the sweeps of the current run that the rings still hold and then the stored sweep, and a
+// size move defers an expensive redraw to its end.
 #include <algorithm>
 
 #include "DisplayModes.h"
@@ -25,6 +25,8 @@ void CopyPanes(CTracePaneList& to, const CTracePaneList& from, COLORREF colour)
 void CSweepDisplay::FollowMainPanes()
 {
     CopyPanes(m_averaged, m_panes, m_colors[SCOPE_COLOR_AVERAGED_SWEEP]);
+    if (m_stored)
+        m_stored->Relayout(m_panes, m_autozeroWait);
 }
 
 void CSweepDisplay::SetAveragedSweepColor(COLORREF color)
@@ -115,9 +117,16 @@ void CSweepDisplay::Redraw()
         CopyBitmapToWindow(GetDataRect());
         return;
     }
+    // The stored sweep is drawn once, whole, after the sweeps.
+    std::unique_ptr<CStoredSweep> stored = std::move(m_stored);
     m_redrawing = 1;
     CScopeDisplay::Redraw();
     m_redrawing = 0;
+    m_stored = std::move(stored);
+    if (m_stored) {
+        m_stored->Relayout(m_panes, m_autozeroWait);
+        DrawStoredSweep();
+    }
 }
 
 void CSweepDisplay::SetSizing(BOOL sizing)

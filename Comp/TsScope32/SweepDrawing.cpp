@@ -1,5 +1,6 @@
 // Live drawing of the sweep displays: how much of what is pending to draw now, one stretch of a
-// sweep at a time from the current ring element, the end of a sweep and the copy to the window.
+// sweep at a time from the current ring element (with the stored sweep over the same stretch),
+// the end of a sweep and the copy to the window.
 #include <algorithm>
 
 #include "DisplayModes.h"
@@ -80,6 +81,8 @@ BOOL CSweepDisplay::DrawCurrentStretch(UINT count)
         m_autoLabel.SetVisible(autoTriggered);
     if (!(GetFlags() & SCOPE_FLAG_NO_AVERAGE))
         DrawStretch(m_averaged, m_shortRing2, m_floatRing2, count);
+    if (m_stored)
+        m_stored->DrawPart(m_bitmap.Surface(), m_position, count, m_points, m_pointCount);
     return autoTriggered;
 }
 
@@ -87,6 +90,8 @@ void CSweepDisplay::ResetSweepMappers()
 {
     m_panes.ResetAllMappers();
     m_averaged.ResetAllMappers();
+    if (m_stored)
+        m_stored->ResetMappers();
 }
 
 void CSweepDisplay::EndSweepIfComplete(BOOL autoTriggered, BOOL countSweep)

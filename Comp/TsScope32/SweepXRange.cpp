@@ -32,6 +32,8 @@ void CSweepDisplay::ApplyTimebases(const SCOPE_Timebase* timebases, int count)
         sequences += timebases[i].count;
     }
     m_sweepDuration = duration;
+    if (sequences != GetSequencesPerScreen())
+        DiscardStoredSweep();
     SetSequencesPerScreen(sequences);
     m_autozeroWait = std::max(1u, sequences / AUTOZERO_WAIT_PART);
     // Equal limits: nothing shown yet.
@@ -77,6 +79,8 @@ BOOL CSweepDisplay::SetDisplayLimits(float xMin, float xMax)
     UpdateHScrollBar(startMs, endMs - startMs);
     SetXAxisRange(startMs, endMs);
     Panes().SetXRange(xMin, xMax, m_autozeroWait);
+    if (m_stored)
+        m_stored->SetXRange(xMin, xMax, m_autozeroWait);
     if (xMin != oldMin || xMax != oldMax)
         Notify(SCOPE_NOTIFY_XSPAN_CHANGED, (LPARAM)GetWindow());
     return TRUE;
@@ -135,4 +139,6 @@ void CSweepDisplay::RecalcLayout()
     if (y + GetCharHeight() > client.bottom)
         y = client.bottom;
     m_autoLabel.Layout(2, y);
+    if (m_stored)
+        m_stored->Layout(data, m_autozeroWait);
 }

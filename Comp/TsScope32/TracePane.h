@@ -94,6 +94,13 @@ public:
     // right of it stay so that lines cross the edges; with clipping Y is held inside the pane.
     POINT* ClipPoints(POINT* points, UINT* count) const;
     POINT GetLastPoint() const { return {m_lastX, m_lastY}; }
+    // Where the line stands: its last point and the mapper's sample count.
+    struct DrawState {
+        POINT last;
+        UINT sampleCount;
+    };
+    DrawState SaveDrawState() const { return {{m_lastX, m_lastY}, m_mapper ? m_mapper->GetSampleCount() : 0}; }
+    void RestoreDrawState(const DrawState& state);
     int GetLineWidth() const { return (int)m_trace.lineWidth; }
     void DrawHorizontalGrid(HDC dc, const RECT& rect) const;
     void DrawThresholdLine(HDC dc, float threshold, const RECT& rect) const;

@@ -3,28 +3,7 @@
 // not match the ring's elements, the second rings of the averaged sweep, and the persistent colour.
 #include <functional>
 
-#include "DataRig.h"
-
-namespace {
-
-// A sweep display of `span` sequences per sweep over the ramp ring of DataRig.
-struct SweepRig : DataRig {
-    explicit SweepRig(UINT span = 1024, UINT flags = 0, unsigned buffers = 4, int perBuffer = 1024)
-        : DataRig(buffers, perBuffer)
-    {
-        EXPECT_TRUE(SCOPE_ChangeMode(scope, SCOPE_MODE_SWEEP));
-        const SCOPE_Timebase tb = {0.001, span};
-        EXPECT_TRUE(SCOPE_SetTimebases(scope, &tb, 1));
-        if (flags)
-            SCOPE_SetFlags(scope, SCOPE_OP_OR, flags);
-        SCOPE_SetFullScreenThreshold(scope, 0.0f);
-        EXPECT_TRUE(SCOPE_SetDataBuffers(scope, ring.GetDescriptors(), NULL, NULL, NULL, (int)buffers));
-        host.ClearNotifications();
-    }
-    CSweepDisplay* Sweep() const { return static_cast<CSweepDisplay*>(Display()); }
-};
-
-}  // namespace
+#include "SweepRig.h"
 
 TEST(ScopeSweepDrawing, AutozeroWaitsForItsSamplesAtASweepStart)
 {
@@ -254,15 +233,6 @@ TEST(ScopeSweepDrawing, TheRedrawCoversTheRunsSweepsThatTheRingHolds)
 }
 
 namespace {
-
-bool ColourNear(const CDibCanvas& c, POINT p, COLORREF colour)
-{
-    for (int y = p.y - 1; y <= p.y + 1; ++y)
-        for (int x = p.x - 1; x <= p.x + 1; ++x)
-            if (c.At(x, y) == colour)
-                return true;
-    return false;
-}
 
 const COLORREF AVERAGED = RGB(0, 0, 190), PERSISTENT = RGB(0, 150, 0);
 
