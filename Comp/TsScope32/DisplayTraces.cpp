@@ -1,5 +1,7 @@
 // The display's trace operations: the pane list does the work; the display lays the panes out
 // again and tells the host (notification 105, or 107 for the active trace).
+#include <algorithm>
+
 #include "ScopeDisplay.h"
 
 BOOL CScopeDisplay::SetTraces(const SCOPE_Trace* traces, UINT count)
@@ -10,7 +12,7 @@ BOOL CScopeDisplay::SetTraces(const SCOPE_Trace* traces, UINT count)
         return FALSE;
     }
     m_panes.SetTimebases(m_timebases, m_timebaseCount);
-    RecomputeSequencesPerBuffer();
+    FollowSequenceLength();
     FollowTraceChange();
     return TRUE;
 }
@@ -23,6 +25,28 @@ void CScopeDisplay::RecomputeSequencesPerBuffer()
     } else if (m_floatRing) {
         const UINT length = m_panes.GetFloatSequenceLength();
         m_sequencesPerBuffer = length ? m_floatRing->sampleCount / length : 0;
+    }
+}
+
+// The traces' strides set how many sequences an element of the rings holds. When that changes
+// under attached rings, the read position and the point buffer follow it, and a float ring that
+// no longer holds as many sequences as the int16 one is let go, as SetDataBuffers would refuse
+// it: otherwise the next DrawData reads past the elements.
+void CScopeDisplay::FollowSequenceLength()
+{
+    const UINT before = m_sequencesPerBuffer;
+    RecomputeSequencesPerBuffer();
+    if (m_shortRing && m_floatRing) {
+        const UINT shortLength = m_panes.GetShortSequenceLength();
+        const UINT floatLength = m_panes.GetFloatSequenceLength();
+        if (shortLength && floatLength && m_floatRing->sampleCount / floatLength != m_sequencesPerBuffer) {
+            m_floatRing = NULL;
+            m_floatRingCount = 0;
+        }
+    }
+    if (m_sequencesPerBuffer != before) {
+        m_position = std::min(m_position, m_sequencesPerBuffer);
+        AllocatePointBuffer();
     }
 }
 
@@ -42,6 +66,7 @@ BOOL CScopeDisplay::UpdateTrace(UINT index, const SCOPE_Trace& trace)
 {
     if (!m_panes.UpdateTrace(index, trace))
         return FALSE;
+    FollowSequenceLength();
     FollowTraceChange();
     return TRUE;
 }

@@ -183,6 +183,7 @@ public:
     // Sequences per buffer from the first buffer of the rings and the traces' sequence lengths
     // (kept while no ring is set).
     void RecomputeSequencesPerBuffer();
+    void FollowSequenceLength();
     UINT GetSequencesPerBuffer() const { return m_sequencesPerBuffer; }
     // Full-screen update: whole screens at a time when a screen passes faster than the threshold
     // (or the flags say so) and a buffer holds a screen.

@@ -56,3 +56,45 @@ TEST(ScopeSweepGuard, SweepsLongerOrShorterThanTheElementStayInsideIt)
         SCOPE_SetDataBuffers(rig.scope, NULL, NULL, NULL, NULL, 0);   // before the pages go
     }
 }
+
+// A trace whose stride changes under attached rings changes how many sequences an element holds:
+// the next DrawData reads only what the elements hold, in both families of display.
+TEST(ScopeSweepGuard, AStrideChangedUnderAttachedRingsStaysInsideTheElements)
+{
+    struct Case {
+        int mode;
+        bool whole;   // through SCOPE_SetTraces rather than SCOPE_UpdateTrace
+        UINT strideBefore, strideAfter;
+    } cases[] = {
+        {SCOPE_MODE_CONTINUOUS, false, 1, 2}, {SCOPE_MODE_CONTINUOUS, false, 2, 1},
+        {SCOPE_MODE_CONTINUOUS, true, 1, 2},  {SCOPE_MODE_SWEEP, false, 1, 2},
+        {SCOPE_MODE_SWEEP, false, 2, 1},      {SCOPE_MODE_SWEEP, true, 1, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << (c.whole ? " set" : " update") << " stride "
+                                          << c.strideBefore << " -> " << c.strideAfter);
+        DataRig rig;
+        ASSERT_TRUE(SCOPE_ChangeMode(rig.scope, c.mode));
+        const SCOPE_Timebase tb = {0.001, 1000};
+        if (c.mode == SCOPE_MODE_SWEEP)
+            ASSERT_TRUE(SCOPE_SetTimebases(rig.scope, &tb, 1));
+        SCOPE_Trace t = rig.Trace();
+        t.stride = c.strideBefore;
+        rig.SetTrace(t);
+        GuardedRing ring;
+        ASSERT_TRUE(SCOPE_SetDataBuffers(rig.scope, ring.d, NULL, NULL, NULL, 2));
+        ASSERT_TRUE(SCOPE_DrawData(rig.scope, 300));
+
+        t.stride = c.strideAfter;
+        if (c.whole)
+            ASSERT_TRUE(SCOPE_SetTraces(rig.scope, &t, 1));
+        else
+            rig.SetTrace(t);
+        const UINT perElement = 1024 / c.strideAfter;
+        EXPECT_EQ(perElement, rig.Display()->GetSequencesPerBuffer());
+        EXPECT_LE(rig.Display()->GetPosition(), perElement);
+        ASSERT_TRUE(SCOPE_DrawData(rig.scope, 2 * perElement + 100));
+        ASSERT_TRUE(SCOPE_RedrawDisplay(rig.scope));
+        SCOPE_SetDataBuffers(rig.scope, NULL, NULL, NULL, NULL, 0);   // before the pages go
+    }
+}
