@@ -503,25 +503,26 @@ BOOL CScopeDisplay::AllocatePointBuffer()
 
 void CScopeDisplay::OnCommand(UINT id)
 {
-    // Per-trace items (2224 + n, 2324 + n) wait for the context menu's trace items.
     const UINT EDIT_PROTOCOL = 1132;
-    if (id == EDIT_PROTOCOL)
+    if (id == EDIT_PROTOCOL) {
         Notify(SCOPE_NOTIFY_EDIT_PROTOCOL, 0);
+        return;
+    }
+    // A trace's items carry a copy of its record: the host may change the traces meanwhile.
+    const struct {
+        UINT base;
+        int code;
+    } traceItems[] = {{2224, SCOPE_NOTIFY_EDIT_PROTOCOL}, {2324, SCOPE_NOTIFY_LAB_BENCH}};
+    for (const auto& item : traceItems) {
+        const CTracePane* pane = id >= item.base && id < item.base + 100 ? m_panes.GetPane(id - item.base) : NULL;
+        if (pane) {
+            SCOPE_Trace trace = pane->GetTrace();
+            Notify(item.code, (LPARAM)&trace);
+        }
+    }
 }
 
 void CScopeDisplay::OnPaint(HDC, const RECT&, BOOL)
-{
-}
-
-void CScopeDisplay::OnKey(UINT, BOOL, UINT, UINT)
-{
-}
-
-void CScopeDisplay::OnHScroll(HWND, UINT, int)
-{
-}
-
-void CScopeDisplay::OnVScroll(HWND, UINT, int)
 {
 }
 

@@ -15,6 +15,8 @@
 // The concrete classes, for the factory's choice and for whoever asks which one is in use.
 enum class DisplayClass { Continuous, Rolling, Sweep, PersistentSweep };
 
+class CPopupMenu;
+
 DisplayClass DisplayClassFor(int mode, UINT flags);
 
 class CScopeDisplay {
@@ -227,6 +229,34 @@ public:
     CScopeBitmap& Bitmap() { return m_bitmap; }
     CActivityPie& Pie() { return m_pie; }
 
+    // Y zoom, full scale and autoscale of trace `trace`, or of every trace with apply-to-all
+    // (DisplayZoom.cpp). A refused zoom or autoscale keeps the range, sets the last error,
+    // beeps and answers FALSE without notification 100.
+    BOOL TraceAdjustZoom(int trace, float factor);
+    BOOL FullScaleTrace(int trace);
+    BOOL AutoscaleTrace(int trace);
+    // The traces from `first` (all when negative) to the last.
+    BOOL FullScaleMultipleTraces(int first);
+    BOOL AutoscaleMultipleTraces(int first);
+    // The trace's range is narrower than its full-scale range.
+    BOOL CanZoomOut(int trace) const;
+
+    // The arrow-key move of cursor i: Ctrl proposes sequences to the host, else pixels, at least
+    // one sequence; a locked pair moves together or not at all. Nothing for an index that names
+    // no cursor.
+    void MoveCursorByKey(UINT key, int i);
+    // The "#" menu: the visible traces, the active one checked.
+    void ChooseActiveTrace();
+
+    // Regions of the hit test; HIT_CURSOR gives the cursor's index.
+    enum HitCode {
+        HIT_DATA = 1, HIT_SEPARATOR, HIT_XAXIS, HIT_YAXIS_WIDTH, HIT_YAXIS, HIT_TRACE_NAME, HIT_THRESHOLD,
+        HIT_PRETRIGGER, HIT_NOTHING, HIT_CURSOR
+    };
+    virtual int HitTest(int x, int y, int* index);
+    // Ends a running drag, which commits it.
+    void EndDrag();
+
     // Context-menu commands the window procedure does not dispatch itself.
     virtual void OnCommand(UINT id);
 
@@ -238,13 +268,16 @@ public:
     virtual void OnVScroll(HWND bar, UINT code, int position);
     virtual void SetSizing(BOOL sizing);
     BOOL IsSizing() const { return m_state.sizing; }
-    void OnSetFocus() {}
-    void OnKillFocus() {}
+    // Focus: the markers repainted, the host told (107 with the active trace, 109); losing it
+    // ends a running drag.
+    void OnSetFocus();
+    void OnKillFocus();
     void OnMouseMove(int, int, UINT) {}
     void OnLButtonDown(BOOL, int, int, UINT) {}
     void OnLButtonUp(int, int, UINT) {}
-    void OnRButtonDown(BOOL, int, int, UINT) {}
-    void OnRButtonUp(int, int, UINT) {}
+    // The host's say (202, 205, 203), then the context menu of the region under the point.
+    void OnRButtonDown(BOOL doubleClick, int x, int y, UINT keys);
+    void OnRButtonUp(int x, int y, UINT keys);
     void OnCaptureChanged(HWND) {}
 
 protected:
@@ -307,6 +340,18 @@ private:
     friend class CSweepDisplay;
     friend class CPersistentSweepDisplay;
 
+    // The end of a scale change: notification 100 and TRUE, or the pane list's error and a beep.
+    BOOL FinishScaleChange(BOOL ok);
+    // The Y-axis strip left of the trace's pane.
+    void InvalidateTraceAxis(int trace) const;
+    // The menu's items for the region: the pane's or cursor's state decides grayed and checked.
+    void AddMenuItems(CPopupMenu& menu, int code, int index);
+    // "0" shows or hides all cursors, the digits and "B" select one of a pair.
+    void OnCursorKey(UINT key);
+    // Proposals to the host (103, 104) a key step from the markers.
+    void MoveThresholdByKey(int direction);
+    void MovePretriggerByKey(int direction);
+    void InvalidateFocusMarks() const;
     void SetDefaultColors();
     void GivePaneColours();
     void RemakePens();
