@@ -46,10 +46,12 @@ void CSweepDisplay::OnVScroll(HWND bar, UINT code, int position)
         }
         break;
     case SB_ENDSCROLL:
-        if (!costly)
-            return;
-        code = SB_THUMBPOSITION;
-        position = GetScrollPos(bar, SB_CTL);
+        // A cheap display has scrolled already; the end of the scroll only sends what a thumb
+        // drag left pending.
+        if (costly) {
+            code = SB_THUMBPOSITION;
+            position = GetScrollPos(bar, SB_CTL);
+        }
         break;
     }
     CScopeDisplay::OnVScroll(bar, code, position);
