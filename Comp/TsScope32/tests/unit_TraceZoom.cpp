@@ -194,3 +194,13 @@ TEST_F(RampZoom, AutoscaleOfAllTracesScalesEach)
     ExpectAutoscaled(*Pane(1), 1.0f, 1199.0f);
     EXPECT_EQ(1, rig.host.Count(SCOPE_NOTIFY_SCALE_CHANGED));
 }
+
+TEST_F(RampZoom, AutoscaleCommandScalesItsTrace)
+{
+    ASSERT_TRUE(SCOPE_DrawData(rig.scope, 600));
+    rig.host.ClearNotifications();
+    SendMessageA(rig.scope, WM_COMMAND, 1524 + 1, 0);
+    ExpectAutoscaled(*Pane(1), 1.0f, 1199.0f);
+    EXPECT_FLOAT_EQ(4096.0f, Pane(0)->GetYTop());
+    EXPECT_EQ(1, rig.host.Count(SCOPE_NOTIFY_SCALE_CHANGED));
+}
