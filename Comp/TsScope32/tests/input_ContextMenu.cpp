@@ -16,32 +16,14 @@ namespace {
 // the session's echo of a move would also report Shift and Ctrl as up.
 void RightButtonAt(HWND window, int x, int y)
 {
-    POINT point = {x, y};
-    ClientToScreen(window, &point);
-    for (DWORD button : {MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP}) {
-        INPUT input = {};
-        input.type = INPUT_MOUSE;
-        input.mi.dx = MulDiv(point.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
-        input.mi.dy = MulDiv(point.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
-        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | button;
-        SendInput(1, &input, sizeof input);
-    }
+    SendMouseAt(window, x, y, MOUSEEVENTF_RIGHTDOWN);
+    SendMouseAt(window, x, y, MOUSEEVENTF_RIGHTUP);
 }
 
 void RightClickAt(HWND window, int x, int y)
 {
     MouseMoveTo(window, x, y);
     RightButtonAt(window, x, y);
-}
-
-void SendModifier(UINT key, bool down)
-{
-    INPUT input = {};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = (WORD)key;
-    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-    SendInput(1, &input, sizeof input);
-    PumpUntil([&] { return (GetAsyncKeyState((int)key) < 0) == down; }, 2000);
 }
 
 // Where the regions are.
@@ -199,9 +181,9 @@ TEST(ContextMenu, PressesThatOpenNoMenu)
         return [key](MenuRig& r) {
             const POINT p = DataPoint(r, 0);
             MouseMoveTo(r.scope, p.x, p.y);
-            SendModifier(key, true);
+            KeyInput(key, true);
             RightButtonAt(r.scope, p.x, p.y);
-            SendModifier(key, false);
+            KeyInput(key, false);
         };
     };
     const struct {
