@@ -86,19 +86,22 @@ void CScopeDisplay::OnRButtonDown(BOOL doubleClick, int x, int y, UINT keys)
     if (menu.IsValid()) {
         int index = -1;
         const int code = HitTest(x, y, &index);
-        AddMenuItems(menu, code, index);
+        AddMenuItems(menu, code, index, x, y);
         menu.Track(x, y, TPM_RIGHTBUTTON);
     }
     m_state.contextMenuOpen = 0;
 }
 
-void CScopeDisplay::AddMenuItems(CPopupMenu& menu, int code, int index)
+void CScopeDisplay::AddMenuItems(CPopupMenu& menu, int code, int index, int x, int y)
 {
     const bool overlap = (m_flags & SCOPE_FLAG_OVERLAP) != 0;
     const bool editProtocol = !(m_flags & SCOPE_FLAG_NO_EDIT_PROTOCOL);
     const UINT visible = m_panes.GetVisibleCount();
     switch (code) {
     case HIT_DATA:
+        // The hit test names panes only outside the data area: the pane list finds this one.
+        index = -1;
+        m_panes.HitTestPaneArea(x, y, &index);
         if (!m_panes.GetPane((UINT)index))
             return;
         SetActiveTrace(index, TRUE);

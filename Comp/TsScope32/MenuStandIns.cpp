@@ -27,9 +27,11 @@ int CScopeDisplay::HitTest(int x, int y, int* index)
         return HIT_NOTHING;
     if (y >= m_dataRect.bottom)
         return x < m_dataRect.left ? HIT_NOTHING : HIT_XAXIS;
-    const int area = m_panes.HitTestPaneArea(x, y, index);
+    int pane = -1;
+    const int area = m_panes.HitTestPaneArea(x, y, &pane);
     if (x >= m_dataRect.left && area >= 0)
         return HIT_DATA;
+    *index = pane;
     switch (area) {
     case 0: return HIT_SEPARATOR;
     case 1: return HIT_YAXIS;

@@ -345,7 +345,7 @@ private:
     // The Y-axis strip left of the trace's pane.
     void InvalidateTraceAxis(int trace) const;
     // The menu's items for the region: the pane's or cursor's state decides grayed and checked.
-    void AddMenuItems(CPopupMenu& menu, int code, int index);
+    void AddMenuItems(CPopupMenu& menu, int code, int index, int x, int y);
     // "0" shows or hides all cursors, the digits and "B" select one of a pair.
     void OnCursorKey(UINT key);
     // Proposals to the host (103, 104) a key step from the markers.
