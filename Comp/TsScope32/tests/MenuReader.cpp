@@ -61,7 +61,11 @@ void CALLBACK CMenuReader::OnTimer(HWND, UINT, UINT_PTR, DWORD)
 {
     CMenuReader* reader = g_reader;
     HWND menu = ThisThreadsMenuWindow();
-    if (!reader || !menu || menu == reader->m_open)
+    if (!reader)
+        return;
+    if (!menu)
+        reader->m_open = NULL;
+    if (!menu || menu == reader->m_open)
         return;
     reader->m_open = menu;
     reader->m_menus.push_back(Read(menu));
@@ -75,7 +79,10 @@ void CALLBACK CMenuReader::OnTimer(HWND, UINT, UINT_PTR, DWORD)
     }
 }
 
-bool CMenuReader::WaitForMenus(size_t count) const
+bool CMenuReader::WaitForMenus(size_t count)
 {
-    return PumpUntil([&] { return m_menus.size() >= count && ThisThreadsMenuWindow() == NULL; }, 10000);
+    const bool closed = PumpUntil([&] { return m_menus.size() >= count && ThisThreadsMenuWindow() == NULL; }, 10000);
+    if (closed)
+        m_open = NULL;
+    return closed;
 }

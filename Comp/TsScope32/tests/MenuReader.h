@@ -24,12 +24,12 @@ public:
 
     const std::vector<SeenMenu>& Menus() const { return m_menus; }
     // Pumps messages until `count` menus were read and closed; FALSE after 10 s.
-    bool WaitForMenus(size_t count) const;
+    bool WaitForMenus(size_t count);
 
 private:
     static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
     UINT_PTR m_timer;
     std::vector<WPARAM> m_keys;
     std::vector<SeenMenu> m_menus;
-    HWND m_open = NULL;   // the menu read last, until it is gone
+    HWND m_open = NULL;   // the menu read last, until it is gone (a new menu may reuse its handle)
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "DataRig.h"
 #include "InputRig.h"
 #include "MenuReader.h"
 
@@ -314,4 +315,27 @@ TEST(ContextMenu, TraceChoiceListsTheVisibleTraces)
     EXPECT_EQ("2124!|2125", reader.Menus()[0].items);
     EXPECT_EQ(pointer.x, reader.Menus()[0].frame.left);
     EXPECT_EQ(pointer.y, reader.Menus()[0].frame.top);
+}
+
+// "Auto Scale" needs sequences to redraw and no autozero in effect (which a sweep display allows).
+TEST(ContextMenu, AutoScaleNeedsDataWithoutAutozero)
+{
+    DataRig rig;
+    ASSERT_TRUE(SCOPE_ChangeMode(rig.scope, SCOPE_MODE_SWEEP));
+    const SCOPE_Timebase timebase = {0.1, 1000};
+    ASSERT_TRUE(SCOPE_SetTimebases(rig.scope, &timebase, 1));
+    ASSERT_TRUE(SCOPE_SetDataBuffers(rig.scope, rig.ring.GetDescriptors(), NULL, NULL, NULL, 4));
+    ASSERT_TRUE(SCOPE_DrawData(rig.scope, 500));
+    ASSERT_NE(0u, rig.Display()->GetRedrawSampleCount());
+    SetForegroundWindow(rig.host.Window());
+    const RECT& pane = rig.Pane(0)->GetRect();
+    const int x = rig.Display()->GetDataRect().left - 6, y = (pane.top + pane.bottom) / 2;
+    CMenuReader reader;
+    RightClickAt(rig.scope, x, y);
+    ASSERT_TRUE(reader.WaitForMenus(1));
+    SCOPE_SetFlags(rig.scope, SCOPE_OP_OR, SCOPE_FLAG_AUTOZERO);
+    RightClickAt(rig.scope, x, y + 20);   // not where a second press makes a double click
+    ASSERT_TRUE(reader.WaitForMenus(2));
+    EXPECT_EQ("1129*|-|1324|1424~|2424|1624|1524|-|2024|2224|2324", reader.Menus()[0].items);
+    EXPECT_EQ("1129*|-|1324|1424~|2424|1624|1524~|-|2024|2224|2324", reader.Menus()[1].items);
 }
