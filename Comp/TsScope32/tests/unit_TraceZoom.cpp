@@ -137,6 +137,28 @@ TEST_F(TraceZoom, YSpinnerZoomsTheActiveTrace)
     }
 }
 
+// The X zoom spinner likewise zooms the X range.
+TEST_F(TraceZoom, XSpinnerZoomsTheXRange)
+{
+    ASSERT_TRUE(SCOPE_SetDisplayLimits(scope, 0.0f, 800.0f, NULL));
+    HWND spinner = DisplayOf(scope)->GetChild(CScopeDisplay::ID_XSPINNER);
+    const auto span = [&] {
+        float xMin = 0.0f, xMax = 0.0f;
+        SCOPE_GetDisplayLimits(scope, &xMin, &xMax);
+        return xMax - xMin;
+    };
+    const struct {
+        WORD code;
+        float ratio;
+    } steps[] = {{1, 0.5f}, {11, 0.5f}, {2, 2.0f}, {12, 2.0f}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.code);
+        const float before = span();
+        SendMessageA(scope, WM_COMMAND, MAKEWPARAM(CScopeDisplay::ID_XSPINNER, s.code), (LPARAM)spinner);
+        EXPECT_NEAR(s.ratio, span() / before, 0.01f);
+    }
+}
+
 namespace {
 
 // Two int16 traces on the ramp rings: trace 0 the even samples, trace 1 the odd ones, 0..4096.
