@@ -3,6 +3,7 @@
 #include <new>
 
 #include "DrawUtil.h"
+#include "ScopeCommandIds.h"
 #include "ScopeLibrary.h"
 
 namespace {
@@ -503,8 +504,7 @@ BOOL CScopeDisplay::AllocatePointBuffer()
 
 void CScopeDisplay::OnCommand(UINT id)
 {
-    const UINT EDIT_PROTOCOL = 1132;
-    if (id == EDIT_PROTOCOL) {
+    if (id == CMD_EDIT_PROTOCOL) {
         Notify(SCOPE_NOTIFY_EDIT_PROTOCOL, 0);
         return;
     }
@@ -512,7 +512,7 @@ void CScopeDisplay::OnCommand(UINT id)
     const struct {
         UINT base;
         int code;
-    } traceItems[] = {{2224, SCOPE_NOTIFY_EDIT_PROTOCOL}, {2324, SCOPE_NOTIFY_LAB_BENCH}};
+    } traceItems[] = {{CMD_TRACE_EDIT_PROTOCOL, SCOPE_NOTIFY_EDIT_PROTOCOL}, {CMD_LAB_BENCH, SCOPE_NOTIFY_LAB_BENCH}};
     for (const auto& item : traceItems) {
         const CTracePane* pane = id >= item.base && id < item.base + 100 ? m_panes.GetPane(id - item.base) : NULL;
         if (pane) {
