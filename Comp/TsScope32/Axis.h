@@ -51,6 +51,7 @@ public:
     // The font is the display's: the axis never deletes it.
     void SetFont(HFONT font);
     HFONT GetFont() const { return m_font.GetFont(); }
+    int GetAverageCharWidth() const { return m_font.GetAverageCharWidth(); }
     const char* GetUnits() const { return m_units; }
     void GetScale(double* scale, double* offset) const;
     int WorldToPixel(double value) const { return m_scale.WorldToPixel(value); }

@@ -1,5 +1,5 @@
 #pragma once
-// Small drawing helpers shared by the axes' Draw.
+// Small drawing helpers shared by the axes' Draw and the window's paint.
 #include <windows.h>
 
 const int AXIS_LABEL_SIZE = 64;        // a value's label
@@ -16,6 +16,27 @@ public:
 private:
     HDC m_dc;
     UINT m_previous;
+};
+
+// Transparent text in the given colour for the life of the holder.
+class CTextLook {
+public:
+    CTextLook(HDC dc, COLORREF colour)
+        : m_dc(dc), m_mode(SetBkMode(dc, TRANSPARENT)), m_colour(SetTextColor(dc, colour))
+    {
+    }
+    ~CTextLook()
+    {
+        SetTextColor(m_dc, m_colour);
+        SetBkMode(m_dc, m_mode);
+    }
+    CTextLook(const CTextLook&) = delete;
+    CTextLook& operator=(const CTextLook&) = delete;
+
+private:
+    HDC m_dc;
+    int m_mode;
+    COLORREF m_colour;
 };
 
 // A line in the DC's pen, from the first point up to (not including) the second.

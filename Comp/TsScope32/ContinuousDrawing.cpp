@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "DisplayModes.h"
+#include "Trackers.h"
 
 namespace {
 
@@ -183,8 +184,12 @@ void CScopeDisplay::CopyBitmapToWindow(const RECT& rect)
     r.right = std::min(r.right, m_dataRect.right);
     if (r.left >= r.right || m_state.updatingOff)
         return;
-    // Drag feedback, when drags exist, is hidden around this copy.
+    // The drag's inverting feedback comes off before the copy and goes back on after it.
+    if (m_drag)
+        m_drag->DrawAtCurrent();
     m_bitmap.CopyToTarget(r);
+    if (m_drag)
+        m_drag->DrawAtCurrent();
     SelectObject(m_bitmap.GetDC(), GetStockObject(BLACK_PEN));
 }
 

@@ -111,8 +111,10 @@ void CScopeDisplay::ResetAcqCounters()
     m_position = 0;
     m_panes.ResetAllMappers();
     m_pie.Reset();
-    if (m_eraseStrategy != SCOPE_ERASE_NONE)
+    if (m_eraseStrategy != SCOPE_ERASE_NONE) {
+        FreeOverlays();
         Clear();
+    }
 }
 
 void CScopeDisplay::EraseDataArea()
@@ -197,12 +199,16 @@ void CScopeDisplay::Redraw()
     m_counters.pending = 0;
     if (!m_state.limitedRedraw)
         m_counters.clearMark = m_counters.totalPassed;
-    if (n == 0)
+    // The overlays are drawn again also over a display without data.
+    if (n == 0) {
+        RedrawOverlays();
         return;
+    }
     const BOOL fullScreen = m_fullScreenActive;
     if (!(m_flags & SCOPE_FLAG_FULL_SCREEN_UPDATE))
         m_fullScreenActive = FALSE;
     DrawData(n, NULL, 0);
+    RedrawOverlays();
     m_fullScreenActive = fullScreen;
 }
 

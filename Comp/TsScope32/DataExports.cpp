@@ -14,7 +14,10 @@ BOOL WINAPI SCOPE_SetDataBuffers(HWND scope, SCOPE_ShortBuffer* shortRing, SCOPE
 
 BOOL WINAPI SCOPE_DrawData(HWND scope, UINT count)
 {
-    return ScopeCall(scope, FALSE, [&](CScopeEntry& e) { return e.Display()->DrawData(count, NULL, 0); });
+    return ScopeCall(scope, FALSE, [&](CScopeEntry& e) {
+        e.Display()->FreeOverlays();
+        return e.Display()->DrawData(count, NULL, 0);
+    });
 }
 
 BOOL WINAPI SCOPE_DrawEventData(HWND scope, UINT count, const SCOPE_Event* events, UINT eventCount)
@@ -37,7 +40,10 @@ BOOL WINAPI SCOPE_SkipData(HWND scope, UINT count)
 
 BOOL WINAPI SCOPE_ClearDisplay(HWND scope)
 {
-    return Always(scope, [](CScopeDisplay& d) { d.Clear(); });
+    return Always(scope, [](CScopeDisplay& d) {
+        d.FreeOverlays();
+        d.Clear();
+    });
 }
 
 BOOL WINAPI SCOPE_RedrawDisplay(HWND scope)

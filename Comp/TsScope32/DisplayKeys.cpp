@@ -227,7 +227,8 @@ void CScopeDisplay::OnSetFocus()
 
 void CScopeDisplay::OnKillFocus()
 {
-    EndDrag();
+    if (m_drag)
+        EndDrag();
     InvalidateFocusMarks();
     Notify(SCOPE_NOTIFY_FOCUS, 0);
 }

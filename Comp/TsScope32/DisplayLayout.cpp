@@ -6,7 +6,6 @@
 
 namespace {
 
-const int CURSOR_STRIP_CHARS = 3;    // average character widths
 const int X_SPINNER_MIN_SCROLLS = 4; // scroll-bar widths of data area at the minimum size
 const int FIRST_CURSOR_EVENT_MODE = 3;
 const int LAST_CURSOR_EVENT_MODE = 5;

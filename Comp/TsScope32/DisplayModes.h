@@ -102,6 +102,8 @@ public:
     void OnVScroll(HWND bar, UINT code, int position) override;
     BOOL IsRedrawCostly() const;
     void SetAutoTrigger(BOOL on) override;
+    // The stored sweep takes its colour before the paint; the "Auto" label goes over it.
+    void OnPaint(HDC dc, const RECT& update, BOOL onScreen) override;
 
 protected:
     void ApplyTimebases(const SCOPE_Timebase* timebases, int count) override;
@@ -125,8 +127,8 @@ protected:
     // The sweep ends when its buffer is used up or it has its length: the rings move on with
     // the first, and the next sweep starts at the left edge.
     void EndSweepIfComplete(BOOL autoTriggered, BOOL countSweep);
-    // The cursor lines over the data drawn (the measurement cursors draw nothing yet).
-    void DrawCursorLines(HDC) {}
+    // The cursor lines over the data drawn (the strip and flags lie outside the bitmap).
+    void DrawCursorLines(HDC dc) const { DrawCursors(dc); }
     BYTE m_deferredCopy = 0;   // every pending sweep is drawn and the window updated once
     BYTE m_redrawing = 0;
 

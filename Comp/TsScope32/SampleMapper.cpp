@@ -47,9 +47,14 @@ int CSampleMapper::ShortToPixelY(int value) const
     return ClampToPixel((double)(scaled + m_yFixedOffset));
 }
 
+int CSampleMapper::FloatToPixelY(float value) const
+{
+    return ClampToPixel(value * m_yScale + m_yOffset);
+}
+
 int CSampleMapper::Y(float value) const
 {
-    return ClampToPixel((value - m_floatBaseline) * m_yScale + m_yOffset);
+    return FloatToPixelY(value - m_floatBaseline);
 }
 
 void CSampleMapper::ComputeShortBaseline(const short* data, UINT count)

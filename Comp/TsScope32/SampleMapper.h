@@ -35,6 +35,8 @@ public:
     UINT GetSampleCount() const { return m_sampleCount; }
     void SetSampleCount(UINT count) { m_sampleCount = count; }
     int ShortToPixelY(int value) const;
+    // trunc(value x scale + offset), no baseline subtracted.
+    int FloatToPixelY(float value) const;
     // The baseline of the first min(autozeroCount, count) samples; nothing without samples.
     void ComputeShortBaseline(const short* data, UINT count);
     void ComputeFloatBaseline(const float* data, UINT count);

@@ -3,7 +3,6 @@
 #include <new>
 
 #include "DrawUtil.h"
-#include "ScopeCommandIds.h"
 #include "ScopeLibrary.h"
 
 namespace {
@@ -124,6 +123,7 @@ CScopeDisplay::CScopeDisplay(const CScopeDisplay& other)
 
 CScopeDisplay::~CScopeDisplay()
 {
+    AbandonDrag();
     DeletePen(m_gridPen);
     DeletePen(m_thresholdPen);
     DeletePen(m_eventPen);
@@ -504,26 +504,22 @@ BOOL CScopeDisplay::AllocatePointBuffer()
 
 void CScopeDisplay::OnCommand(UINT id)
 {
-    if (id == CMD_EDIT_PROTOCOL) {
+    const UINT EDIT_PROTOCOL = 1132;
+    const UINT EDIT_TRACE_PROTOCOL = 2224;   // + trace
+    const UINT LAB_BENCH = 2324;             // + trace
+    if (id == EDIT_PROTOCOL) {
         Notify(SCOPE_NOTIFY_EDIT_PROTOCOL, 0);
         return;
     }
-    // A trace's items carry a copy of its record: the host may change the traces meanwhile.
-    const struct {
-        UINT base;
-        int code;
-    } traceItems[] = {{CMD_TRACE_EDIT_PROTOCOL, SCOPE_NOTIFY_EDIT_PROTOCOL}, {CMD_LAB_BENCH, SCOPE_NOTIFY_LAB_BENCH}};
-    for (const auto& item : traceItems) {
-        const CTracePane* pane = id >= item.base && id < item.base + 100 ? m_panes.GetPane(id - item.base) : NULL;
-        if (pane) {
-            SCOPE_Trace trace = pane->GetTrace();
-            Notify(item.code, (LPARAM)&trace);
-        }
-    }
-}
-
-void CScopeDisplay::OnPaint(HDC, const RECT&, BOOL)
-{
+    const BOOL labBench = id >= LAB_BENCH && id < LAB_BENCH + 100;
+    if (!labBench && !(id >= EDIT_TRACE_PROTOCOL && id < EDIT_TRACE_PROTOCOL + 100))
+        return;
+    const CTracePane* pane = m_panes.GetPane(id - (labBench ? LAB_BENCH : EDIT_TRACE_PROTOCOL));
+    if (!pane)
+        return;
+    // The host gets a copy: what it does with it cannot change the display's record.
+    SCOPE_Trace copy = pane->GetTrace();
+    Notify(labBench ? SCOPE_NOTIFY_LAB_BENCH : SCOPE_NOTIFY_EDIT_PROTOCOL, (LPARAM)&copy);
 }
 
 void CScopeDisplay::SetSizing(BOOL sizing)

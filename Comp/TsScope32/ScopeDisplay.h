@@ -4,13 +4,18 @@
 // mode or the rolling/persistent flag replaces the object by a copy of another class.
 #include <windows.h>
 
+#include <memory>
+
 #include "ActivityPie.h"
 #include "Axis.h"
 #include "FontHolder.h"
 #include "ScopeBitmap.h"
 #include "ScopeCursorSet.h"
+#include "ScopeOverlay.h"
 #include "TracePaneList.h"
 #include "TsScope32.h"
+
+class CTracker;
 
 // The concrete classes, for the factory's choice and for whoever asks which one is in use.
 enum class DisplayClass { Continuous, Rolling, Sweep, PersistentSweep };
@@ -22,6 +27,8 @@ DisplayClass DisplayClassFor(int mode, UINT flags);
 class CScopeDisplay {
 public:
     enum { OWN_COLORS = 11 };
+    // The cursor strip above the data area is this many average character widths high.
+    enum { CURSOR_STRIP_CHARS = 3 };
     // Child control ids.
     enum { ID_VSCROLL = 1, ID_HSCROLL = 2, ID_YSPINNER = 3, ID_XSPINNER = 4, ID_CHOOSE_TRACE = 5 };
 
@@ -248,37 +255,83 @@ public:
     // The "#" menu: the visible traces, the active one checked.
     void ChooseActiveTrace();
 
-    // Regions of the hit test; HIT_CURSOR gives the cursor's index.
-    enum HitCode {
-        HIT_DATA = 1, HIT_SEPARATOR, HIT_XAXIS, HIT_YAXIS_WIDTH, HIT_YAXIS, HIT_TRACE_NAME, HIT_THRESHOLD,
-        HIT_PRETRIGGER, HIT_NOTHING, HIT_CURSOR
-    };
-    virtual int HitTest(int x, int y, int* index);
-    // Ends a running drag, which commits it.
-    void EndDrag();
+    // Overlays (DisplayOverlays.cpp). AddOverlay takes the item: one that has data is drawn at
+    // once and listed in front; NULL or one without data is deleted, with error 1000 and FALSE.
+    BOOL AddOverlay(CScopeOverlay* item);
+    // Into the window and the main bitmap, clipped to the data area below the cursor strip (or
+    // to the pane with SCOPE_FLAG_CLIP); nothing while its trace has no visible pane.
+    void DrawOverlay(const CScopeOverlay& item);
+    // Forgets every item; what they drew stays until that area is drawn over.
+    void FreeOverlays() { m_overlays.reset(); }
+    const CScopeOverlay* GetOverlays() const { return m_overlays.get(); }
 
     // Context-menu commands the window procedure does not dispatch itself.
     virtual void OnCommand(UINT id);
 
-    // Window messages. Painting, keys, scrolling and the mouse do nothing yet beyond what is
-    // stated here; the display's panes, axes and drags take them over.
-    virtual void OnPaint(HDC dc, const RECT& rect, BOOL erase);
+    // Painting (DisplayPaint.cpp): on screen, or in the export look, which paints colours 2
+    // and 3 as colour 0 outside the cursor strip and leaves out the size grip and the indicator.
+    virtual void OnPaint(HDC dc, const RECT& update, BOOL onScreen);
+    // The cursor strip, then the line and flag of every enabled, visible cursor on the screen
+    // (CursorDrawing.cpp).
+    void DrawCursors(HDC dc) const;
+    // The flag above the data area at a cursor position and the grab area of a cursor's line;
+    // FALSE when the position's pixel lies outside the data area.
+    BOOL GetCursorFlagRect(int position, RECT* rect) const;
+    BOOL GetCursorLineRect(int index, RECT* rect) const;
+    // Export (ScopeExport.cpp): the client area in the export look as a bitmap of the window's
+    // format (NULL when it cannot be made), drawn into a caller's DC or put on the clipboard.
+    HBITMAP CreateSnapshotBitmap();
+    BOOL RenderScope(HDC target, const RECT& rect, UINT flags);
+    BOOL CopyToClipboard();
+
+    // Window messages. Keys, scrolling and the mouse do nothing yet beyond what is stated here;
+    // the display's axes and drags take them over.
     virtual void OnKey(UINT key, BOOL down, UINT repeat, UINT flags);
     virtual void OnHScroll(HWND bar, UINT code, int position);
     virtual void OnVScroll(HWND bar, UINT code, int position);
     virtual void SetSizing(BOOL sizing);
     BOOL IsSizing() const { return m_state.sizing; }
-    // Focus: the markers repainted, the host told (107 with the active trace, 109); losing it
-    // ends a running drag.
+    // Focus: the markers repainted, the host told (107 with the active trace, 109); a drag
+    // ends when the focus goes, as when the capture goes.
     void OnSetFocus();
     void OnKillFocus();
-    void OnMouseMove(int, int, UINT) {}
-    void OnLButtonDown(BOOL, int, int, UINT) {}
-    void OnLButtonUp(int, int, UINT) {}
     // The host's say (202, 205, 203), then the context menu of the region under the point.
     void OnRButtonDown(BOOL doubleClick, int x, int y, UINT keys);
     void OnRButtonUp(int x, int y, UINT keys);
-    void OnCaptureChanged(HWND) {}
+
+    // The pointer (PointerHitTest.cpp, PointerInput.cpp, DragCommits.cpp). Regions of the
+    // window by hit-test code; a cursor hit also gives the cursor's index, a pane region the
+    // pane's.
+    enum HitCode {
+        HIT_DATA = 1, HIT_SEPARATOR, HIT_XAXIS, HIT_YAXIS_WIDTH, HIT_YAXIS, HIT_TRACE_NAME,
+        HIT_THRESHOLD, HIT_PRETRIGGER, HIT_NOTHING, HIT_CURSOR
+    };
+    virtual int HitTest(int x, int y, int* index) const;
+    int HitTestPanes(int x, int y, int* pane) const;
+    BOOL IsOnPaneSeparator(int x, int y, int* pane) const;
+    HCURSOR GetHitCursor(int code) const;
+    int GetEventMode() const { return m_eventMode; }
+    int GetEventTrace() const { return m_eventTrace; }
+    float GetThreshold() const { return m_threshold; }
+    int GetPretrigger() const { return m_pretrigger; }
+    // The window's object now: a notification may have replaced this one (NULL: window gone).
+    CScopeDisplay* Live() const;
+    void OnMouseMove(int x, int y, UINT keys);
+    void OnLButtonDown(BOOL doubleClick, int x, int y, UINT keys);
+    void OnLButtonUp(int x, int y, UINT keys);
+    void OnCaptureChanged(HWND window);
+    // Ends the active drag: its deletion commits it, takes its feedback off and releases the
+    // capture; zoom-area mode ends with it.
+    void EndDrag();
+    CTracker* GetActiveDrag() const { return m_drag; }
+    // The commits of the drags; each notifies the host and may see this object replaced.
+    BOOL ZoomYRange(int trace, RECT* pixels);
+    BOOL ZoomXRange(RECT* pixels);
+    BOOL MovePaneSeparator(int pane, const RECT* move);
+    BOOL DropTrace(int trace, int x, int y);
+    void OnThresholdDragged(int y);
+    void OnPretriggerDragged(int x);
+    BOOL ShowPositionReadout(int x, int y);
 
 protected:
     // Live drawing steps shared by the continuous classes.
@@ -292,7 +345,18 @@ protected:
     void EraseBitmapArea(const RECT& rect, BOOL fill);
     void DrawVerticalGrid(HDC dc, const RECT& rect) const;
     void CopyBitmapToWindow(const RECT& rect);
+    // The frame around the data area and the fill outside it (DisplayPaint.cpp).
+    void PaintFrame(HDC dc, const RECT& update, BOOL onScreen) const;
+    void DrawMarkers(HDC dc) const;
+    // The cursor strip's height (0 while no cursors are shown), and the event pane's pixel of
+    // a cursor position: FALSE without cursors or outside the data area (CursorDrawing.cpp).
+    int GetCursorStripHeight() const;
+    BOOL GetCursorPixel(int position, int* x) const;
+    void DrawCursorLine(HDC dc, int x, COLORREF colour) const;
+    void DrawCursorFlag(HDC dc, COLORREF colour, int position, int index) const;
     void NotifyScreenFilled();
+    // Every item again, newest first, unless the limited redraw during acquisition is in force.
+    void RedrawOverlays();
     // Moves the read position's buffers one element on or back; the sweep classes step their
     // second rings with them.
     virtual void StepRings(BOOL forward);
@@ -334,6 +398,20 @@ protected:
     void ShowChildrenByFlags() const;
 
 private:
+    // Left-button handlers per region (PointerInput.cpp).
+    void OnDataAreaButtonDown(BOOL doubleClick, int x, int y, UINT keys);
+    void OnSeparatorButtonDown(BOOL doubleClick, int x, int y, int pane);
+    void OnXAxisButtonDown(BOOL doubleClick, int x, int y);
+    void OnYAxisWidthButtonDown(BOOL doubleClick, int x, int y);
+    void OnYAxisButtonDown(BOOL doubleClick, int x, int y, int pane);
+    void OnTraceNameButtonDown(BOOL doubleClick, int x, int y, int pane);
+    void OnThresholdButtonDown(BOOL doubleClick, int x, int y);
+    void OnPretriggerButtonDown(BOOL doubleClick, int x, int y);
+    void OnCursorButtonDown(BOOL doubleClick, int x, int y, int index, int position);
+    void StartDrag(CTracker* drag);
+    // A drag of an object that is going ends without its commit.
+    void AbandonDrag();
+
     // The continuous classes' drawing works on the counters and bitmaps directly.
     friend class CContinuousDisplay;
     friend class CRollingDisplay;
@@ -353,6 +431,8 @@ private:
     void MovePretriggerByKey(int direction);
     void InvalidateFocusMarks() const;
     void SetDefaultColors();
+    // The colour of an overlay's colour code.
+    COLORREF OverlayColor(int code) const;
     void GivePaneColours();
     void RemakePens();
     void CreateChildren();
@@ -440,7 +520,9 @@ private:
     int m_propTab = 1;
     CScopeCursorSet m_cursors;
     BOOL m_dragCursors = TRUE;
+    CTracker* m_drag = NULL;   // the active drag; never copied into a replacement
     int m_scopeCursorArg = 0;
     int m_lastError = 0;
     BYTE m_quiet = 0;
+    std::unique_ptr<CScopeOverlay> m_overlays;   // newest first; a replacement starts without
 };

@@ -7,6 +7,7 @@
 enum {
     IDS_AUTO_LABEL = 17,
     IDS_DEFAULT_FACE = 18,
+    IDS_COPIED = 43,
     IDS_NO_STRING = 44,
 };
 

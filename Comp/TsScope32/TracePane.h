@@ -40,6 +40,7 @@ public:
     void SetFlags(UINT flags);
     void SetFonts(HFONT axisFont, HFONT nameFont);
     void SetAutozero(BOOL on);
+    BOOL IsAutozero() const { return m_autozero; }
     // Pixels left of the axis for the name and units (0 when hidden by the flags).
     int GetNameStripWidth() const;
 
@@ -98,6 +99,10 @@ public:
     void DrawThresholdLine(HDC dc, float threshold, const RECT& rect) const;
     // The threshold marker left of the pane; FALSE when the threshold is outside it.
     BOOL GetThresholdMarkerRect(float threshold, RECT* rect) const;
+    // The pane's rows of the Y-axis area: the name strip in one colour and the rest in the
+    // other (all of it in the first without a name strip); then the name, units and axis.
+    void PaintAxisBackground(HDC dc, COLORREF nameColour, COLORREF axisColour) const;
+    void DrawNameAndAxis(HDC dc) const;
 
 private:
     template <typename T>

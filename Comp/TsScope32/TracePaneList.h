@@ -79,6 +79,10 @@ public:
     void DrawHorizontalGrids(HDC dc, const RECT& rect) const;
     // The row above every pane but the first, in the separator colour.
     void DrawSeparators(HDC dc, const RECT& rect) const;
+    // The Y-axis area of every shown pane (only the active one with overlap): backgrounds,
+    // names, axes and separators; in the export look the backgrounds take the pane colour
+    // (AxisAreaPaint.cpp).
+    void DrawAxisAreas(HDC dc, BOOL onScreen) const;
     // The columns that the next `sequences` sequences erase (left .. right) and change (copy).
     void GetDrawExtents(UINT sequences, RECT* eraseRect, RECT* copyRect) const;
     void ResetAllMappers();

@@ -376,7 +376,13 @@ BOOL WINAPI SCOPE_DrawDiagonalLine(HWND scope, int channelOffset, int x1, int y1
 BOOL WINAPI SCOPE_DrawDiagonalLineUU(HWND scope, int channelOffset, float y1, float y2, float x1Ms, float x2Ms,
                                      int colorCode, float baseline);
 
-// Output.
+// Output. Flags of SCOPE_RenderScope (only the low 16 bits are used): keep the display's aspect
+// ratio, centre the image vertically or horizontally in the rectangle, frame it.
+#define SCOPE_RENDER_KEEP_ASPECT    0x1u
+#define SCOPE_RENDER_CENTER_VERT    0x2u
+#define SCOPE_RENDER_CENTER_HORZ    0x4u
+#define SCOPE_RENDER_FRAME          0x8u
+
 BOOL WINAPI SCOPE_RenderScope(HWND scope, HDC target, const RECT* rect, UINT flags);
 BOOL WINAPI SCOPE_CopyToClipboard(HWND scope);
 

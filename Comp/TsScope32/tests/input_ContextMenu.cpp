@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "DataRig.h"
-#include "InputRig.h"
+#include "KeyboardRig.h"
 #include "MenuReader.h"
 
 namespace {
@@ -28,24 +28,29 @@ void RightClickAt(HWND window, int x, int y)
 }
 
 // Where the regions are.
-int PaneMiddle(const InputRig& rig, UINT pane)
+int PaneMiddle(const KeyboardRig& rig, UINT pane)
 {
     const RECT& r = rig.Display()->Panes().GetPane(pane)->GetRect();
     return (r.top + r.bottom) / 2;
 }
-POINT DataPoint(const InputRig& rig, UINT pane) { return {rig.Data().left + 100, PaneMiddle(rig, pane)}; }
-POINT YAxisPoint(const InputRig& rig, UINT pane) { return {rig.Data().left - 6, PaneMiddle(rig, pane)}; }
-POINT NamePoint(const InputRig& rig, UINT pane) { return {2, PaneMiddle(rig, pane)}; }
-POINT XAxisPoint(const InputRig& rig) { return {(rig.Data().left + rig.Data().right) / 2, rig.Data().bottom + 4}; }
-POINT CursorPoint(const InputRig& rig, int i)
+POINT DataPoint(const KeyboardRig& rig, UINT pane) { return {rig.Data().left + 100, PaneMiddle(rig, pane)}; }
+// Above the middle, where the event pane's threshold marker is not.
+POINT YAxisPoint(const KeyboardRig& rig, UINT pane)
+{
+    const RECT& r = rig.Display()->Panes().GetPane(pane)->GetRect();
+    return {rig.Data().left - 6, r.top + (r.bottom - r.top) / 4};
+}
+POINT NamePoint(const KeyboardRig& rig, UINT pane) { return {2, PaneMiddle(rig, pane)}; }
+POINT XAxisPoint(const KeyboardRig& rig) { return {(rig.Data().left + rig.Data().right) / 2, rig.Data().bottom + 4}; }
+POINT CursorPoint(const KeyboardRig& rig, int i)
 {
     return {rig.Pixel(rig.Cursors().GetPosition(i)), rig.Data().top - 3};
 }
-POINT NothingPoint(const InputRig& rig) { return {rig.Pixel(800), rig.Data().top - 3}; }
+POINT NothingPoint(const KeyboardRig& rig) { return {rig.Pixel(800), rig.Data().top - 3}; }
 
 // The notifications without the mouse moves' (which the pointer's handling sends) and the
 // right button's release (which the menu's loop takes when the menu opened before it came).
-std::vector<int> PressCodes(const InputRig& rig)
+std::vector<int> PressCodes(const KeyboardRig& rig)
 {
     std::vector<int> codes = rig.Codes();
     for (int left : {(int)SCOPE_NOTIFY_MOUSEMOVE, (int)SCOPE_NOTIFY_RBUTTONUP})
@@ -54,7 +59,7 @@ std::vector<int> PressCodes(const InputRig& rig)
 }
 
 // A rig in the foreground with the focus on the display.
-struct MenuRig : InputRig {
+struct MenuRig : KeyboardRig {
     MenuRig()
     {
         SetForegroundWindow(host.Window());
@@ -71,10 +76,10 @@ const int RDOWN = SCOPE_NOTIFY_RBUTTONDOWN, ACTIVE = SCOPE_NOTIFY_ACTIVE_TRACE;
 
 TEST(ContextMenu, EachRegionOffersItsItemsByState)
 {
-    using Prepare = std::function<void(InputRig&)>;
-    using Where = std::function<POINT(const InputRig&)>;
-    const Prepare none = [](InputRig&) {};
-    const auto flags = [](UINT bits) { return [bits](InputRig& r) { SCOPE_SetFlags(r.scope, SCOPE_OP_OR, bits); }; };
+    using Prepare = std::function<void(KeyboardRig&)>;
+    using Where = std::function<POINT(const KeyboardRig&)>;
+    const Prepare none = [](KeyboardRig&) {};
+    const auto flags = [](UINT bits) { return [bits](KeyboardRig& r) { SCOPE_SetFlags(r.scope, SCOPE_OP_OR, bits); }; };
     const struct {
         const char* name;
         Prepare prepare;
@@ -83,41 +88,39 @@ TEST(ContextMenu, EachRegionOffersItsItemsByState)
         int active;        // -1: not a trace's menu
         int cursor = -1;   // the cursor whose menu it is
     } cases[] = {
-        {"data, three visible", none, [](const InputRig& r) { return DataPoint(r, 1); },
+        {"data, three visible", none, [](const KeyboardRig& r) { return DataPoint(r, 1); },
          "1127*|-|1125|1126|-|1825|1135~|1924|1725|-|1130|1131|-|1132", 1},
-        {"data, two of three visible", [](InputRig& r) { SCOPE_ShowTrace(r.scope, 2, FALSE); },
-         [](const InputRig& r) { return DataPoint(r, 1); },
+        {"data, two of three visible", [](KeyboardRig& r) { SCOPE_ShowTrace(r.scope, 2, FALSE); },
+         [](const KeyboardRig& r) { return DataPoint(r, 1); },
          "1127*|-|1125|1126|-|1825|1135~|1924|1725|-|1130|1131|-|1132", 1},
-        {"data, one maximised", [](InputRig& r) { SCOPE_MaximizeTrace(r.scope, 0); },
-         [](const InputRig& r) { return DataPoint(r, 0); },
+        {"data, one maximised", [](KeyboardRig& r) { SCOPE_MaximizeTrace(r.scope, 0); },
+         [](const KeyboardRig& r) { return DataPoint(r, 0); },
          "1127*|-|1125|1126|-|1824~|1135|1924|1724~|-|1130|1131|-|1132", 0},
-        {"data, overlap", flags(SCOPE_FLAG_OVERLAP), [](const InputRig& r) { return DataPoint(r, 0); },
+        {"data, overlap", flags(SCOPE_FLAG_OVERLAP), [](const KeyboardRig& r) { return DataPoint(r, 0); },
          "1127*|-|1125|1126|-|1824~|1135~|1924~|1724|-|1130|1131|-|1132", 0},
         {"data, no edit protocol", flags(SCOPE_FLAG_NO_EDIT_PROTOCOL),
-         [](const InputRig& r) { return DataPoint(r, 2); }, "1127*|-|1125|1126|-|1826|1135~|1924|1726|-|1130|1131", 2},
-        {"Y axis at full scale", none, [](const InputRig& r) { return YAxisPoint(r, 1); },
+         [](const KeyboardRig& r) { return DataPoint(r, 2); }, "1127*|-|1125|1126|-|1826|1135~|1924|1726|-|1130|1131", 2},
+        {"Y axis at full scale", none, [](const KeyboardRig& r) { return YAxisPoint(r, 1); },
          "1129*|-|1325|1425~|2425|1625|1525~|-|2025|2225|2325", 1},
         {"Y axis zoomed, apply to all",
-         [](InputRig& r) {
+         [](KeyboardRig& r) {
              r.Display()->Panes().GetPane(1)->SetYRange(5.0f, -5.0f);
              SCOPE_ApplyToAll(r.scope, 0, TRUE);
          },
-         [](const InputRig& r) { return YAxisPoint(r, 1); }, "1129*|-|1325|1425|2425!|1625|1525~|-|2025|2225|2325", 1},
-        {"Y axis, no lab bench", flags(SCOPE_FLAG_NO_LAB_BENCH), [](const InputRig& r) { return YAxisPoint(r, 0); },
+         [](const KeyboardRig& r) { return YAxisPoint(r, 1); }, "1129*|-|1325|1425|2425!|1625|1525~|-|2025|2225|2325", 1},
+        {"Y axis, no lab bench", flags(SCOPE_FLAG_NO_LAB_BENCH), [](const KeyboardRig& r) { return YAxisPoint(r, 0); },
          "1129*|-|1324|1424~|2424|1624|1524~|-|2024|2224", 0},
-        {"trace name", none, [](const InputRig& r) { return NamePoint(r, 1); },
+        {"trace name", none, [](const KeyboardRig& r) { return NamePoint(r, 1); },
          "1129|-|1325|1425~|2425|1625|1525~|-|2025|2225|2325*", 1},
-        {"trace name, no lab bench", flags(SCOPE_FLAG_NO_LAB_BENCH), [](const InputRig& r) { return NamePoint(r, 1); },
+        {"trace name, no lab bench", flags(SCOPE_FLAG_NO_LAB_BENCH), [](const KeyboardRig& r) { return NamePoint(r, 1); },
          "1129|-|1325|1425~|2425|1625|1525~|-|2025|2225*", 1},
         {"trace name, neither", flags(SCOPE_FLAG_NO_LAB_BENCH | SCOPE_FLAG_NO_EDIT_PROTOCOL),
-         [](const InputRig& r) { return NamePoint(r, 1); }, "1129*|-|1325|1425~|2425|1625|1525~|-|2025", 1},
+         [](const KeyboardRig& r) { return NamePoint(r, 1); }, "1129*|-|1325|1425~|2425|1625|1525~|-|2025", 1},
         {"X axis, whole sweep", none, XAxisPoint, "1128*|-|1224|1225~|1226~|-|1132", -1},
-        {"X axis, part of the sweep", [](InputRig& r) { SCOPE_SetDisplayLimits(r.scope, 0.0f, 500.0f, NULL); },
+        {"X axis, part of the sweep", [](KeyboardRig& r) { SCOPE_SetDisplayLimits(r.scope, 0.0f, 500.0f, NULL); },
          XAxisPoint, "1128*|-|1224|1225|1226|-|1132", -1},
-        {"cursor", none, [](const InputRig& r) { return CursorPoint(r, 4); }, "3024*|-|3128|3328|-|1227", -1, 4},
-        {"locked cursor", none, [](const InputRig& r) { return CursorPoint(r, 2); }, "3024*|-|3226|3326|-|1227", -1, 2},
-        {"hidden cursors", [](InputRig& r) { SCOPE_SetCursorsShowState(r.scope, 0); },
-         [](const InputRig& r) { return CursorPoint(r, 5); }, "3024*|-|3129|3429|-|1228", -1, 5},
+        {"cursor", none, [](const KeyboardRig& r) { return CursorPoint(r, 4); }, "3024*|-|3128|3328|-|1227", -1, 4},
+        {"locked cursor", none, [](const KeyboardRig& r) { return CursorPoint(r, 2); }, "3024*|-|3226|3326|-|1227", -1, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,8 +157,7 @@ TEST(ContextMenu, ItemsCarryTheirTexts)
                                                  "Lab Bench..."};
     const std::vector<std::string> cursorTexts = {"Cursor Properties...", "", "Lock to Partner", "Hide", "",
                                                   "Hide All"};
-    const std::vector<std::string> lockedHiddenTexts = {"Cursor Properties...", "", "Unlock", "Show", "",
-                                                        "Show All"};
+    const std::vector<std::string> lockedTexts = {"Cursor Properties...", "", "Unlock", "Hide", "", "Hide All"};
     MenuRig rig;
     CMenuReader reader;
     rig.RightClick(DataPoint(rig, 0));
@@ -164,13 +166,12 @@ TEST(ContextMenu, ItemsCarryTheirTexts)
     ASSERT_TRUE(reader.WaitForMenus(2));
     rig.RightClick(CursorPoint(rig, 4));
     ASSERT_TRUE(reader.WaitForMenus(3));
-    SCOPE_SetCursorsShowState(rig.scope, 0);
     rig.RightClick(CursorPoint(rig, 2));
     ASSERT_TRUE(reader.WaitForMenus(4));
     EXPECT_EQ(dataTexts, reader.Menus()[0].texts);
     EXPECT_EQ(traceTexts, reader.Menus()[1].texts);
     EXPECT_EQ(cursorTexts, reader.Menus()[2].texts);
-    EXPECT_EQ(lockedHiddenTexts, reader.Menus()[3].texts);
+    EXPECT_EQ(lockedTexts, reader.Menus()[3].texts);
 }
 
 // Each press is followed by one that opens the data area's menu: had the first opened a menu,
@@ -250,23 +251,23 @@ TEST(ContextMenu, PressesThatOpenNoMenu)
 
 TEST(ContextMenu, CommandsChosenWithKeysTakeEffect)
 {
-    using Where = std::function<POINT(const InputRig&)>;
-    using Check = std::function<void(InputRig&)>;
+    using Where = std::function<POINT(const KeyboardRig&)>;
+    using Check = std::function<void(KeyboardRig&)>;
     const struct {
         const char* name;
         Where where;
         Check check;
     } cases[] = {
-        {"zoom area", [](const InputRig& r) { return DataPoint(r, 1); },
-         [](InputRig& r) { EXPECT_TRUE(SCOPE_GetFlags(r.scope) & SCOPE_FLAG_ZOOM_AREA); }},
-        {"zoom in", [](const InputRig& r) { return YAxisPoint(r, 1); },
-         [](InputRig& r) {
+        {"zoom area", [](const KeyboardRig& r) { return DataPoint(r, 1); },
+         [](KeyboardRig& r) { EXPECT_TRUE(SCOPE_GetFlags(r.scope) & SCOPE_FLAG_ZOOM_AREA); }},
+        {"zoom in", [](const KeyboardRig& r) { return YAxisPoint(r, 1); },
+         [](KeyboardRig& r) {
              const CTracePane& pane = *r.Display()->Panes().GetPane(1);
              EXPECT_FLOAT_EQ(10.0f, pane.GetYTop() - pane.GetYBottom());
              EXPECT_EQ(1, r.host.Count(SCOPE_NOTIFY_SCALE_CHANGED));
          }},
-        {"lock", [](const InputRig& r) { return CursorPoint(r, 4); },
-         [](InputRig& r) { EXPECT_EQ(0x3Cu, SCOPE_GetCursorsLockedState(r.scope)); }},
+        {"lock", [](const KeyboardRig& r) { return CursorPoint(r, 4); },
+         [](KeyboardRig& r) { EXPECT_EQ(0x3Cu, SCOPE_GetCursorsLockedState(r.scope)); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,12 +3,12 @@
 // host.
 #include <gtest/gtest.h>
 
-#include "InputRig.h"
+#include "KeyboardRig.h"
 #include "WindowUtil.h"
 
 namespace {
 
-struct FocusedRig : InputRig {
+struct FocusedRig : KeyboardRig {
     FocusedRig()
     {
         SetForegroundWindow(host.Window());

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "InputRig.h"
+#include "KeyboardRig.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ ThumbDrag* ThumbDrag::s_drag = NULL;
 
 TEST(ScrollThumb, CostlyRedrawMovesOnlyTheThumbUntilTheRelease)
 {
-    InputRig rig;
+    KeyboardRig rig;
     ASSERT_TRUE(SCOPE_SetSweepsPerRun(rig.scope, 25));
     ASSERT_TRUE(SCOPE_SetEraseStrategy(rig.scope, SCOPE_ERASE_RUN));
     ASSERT_TRUE(SCOPE_SetDisplayLimits(rig.scope, 0.0f, 200.0f, NULL));

@@ -3,7 +3,7 @@
 // scroll bars, what goes on to the host, and the focus notifications.
 #include <gtest/gtest.h>
 
-#include "InputRig.h"
+#include "KeyboardRig.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ const Press RIGHT = {VK_RIGHT, false, false};
 
 TEST(DisplayKeys, DigitsSelectAPairsCursorsInTurnAndZeroHidesAndShowsThemAll)
 {
-    InputRig rig;
+    KeyboardRig rig;
     const struct {
         UINT key;
         int selected;
@@ -65,7 +65,7 @@ TEST(DisplayKeys, DigitsSelectAPairsCursorsInTurnAndZeroHidesAndShowsThemAll)
 // pair moves the partner first, or not at all when either cursor would leave the visible range.
 TEST(DisplayKeys, ArrowsMoveTheSelectedCursor)
 {
-    InputRig probe;
+    KeyboardRig probe;
     const int px100 = probe.Pixel(100), px200 = probe.Pixel(200), px300 = probe.Pixel(300);
     const struct {
         const char* name;
@@ -89,10 +89,10 @@ TEST(DisplayKeys, ArrowsMoveTheSelectedCursor)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        InputRig rig;
+        KeyboardRig rig;
         if (c.partnerAtEdge) {
             SCOPE_CursorLockToPartner(rig.scope, 2, FALSE);
-            SCOPE_SetScopeCursor(rig.scope, 0, InputRig::SWEEP, 3);
+            SCOPE_SetScopeCursor(rig.scope, 0, KeyboardRig::SWEEP, 3);
             SCOPE_CursorLockToPartner(rig.scope, 2, TRUE);
         }
         SCOPE_SetActiveCursor(rig.scope, c.selected);
@@ -110,7 +110,7 @@ TEST(DisplayKeys, ArrowsMoveTheSelectedCursor)
 // A selection outside the cursors (which the host's export refuses) moves nothing.
 TEST(DisplayKeys, ASelectionThatNamesNoCursorMovesNothing)
 {
-    InputRig rig;
+    KeyboardRig rig;
     rig.Cursors().Select(CScopeCursorSet::COUNT);
     rig.Clear();
     Send(rig.scope, RIGHT);
@@ -122,7 +122,7 @@ TEST(DisplayKeys, ASelectionThatNamesNoCursorMovesNothing)
 // from the markers; the keypad's digits act as the arrows. The markers stay where they are.
 TEST(DisplayKeys, ArrowsWithoutCursorProposeThresholdAndPretrigger)
 {
-    InputRig probe;
+    KeyboardRig probe;
     const int column = probe.Pixel(0);
     const CTracePane& event = *probe.Display()->Panes().GetPane(0);
     const int row = event.Axis().WorldToPixel(0.0);
@@ -144,7 +144,7 @@ TEST(DisplayKeys, ArrowsWithoutCursorProposeThresholdAndPretrigger)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.press.key << " shift " << c.press.shift << " ctrl " << c.press.ctrl);
-        InputRig rig;
+        KeyboardRig rig;
         Send(rig.scope, c.press);
         ASSERT_EQ(std::vector<int>{c.code}, rig.Codes());
         const ScopeNotification& n = rig.host.Notifications()[0];
@@ -158,7 +158,7 @@ TEST(DisplayKeys, ArrowsWithoutCursorProposeThresholdAndPretrigger)
 
 TEST(DisplayKeys, ShiftPageKeysChangeTheActiveTraceWithinTheVisibleOnes)
 {
-    InputRig rig;
+    KeyboardRig rig;
     const Press up = {VK_PRIOR, true, false}, down = {VK_NEXT, true, false};
     const struct {
         Press press;
@@ -185,7 +185,7 @@ TEST(DisplayKeys, ShiftPageKeysChangeTheActiveTraceWithinTheVisibleOnes)
 // of the scroll), with Ctrl the horizontal bar (the sweep moves on).
 TEST(DisplayKeys, PageKeysScrollThroughTheBars)
 {
-    InputRig rig;
+    KeyboardRig rig;
     ASSERT_TRUE(SCOPE_SetDisplayLimits(rig.scope, 0.0f, 400.0f, NULL));
     rig.Clear();
     Send(rig.scope, {VK_NEXT, false, false});
@@ -206,7 +206,7 @@ TEST(DisplayKeys, PageKeysScrollThroughTheBars)
 // with their data; the display's own keys never do.
 TEST(DisplayKeys, KeysTheDisplayDoesNotTakeGoOnToTheHost)
 {
-    InputRig rig;
+    KeyboardRig rig;
     SCOPE_SetFlags(rig.scope, SCOPE_OP_OR, SCOPE_FLAG_ZOOM_AREA);
     rig.Clear();
     for (UINT key : {(UINT)VK_ESCAPE, (UINT)'Q', (UINT)VK_F5, (UINT)'3', (UINT)VK_LEFT, (UINT)VK_UP})
@@ -226,7 +226,7 @@ TEST(DisplayKeys, KeysTheDisplayDoesNotTakeGoOnToTheHost)
 
 TEST(DisplayKeys, FocusTellsTheHost)
 {
-    InputRig rig;
+    KeyboardRig rig;
     SCOPE_SetActiveTrace(rig.scope, 1, FALSE);
     SetFocus(rig.host.Window());
     rig.Clear();

@@ -3,7 +3,7 @@
 // trace and tells the host once per thumb drag.
 #include <gtest/gtest.h>
 
-#include "InputRig.h"
+#include "KeyboardRig.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ TEST(DisplayScroll, SweepBarMovesTheShownPartWithinTheSweep)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        InputRig rig;
+        KeyboardRig rig;
         ASSERT_TRUE(SCOPE_SetDisplayLimits(rig.scope, c.xMin, c.xMin + 200.0f, NULL));
         rig.Clear();
         Scroll(rig.scope, WM_HSCROLL, c.code, c.position);
@@ -60,7 +60,7 @@ TEST(DisplayScroll, SweepBarMovesTheShownPartWithinTheSweep)
 // 25 sweeps per run erased per run: the thumb follows a drag alone, the release moves the view.
 TEST(DisplayScroll, CostlyRedrawWaitsForTheThumbsRelease)
 {
-    InputRig rig;
+    KeyboardRig rig;
     ASSERT_TRUE(SCOPE_SetSweepsPerRun(rig.scope, 25));
     ASSERT_TRUE(SCOPE_SetEraseStrategy(rig.scope, SCOPE_ERASE_RUN));
     ASSERT_TRUE(SCOPE_SetDisplayLimits(rig.scope, 200.0f, 400.0f, NULL));
@@ -90,7 +90,7 @@ TEST(DisplayScroll, CostlyRedrawWaitsForTheThumbsRelease)
 // A thumb drag scrolls the active trace without telling the host; its end tells it once.
 TEST(DisplayScroll, VerticalBarScrollsTheActiveTraceAndTellsOncePerDrag)
 {
-    InputRig rig;
+    KeyboardRig rig;
     SCOPE_SetActiveTrace(rig.scope, 1, FALSE);
     ASSERT_TRUE(SCOPE_TraceAdjustZoom(rig.scope, 1, 2.0f));
     const CTracePane& pane = *rig.Display()->Panes().GetPane(1);

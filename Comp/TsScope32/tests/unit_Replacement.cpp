@@ -4,24 +4,13 @@
 // heap checks (the replacement_heap test) fill.
 #include <gtest/gtest.h>
 
-#include <string.h>
-
 #include <string>
 
+#include "RetiredObjects.h"
 #include "ScopeInternals.h"
 #include "ScopeTestKit.h"
 
 namespace {
-
-int g_poisoned = 0;
-
-void Poison(CScopeDisplay* display)
-{
-    const size_t size = display->ObjectSize();
-    display->~CScopeDisplay();
-    memset((void*)display, 0xDB, size);
-    ++g_poisoned;   // the memory is left to the process: nothing may use it again
-}
 
 int g_freed = 0;
 
@@ -36,11 +25,11 @@ class ScopeReplacement : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
-        g_poisoned = g_freed = 0;
-        ScopeSetDestroySeam(GetParam() ? Poison : Free);
+        PoisonedCount() = g_freed = 0;
+        ScopeSetDestroySeam(GetParam() ? PoisonRetired : Free);
     }
     void TearDown() override { ScopeSetDestroySeam(NULL); }
-    static int Retired() { return g_poisoned + g_freed; }
+    static int Retired() { return PoisonedCount() + g_freed; }
 };
 
 }  // namespace

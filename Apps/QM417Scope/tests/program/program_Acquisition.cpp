@@ -130,7 +130,11 @@ TEST(Acquisition, AnUnplugStopsAcquisitionWithoutABoxAndAResizeAfterThePlugStart
     // Sweeps were read before the unplug; none after it, and no box comes.
     EXPECT_FALSE(program.LogLines("bulk IN").empty());
     EXPECT_EQ(program.WaitForBox(nullptr, nullptr, kWatchMs), (HWND)NULL);
-    EXPECT_TRUE(program.LogLines("bulk IN", mark).empty());
+    // A read already waiting for samples when the device went ends with "gone"; none is made after.
+    std::vector<std::string> after = program.LogLines("bulk IN", mark);
+    EXPECT_LE(after.size(), 1u);
+    for (const std::string& line : after)
+        EXPECT_NE(line.find("-> gone"), std::string::npos) << line;
     EXPECT_TRUE(program.Running());
     EXPECT_EQ(CScopeProgram::ItemText(main, kSampleRateId), "1000 kHz");
 

@@ -17,13 +17,13 @@ struct HostKey {
     LPARAM data;
 };
 
-struct InputRig {
+struct KeyboardRig {
     enum { SWEEP = 1000 };
     int sweepMode = 1;
     CScopeHost host;
     HWND scope;
 
-    InputRig() : host(CScopeHost::Made::CreateScope, &sweepMode, 640, 400), scope(host.Scope())
+    KeyboardRig() : host(CScopeHost::Made::CreateScope, &sweepMode, 640, 400), scope(host.Scope())
     {
         const std::vector<SCOPE_Trace> traces = MakeTraces(3);
         EXPECT_TRUE(SCOPE_SetTraces(scope, traces.data(), (int)traces.size()));
@@ -39,7 +39,7 @@ struct InputRig {
         m_hostProc = (WNDPROC)SetWindowLongPtrA(host.Window(), GWLP_WNDPROC, (LONG_PTR)RecordKeys);
         host.ClearNotifications();
     }
-    ~InputRig()
+    ~KeyboardRig()
     {
         SetWindowLongPtrA(host.Window(), GWLP_WNDPROC, (LONG_PTR)m_hostProc);
         s_keys = NULL;
