@@ -99,6 +99,11 @@ public:
     UINT RewindSamples(UINT count) override;
     UINT GetRedrawSampleCount() override;
     void SetSizing(BOOL sizing) override;
+    // The horizontal bar moves the shown part of the sweep; with a costly redraw a thumb drag
+    // moves only the thumb until its release.
+    void OnHScroll(HWND bar, UINT code, int position) override;
+    void OnVScroll(HWND bar, UINT code, int position) override;
+    BOOL IsRedrawCostly() const;
     void SetAutoTrigger(BOOL on) override;
     // The stored sweep takes its colour before the paint; the "Auto" label goes over it.
     void OnPaint(HDC dc, const RECT& update, BOOL onScreen) override;

@@ -6,11 +6,6 @@ int WINAPI SCOPE_PropertiesDialog(HWND, int)
     return 0;
 }
 
-BOOL WINAPI SCOPE_ChooseActiveTrace(HWND)
-{
-    return FALSE;
-}
-
 int WINAPI SCOPE_GetSeqLength(HWND)
 {
     return 0;
@@ -29,34 +24,4 @@ int WINAPI SCOPE_GetFloatSeqLength(HWND)
 int WINAPI SCOPE_GetFloatSequenceLength(HWND)
 {
     return 0;
-}
-
-BOOL WINAPI SCOPE_TraceAdjustZoom(HWND, int, float)
-{
-    return FALSE;
-}
-
-BOOL WINAPI SCOPE_InvertTrace(HWND, int)
-{
-    return FALSE;
-}
-
-BOOL WINAPI SCOPE_FullScaleTrace(HWND, int)
-{
-    return FALSE;
-}
-
-BOOL WINAPI SCOPE_FullScaleMultipleTraces(HWND, int)
-{
-    return FALSE;
-}
-
-BOOL WINAPI SCOPE_AutoscaleTrace(HWND, int)
-{
-    return FALSE;
-}
-
-BOOL WINAPI SCOPE_AutoscaleMultipleTraces(HWND, int)
-{
-    return FALSE;
 }

@@ -522,18 +522,6 @@ void CScopeDisplay::OnCommand(UINT id)
     Notify(labBench ? SCOPE_NOTIFY_LAB_BENCH : SCOPE_NOTIFY_EDIT_PROTOCOL, (LPARAM)&copy);
 }
 
-void CScopeDisplay::OnKey(UINT, BOOL, UINT, UINT)
-{
-}
-
-void CScopeDisplay::OnHScroll(HWND, UINT, int)
-{
-}
-
-void CScopeDisplay::OnVScroll(HWND, UINT, int)
-{
-}
-
 void CScopeDisplay::SetSizing(BOOL sizing)
 {
     m_state.sizing = sizing ? 1 : 0;

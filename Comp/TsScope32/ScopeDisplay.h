@@ -20,6 +20,8 @@ class CTracker;
 // The concrete classes, for the factory's choice and for whoever asks which one is in use.
 enum class DisplayClass { Continuous, Rolling, Sweep, PersistentSweep };
 
+class CPopupMenu;
+
 DisplayClass DisplayClassFor(int mode, UINT flags);
 
 class CScopeDisplay {
@@ -236,6 +238,25 @@ public:
     CScopeBitmap& Bitmap() { return m_bitmap; }
     CActivityPie& Pie() { return m_pie; }
 
+    // Y zoom, full scale and autoscale of trace `trace`, or of every trace with apply-to-all
+    // (DisplayZoom.cpp). A refused zoom or autoscale keeps the range, sets the last error,
+    // beeps and answers FALSE without notification 100.
+    BOOL TraceAdjustZoom(int trace, float factor);
+    BOOL FullScaleTrace(int trace);
+    BOOL AutoscaleTrace(int trace);
+    // The traces from `first` (all when negative) to the last.
+    BOOL FullScaleMultipleTraces(int first);
+    BOOL AutoscaleMultipleTraces(int first);
+    // The trace's range is narrower than its full-scale range.
+    BOOL CanZoomOut(int trace) const;
+
+    // The arrow-key move of cursor i: Ctrl proposes sequences to the host, else pixels, at least
+    // one sequence; a locked pair moves together or not at all. Nothing for an index that names
+    // no cursor.
+    void MoveCursorByKey(UINT key, int i);
+    // The "#" menu: the visible traces, the active one checked.
+    void ChooseActiveTrace();
+
     // Overlays (DisplayOverlays.cpp). AddOverlay takes the item: one that has data is drawn at
     // once and listed in front; NULL or one without data is deleted, with error 1000 and FALSE.
     BOOL AddOverlay(CScopeOverlay* item);
@@ -272,15 +293,13 @@ public:
     virtual void OnVScroll(HWND bar, UINT code, int position);
     virtual void SetSizing(BOOL sizing);
     BOOL IsSizing() const { return m_state.sizing; }
-    void OnSetFocus() {}
-    // A drag ends when the focus goes, as when the capture goes.
-    void OnKillFocus()
-    {
-        if (m_drag)
-            EndDrag();
-    }
-    void OnRButtonDown(BOOL, int, int, UINT) {}
-    void OnRButtonUp(int, int, UINT) {}
+    // Focus: the markers repainted, the host told (107 with the active trace, 109); a drag
+    // ends when the focus goes, as when the capture goes.
+    void OnSetFocus();
+    void OnKillFocus();
+    // The host's say (202, 205, 203), then the context menu of the region under the point.
+    void OnRButtonDown(BOOL doubleClick, int x, int y, UINT keys);
+    void OnRButtonUp(int x, int y, UINT keys);
 
     // The pointer (PointerHitTest.cpp, PointerInput.cpp, DragCommits.cpp). Regions of the
     // window by hit-test code; a cursor hit also gives the cursor's index, a pane region the
@@ -401,6 +420,18 @@ private:
     friend class CSweepDisplay;
     friend class CPersistentSweepDisplay;
 
+    // The end of a scale change: notification 100 and TRUE, or the pane list's error and a beep.
+    BOOL FinishScaleChange(BOOL ok);
+    // The Y-axis strip left of the trace's pane.
+    void InvalidateTraceAxis(int trace) const;
+    // The menu's items for the region: the pane's or cursor's state decides grayed and checked.
+    void AddMenuItems(CPopupMenu& menu, int code, int index, int x, int y);
+    // "0" shows or hides all cursors, the digits and "B" select one of a pair.
+    void OnCursorKey(UINT key);
+    // Proposals to the host (103, 104) a key step from the markers.
+    void MoveThresholdByKey(int direction);
+    void MovePretriggerByKey(int direction);
+    void InvalidateFocusMarks() const;
     void SetDefaultColors();
     // The colour of an overlay's colour code.
     COLORREF OverlayColor(int code) const;

@@ -18,16 +18,6 @@ namespace {
 
 const bool g_started = (TCD_StartLibrary(GetModuleHandleA(NULL)), true);
 
-void Key(UINT virtualKey, bool down)
-{
-    INPUT input = {};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = (WORD)virtualKey;
-    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-    SendInput(1, &input, sizeof input);
-    PumpUntil([&] { return (GetAsyncKeyState(virtualKey) < 0) == down; }, 2000);
-}
-
 void ClickItem(HWND dialog, int itemId)
 {
     HWND item = GetDlgItem(dialog, itemId);
@@ -65,8 +55,8 @@ TEST(ProgressInput, AClickOnCancelAndEscapeEachSendTheCancelMessage)
 
     SetForegroundWindow(dialog);
     SetFocus(dialog);
-    Key(VK_ESCAPE, true);
-    Key(VK_ESCAPE, false);
+    KeyInput(VK_ESCAPE, true);
+    KeyInput(VK_ESCAPE, false);
     // Escape reaches the dialog through the update's pump.
     for (DWORD start = GetTickCount(); parent.count < 2 && GetTickCount() - start < 5000;)
         TPD_Update(dialog, 50);
@@ -118,7 +108,7 @@ std::vector<std::string> ClickOnVersionDialog(bool shift, int itemId, std::strin
             opened.push_back(caption);
             ReleaseCounter releases(window);
             if (shift)
-                Key(VK_SHIFT, true);
+                KeyInput(VK_SHIFT, true);
             if (itemId != 0) {
                 ClickItem(window, itemId);
                 PumpUntil([&] { return opened.size() == 2; });
@@ -131,7 +121,7 @@ std::vector<std::string> ClickOnVersionDialog(bool shift, int itemId, std::strin
                 // Once the release is taken, the press has been handled.
                 EXPECT_TRUE(PumpUntil([&] { return releases.count == 1; })) << "the click was lost";
             }
-            Key(VK_SHIFT, false);
+            KeyInput(VK_SHIFT, false);
             SendMessageA(window, WM_COMMAND, IDOK, (LPARAM)GetDlgItem(window, IDOK));
         } else if (caption == "Build Information" || caption == "System Information") {
             opened.push_back(caption);
@@ -141,7 +131,7 @@ std::vector<std::string> ClickOnVersionDialog(bool shift, int itemId, std::strin
         }
     });
     EXPECT_TRUE(TVD_ShowFileVersionInfo(fixture.c_str(), NULL));
-    Key(VK_SHIFT, false);
+    KeyInput(VK_SHIFT, false);
     return opened;
 }
 

@@ -57,15 +57,7 @@ struct InputRig : PointerRig {
         }
         Release(last);
     }
-    static void Key(UINT key, bool down)
-    {
-        INPUT input = {};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = (WORD)key;
-        input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-        SendInput(1, &input, sizeof input);
-        PumpUntil([&] { return (GetAsyncKeyState((int)key) < 0) == down; }, 2000);
-    }
+    static void Key(UINT key, bool down) { KeyInput(key, down); }
 
     std::unique_ptr<CDibCanvas> Pixels() const { return GrabClient(scope); }
     // The first differing pixel of two grabs within the rectangle (all when NULL) whose column

@@ -90,10 +90,6 @@ void SetShiftState(bool down)
     SetKeyboardState(keys);
 }
 
-namespace {
-
-// Sends one mouse input with an absolute move to the window's client point; returns the point
-// on the screen.
 POINT SendMouseAt(HWND window, int x, int y, DWORD flags)
 {
     POINT point = {x, y};
@@ -106,6 +102,8 @@ POINT SendMouseAt(HWND window, int x, int y, DWORD flags)
     SendInput(1, &input, sizeof input);
     return point;
 }
+
+namespace {
 
 void WaitForLeftButton(bool down)
 {
@@ -167,6 +165,16 @@ void KeyPress(UINT virtualKey)
     inputs[0].ki.dwFlags = extended;
     inputs[1].ki.dwFlags = extended | KEYEVENTF_KEYUP;
     SendInput(2, inputs, sizeof inputs[0]);
+}
+
+void KeyInput(UINT virtualKey, bool down)
+{
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = (WORD)virtualKey;
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof input);
+    PumpUntil([&] { return (GetAsyncKeyState((int)virtualKey) < 0) == down; }, 2000);
 }
 
 void MouseClickAt(HWND window, int x, int y)

@@ -39,11 +39,15 @@ void SendKey(HWND window, UINT virtualKey, bool up = true);
 
 // A real key press (down and up) through SendInput, to whichever window has the focus.
 void KeyPress(UINT virtualKey);
+// A real key down or up through SendInput; returns once the system sees the key so.
+void KeyInput(UINT virtualKey, bool down);
 
 // Shift (and its left key) shown down or up to GetKeyState for this thread.
 void SetShiftState(bool down);
 
 // Real input through SendInput, at a point of the window's client area.
+// One mouse input (button flags) with an absolute move to the point; returns it on the screen.
+POINT SendMouseAt(HWND window, int x, int y, DWORD flags);
 void MouseMoveTo(HWND window, int x, int y);
 void MouseButton(bool down);
 // The left button down or up at the window's client point, with the move there in the same
