@@ -10,6 +10,17 @@ else()
   set(TS_RUN_WINE_TESTS OFF)
 endif()
 
+# Resources of the Wine session that test programs in different processes share, as ctest's
+# RESOURCE_LOCK names (besides trace_viewer, the trace output tests' viewers; see
+# Comp/util/tests/trace.cmake):
+# - the simulated amplifier's fixed serial numbers (417A-0001, 417A-0002): the driver holds a
+#   session-wide "in use" mutex named for the serial while a process has the amplifier open
+#   (the in-process controller tests give theirs a serial of the process's own instead);
+# - the telegraph: Corvane.exe answers every telegraph scan of the session and broadcasts its
+#   reconnects, so the programs that run it and the tests that listen take turns.
+set(TS_AMPLIFIER_SERIAL_LOCK amplifier_serials)
+set(TS_TELEGRAPH_LOCK telegraph)
+
 set(TS_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 set(TS_WINE /usr/lib/wine/wine64)
 set(TS_WINESERVER /usr/lib/wine/wineserver)
@@ -135,11 +146,19 @@ function(ts_gtest target)
       list(APPEND extra ${opt} ${G_${opt}})
     endif()
   endforeach()
-  ts_add_test(NAME ${target} COMMAND ${target} ${G_ARGS} ${extra})
+  ts_gtest_entry(${target} ${target} ${G_ARGS} ${extra})
+endfunction()
+
+# ts_gtest_entry(name target [args...] and any ts_add_test option)
+# A ctest test that runs a GoogleTest program of ts_gtest with the arguments, for example one
+# --gtest_filter share of its cases, so that a long program spreads over several cores or a few
+# of its cases run under a lock that the rest do not need.
+function(ts_gtest_entry name target)
+  ts_add_test(NAME ${name} COMMAND ${target} ${ARGN})
   if(TS_RUN_WINE_TESTS)
     # Judged by GoogleTest's own summary, not only the exit code: a program that dies inside
     # Wine can still exit 0, but it never prints the closing PASSED line.
-    set_tests_properties(${target} PROPERTIES
+    set_tests_properties(${name} PROPERTIES
       PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] [0-9]+ tests?\\."
       FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
   endif()

@@ -1,5 +1,7 @@
 #include "ControllerTestSupport.h"
 
+#include <stdio.h>
+
 #include <sstream>
 
 #include "SimAmplifierControl.h"
@@ -7,6 +9,13 @@
 std::ostream& operator<<(std::ostream& out, const Update& update)
 {
     return out << "(" << update.hint << ", " << update.channel << ", " << update.mode << ")";
+}
+
+std::string ProcessSerial()
+{
+    char serial[16];
+    snprintf(serial, sizeof serial, "417A-%lX", GetCurrentProcessId());
+    return serial;
 }
 
 std::string AmplifierName(const ::testing::TestParamInfo<Amplifier>& info)

@@ -47,10 +47,15 @@ private:
     CDepServer& m_server;
 };
 
+// The simulated amplifier's serial number in this test program: one of its own ("417A-" and the
+// process id in hex), because the driver holds a session-wide "in use" mutex named for the serial
+// while it has the amplifier open, and test programs run side by side.
+std::string ProcessSerial();
+
 // What the simulated amplifier reports; the defaults answer as the demo amplifier does.
 struct SimAmplifierSetup
 {
-    std::string serial = "417A-0001";
+    std::string serial = ProcessSerial();
     // Headstage types on the main inputs of channels 1 and 2, then on the auxiliary inputs.
     std::string types[4] = {"2", "3", "2", "4"};
     std::string present = "0F";  // the inputs' bits, as hex

@@ -126,23 +126,25 @@ void Send(INPUT& input)
 
 }  // namespace
 
-void MoveMouseTo(CWnd& host, POINT screen)
+void SendPointer(POINT screen, DWORD buttonFlag)
 {
     INPUT input = {};
     input.type = INPUT_MOUSE;
     input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
     input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | buttonFlag;
     Send(input);
+}
+
+void MoveMouseTo(CWnd& host, POINT screen)
+{
+    SendPointer(screen);
     PumpQuiet(host);
 }
 
-void MouseButton(CWnd& host, DWORD downOrUpFlag)
+void MouseButton(CWnd& host, POINT screen, DWORD downOrUpFlag)
 {
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = downOrUpFlag;
-    Send(input);
+    SendPointer(screen, downOrUpFlag);
     PumpQuiet(host);
 }
 

@@ -62,9 +62,14 @@ bool PumpUntil(CWnd& host, const std::function<bool()>& done, DWORD ms = 5000);
 // Dispatches until no message has arrived for quietMs.
 void PumpQuiet(CWnd& host, DWORD quietMs = 60);
 
-// Real input. Each call waits until the host has handled it.
+// Real input. A pointer event moves the pointer to its point, with the button event of the flag
+// there (0: none): a button event carries its point, because Wine echoes a move (the new point,
+// the previous one, the new one again), under load late enough that a bare press lands at the
+// previous point.
+void SendPointer(POINT screen, DWORD buttonFlag = 0);
+// Each call waits until the host has handled it.
 void MoveMouseTo(CWnd& host, POINT screen);
-void MouseButton(CWnd& host, DWORD downOrUpFlag);
+void MouseButton(CWnd& host, POINT screen, DWORD downOrUpFlag);
 void KeyStroke(CWnd& host, WORD key, bool down, bool up = true);
 void Wheel(CWnd& host, int delta);
 // The centre of a control on the screen.

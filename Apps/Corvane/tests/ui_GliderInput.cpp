@@ -41,7 +41,7 @@ protected:
     void TearDown() override
     {
         if (m_host.m_gliderA.IsDragging())
-            MouseButton(m_host, MOUSEEVENTF_LEFTUP);
+            MouseButton(m_host, CursorPos(), MOUSEEVENTF_LEFTUP);
     }
     // Moves the pointer up from where it is now: the drag timer may have pulled it back.
     void Up(int pixels)
@@ -56,7 +56,7 @@ protected:
 
 TEST_F(GliderInput, DragStepsOncePerThresholdWithTheCursorHidden)
 {
-    MouseButton(m_host, MOUSEEVENTF_LEFTDOWN);
+    MouseButton(m_host, m_origin, MOUSEEVENTF_LEFTDOWN);
     ASSERT_TRUE(m_host.m_gliderA.IsDragging());
     EXPECT_FALSE(CursorShowing());
     int start = m_host.m_gliderA.GetPos();
@@ -69,7 +69,7 @@ TEST_F(GliderInput, DragStepsOncePerThresholdWithTheCursorHidden)
         POINT now = CursorPos();
         return now.x == m_origin.x && now.y == m_origin.y;
     }, 5000));
-    MouseButton(m_host, MOUSEEVENTF_LEFTUP);
+    MouseButton(m_host, m_origin, MOUSEEVENTF_LEFTUP);
     EXPECT_FALSE(m_host.m_gliderA.IsDragging());
     EXPECT_TRUE(CursorShowing());
     POINT now = CursorPos();
@@ -81,7 +81,7 @@ TEST_F(GliderInput, DragStepsOncePerThresholdWithTheCursorHidden)
 // moves step nothing.
 TEST_F(GliderInput, BoxDuringADragEndsIt)
 {
-    MouseButton(m_host, MOUSEEVENTF_LEFTDOWN);
+    MouseButton(m_host, m_origin, MOUSEEVENTF_LEFTDOWN);
     ASSERT_TRUE(m_host.m_gliderA.IsDragging());
     CMessageBoxWatcher watcher;
     m_host.m_onTimer = [&] { MessageBoxA(m_host.m_hWnd, "A host box", "Host", MB_OK); };
@@ -94,7 +94,7 @@ TEST_F(GliderInput, BoxDuringADragEndsIt)
     Up(30);
     Up(30);
     EXPECT_EQ(m_host.m_gliderA.GetPos(), position);
-    MouseButton(m_host, MOUSEEVENTF_LEFTUP);
+    MouseButton(m_host, CursorPos(), MOUSEEVENTF_LEFTUP);
 }
 
 TEST_F(GliderInput, RightClickOpensTheMenu)
@@ -118,8 +118,8 @@ TEST_F(GliderInput, RightClickOpensTheMenu)
             Sleep(20);
         }
     });
-    MouseButton(m_host, MOUSEEVENTF_RIGHTDOWN);
-    MouseButton(m_host, MOUSEEVENTF_RIGHTUP);
+    MouseButton(m_host, m_origin, MOUSEEVENTF_RIGHTDOWN);
+    MouseButton(m_host, m_origin, MOUSEEVENTF_RIGHTUP);
     stop = true;
     closer.join();
     EXPECT_TRUE(seen);

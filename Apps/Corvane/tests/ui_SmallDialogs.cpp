@@ -26,16 +26,6 @@ const COLORREF kPurple = RGB(128, 0, 128);
 
 // ---- Input and pumping ----------------------------------------------------------------------
 
-void SendMouse(DWORD flags, POINT screen = {0, 0})
-{
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    input.mi.dwFlags = flags;
-    SendInput(1, &input, sizeof input);
-}
-
 void SendKey(WORD key)
 {
     INPUT inputs[2] = {};
@@ -413,12 +403,12 @@ TEST(NoPdfReader, TextsAndABlueUnderlinedLinkWithTheHand)
             // Moved again on every try: the cursor is set when the pointer moves over the link.
             POINT centre = CentreOf(GetDlgItem(box, IDC_PDF_READER_LINK));
             centre.x += (moves++ % 2);
-            SendMouse(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, centre);
+            SendPointer(centre);
             shown = GetCursor();
             return shown == hand;
         },
         [&](HWND box) {
-            SendMouse(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, {0, 0});
+            SendPointer({0, 0});
             return PostMessageA(box, WM_COMMAND, IDOK, 0) != 0;
         },
     });
@@ -476,7 +466,7 @@ protected:
     }
     void TearDown() override
     {
-        SendMouse(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, {0, 0});
+        SendPointer({0, 0});
         m_host.DestroyWindow();
     }
     // A real click on the link. Under load the display server now and then drops an injected
@@ -496,14 +486,14 @@ protected:
         ASSERT_NE(hook, (HHOOK)NULL);
         for (int attempt = 0; attempt < 3 && s_pressesOnLink + s_releasesOnLink == 0; ++attempt) {
             // The button goes down where the pointer is once the move has arrived.
-            SendMouse(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, centre);
+            SendPointer(centre);
             Pump([&] {
                 POINT now;
                 GetCursorPos(&now);
                 return now.x == centre.x && now.y == centre.y;
             });
-            SendMouse(MOUSEEVENTF_LEFTDOWN);
-            SendMouse(MOUSEEVENTF_LEFTUP);
+            SendPointer(centre, MOUSEEVENTF_LEFTDOWN);
+            SendPointer(centre, MOUSEEVENTF_LEFTUP);
             Pump([] { return s_releasesOnLink > 0; });
         }
         UnhookWindowsHookEx(hook);

@@ -3,7 +3,7 @@
 # real one, which stays beside every other program.
 file(GLOB hid_transport_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/hidtransport/*.cpp)
 ts_gtest(corvanedriver_hid_tests SOURCES ${hid_transport_test_sources} LIBS tscdriver
-         RESOURCE_LOCK trace_viewer)
+         RESOURCE_LOCK ${TS_AMPLIFIER_SERIAL_LOCK})
 target_include_directories(corvanedriver_hid_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/hidtransport
                            ${CMAKE_SOURCE_DIR}/Simulated/amplifier)
 set_target_properties(corvanedriver_hid_tests PROPERTIES
@@ -32,7 +32,7 @@ list(APPEND hid_api_test_sources ${CMAKE_CURRENT_LIST_DIR}/exports/test_EndToEnd
 if(hid_api_test_sources)
   ts_gtest(corvanedriver_hid_api_tests
            SOURCES ${hid_api_test_sources} ${CMAKE_CURRENT_LIST_DIR}/hidtransport/SimAmplifierFixture.cpp
-           LIBS CorvaneDriver tsutil tsfileclasses RESOURCE_LOCK trace_viewer)
+           LIBS CorvaneDriver tsutil tsfileclasses RESOURCE_LOCK ${TS_AMPLIFIER_SERIAL_LOCK})
   target_include_directories(corvanedriver_hid_api_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/hidtransport
                              ${CMAKE_SOURCE_DIR}/Simulated/amplifier)
   target_compile_definitions(corvanedriver_hid_api_tests PRIVATE TSC_TEST_SIMULATED_AMPLIFIER)

@@ -125,8 +125,8 @@ inline bool NextSweep(QM417S_Device* device, short* buffer, UINT count, int limi
 }
 
 // The library's trace lines of a run of this program as a child under the debug API. They reach
-// the debugger only while no trace viewer window runs (another test may start one): then the
-// result is false.
+// the debugger only while no trace viewer window runs: the result is false when one did, and the
+// tests that read them run under the trace_viewer lock (CMakeLists.txt).
 inline bool ChildTraceOutput(const std::string& filter, std::string* output)
 {
     auto viewer = [] { return FindWindowA("TesselTraceWindow", "TessTrace") != NULL; };

@@ -68,8 +68,8 @@ TEST(ChildRun, DISABLED_Nothing)
 TEST(Binding, TheRecordSizesAreTracedAtLoad)
 {
     std::string output;
-    if (!ChildTraceOutput("ChildRun.DISABLED_Nothing", &output))
-        GTEST_SKIP() << "a trace viewer took the lines";
+    ASSERT_TRUE(ChildTraceOutput("ChildRun.DISABLED_Nothing", &output))
+        << "a trace viewer took the lines";
     EXPECT_NE(std::string::npos, output.find("sizeof(QM417S_Info) = 84\n")) << output;
     EXPECT_NE(std::string::npos, output.find("sizeof(QM417S_Protocol) = 20\n")) << output;
 }

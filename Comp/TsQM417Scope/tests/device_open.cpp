@@ -53,8 +53,8 @@ TEST(ChildRun, DISABLED_FindWithoutDevices)
 TEST_F(Devices, NoImageIsLoadedWhenNoDeviceIsFound)
 {
     std::string output;
-    if (!ChildTraceOutput("ChildRun.DISABLED_FindWithoutDevices", &output))
-        GTEST_SKIP() << "a trace viewer took the lines";
+    ASSERT_TRUE(ChildTraceOutput("ChildRun.DISABLED_FindWithoutDevices", &output))
+        << "a trace viewer took the lines";
     EXPECT_NE(std::string::npos, output.find("sizeof(QM417S_Info)")) << output;   // the trace was seen
     EXPECT_EQ(std::string::npos, output.find("RAMware")) << output;
 }

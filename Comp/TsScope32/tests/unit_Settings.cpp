@@ -414,13 +414,12 @@ TEST_F(ScopeSettingsRefused, DISABLED_TraceEachCase)
 
 TEST(ScopeSettingsTrace, ARefusedValueIsTracedByItsKey)
 {
+    // A trace viewer would take the lines: the test runs under the trace viewers' lock.
     auto viewer = [] { return FindWindowA("TesselTraceWindow", "TessTrace") != NULL; };
-    if (viewer())
-        GTEST_SKIP() << "a trace viewer takes the lines";
+    ASSERT_FALSE(viewer()) << "a trace viewer takes the lines";
     const DebugRun run =
         RunChildUnderDebugger("--gtest_filter=ScopeSettingsRefused.DISABLED_TraceEachCase --gtest_also_run_disabled_tests");
-    if (viewer())
-        GTEST_SKIP() << "a trace viewer took the lines";
+    ASSERT_FALSE(viewer()) << "a trace viewer took the lines";
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(0u, run.exitCode) << "the child's own checks";
     // The lines of each case, by its marker.

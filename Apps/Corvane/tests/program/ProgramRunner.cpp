@@ -303,16 +303,23 @@ HWND CProgramRunner::WaitForWindow(const char* className, const char* captionPar
     }
 }
 
+HWND CProgramRunner::FindMainWindow(const char* captionPart) const
+{
+    for (HWND hWnd : Windows()) {
+        // The main window is the one with the mode buttons (1181: channel 1's I=0).
+        if (ClassOf(hWnd) == "#32770" && GetDlgItem(hWnd, 1181) != NULL &&
+            WindowText(hWnd).find(captionPart) != std::string::npos)
+            return hWnd;
+    }
+    return NULL;
+}
+
 HWND CProgramRunner::WaitForMainWindow(const char* captionPart, DWORD limitMs) const
 {
     DWORD start = GetTickCount();
     for (;;) {
-        for (HWND hWnd : Windows()) {
-            // The main window is the one with the mode buttons (1181: channel 1's I=0).
-            if (ClassOf(hWnd) == "#32770" && GetDlgItem(hWnd, 1181) != NULL &&
-                WindowText(hWnd).find(captionPart) != std::string::npos)
-                return hWnd;
-        }
+        if (HWND main = FindMainWindow(captionPart))
+            return main;
         if (GetTickCount() - start > limitMs ||
             WaitForSingleObject(m_process.hProcess, 0) == WAIT_OBJECT_0)
             return NULL;
@@ -320,24 +327,51 @@ HWND CProgramRunner::WaitForMainWindow(const char* captionPart, DWORD limitMs) c
     }
 }
 
+bool CProgramRunner::FindBox(ProgramBox* box) const
+{
+    for (HWND hWnd : Windows()) {
+        if (ClassOf(hWnd) == "#32770" && GetDlgItem(hWnd, 0xFFFF) != NULL) {
+            *box = ReadBox(hWnd);
+            // A box found at once may not have painted its icon yet: read it again until
+            // the icon shows, for a while, before taking "no icon" for an answer.
+            for (int tries = 0; tries < 40 && box->icon == 0 && HasIcon(hWnd); ++tries) {
+                Sleep(50);
+                RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                *box = ReadBox(hWnd);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
 bool CProgramRunner::WaitForBox(ProgramBox* box, DWORD limitMs) const
 {
     DWORD start = GetTickCount();
     for (;;) {
-        for (HWND hWnd : Windows()) {
-            if (ClassOf(hWnd) == "#32770" && GetDlgItem(hWnd, 0xFFFF) != NULL) {
-                *box = ReadBox(hWnd);
-                // A box found at once may not have painted its icon yet: read it again until
-                // the icon shows, for a while, before taking "no icon" for an answer.
-                for (int tries = 0; tries < 40 && box->icon == 0 && HasIcon(hWnd); ++tries) {
-                    Sleep(50);
-                    RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-                    *box = ReadBox(hWnd);
-                }
-                return true;
-            }
-        }
+        if (FindBox(box))
+            return true;
         if (GetTickCount() - start > limitMs ||
+            WaitForSingleObject(m_process.hProcess, 0) == WAIT_OBJECT_0)
+            return false;
+        Sleep(50);
+    }
+}
+
+bool CProgramRunner::WatchStartForBox(ProgramBox* box, const char* captionPart, DWORD limitMs) const
+{
+    const DWORD start = GetTickCount();
+    DWORD mainShown = 0;
+    bool main = false;
+    for (;;) {
+        if (FindBox(box))
+            return true;
+        if (!main && FindMainWindow(captionPart) != NULL) {
+            main = true;
+            mainShown = GetTickCount();
+        }
+        const DWORD now = GetTickCount();
+        if ((main ? now - mainShown > kQuietMs : now - start > limitMs) ||
             WaitForSingleObject(m_process.hProcess, 0) == WAIT_OBJECT_0)
             return false;
         Sleep(50);

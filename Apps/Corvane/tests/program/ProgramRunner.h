@@ -85,6 +85,12 @@ public:
     // that a box of the start-up's last steps or of the first ticks is up by then (the power
     // failure test sees a tick's box within it).
     static const DWORD kQuietMs = 3000;
+    // Watches a start-up for a message box, from now until the main window (the caption's) has
+    // shown for kQuietMs: true with the box as soon as one shows, false when none came by then
+    // (or no main window within the limit, or the program ended). A test that checks with it
+    // that no box comes first sees with it the box of a start-up that shows one.
+    bool WatchStartForBox(ProgramBox* box, const char* captionPart = "Corvane 417A",
+                          DWORD limitMs = 60000) const;
     static ProgramBox ReadBox(HWND hWnd);
     // The start-up splash is on the screen.
     bool SplashShown() const;
@@ -110,6 +116,9 @@ public:
     std::string ProgramFolder() const;
 
 private:
+    // One look each: the main window with the caption, a box (read once its icon shows).
+    HWND FindMainWindow(const char* captionPart) const;
+    bool FindBox(ProgramBox* box) const;
     std::string ProfileKey(const std::string& section) const;
 
     Layout m_layout;

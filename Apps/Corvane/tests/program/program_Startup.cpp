@@ -13,14 +13,50 @@ namespace {
 
 const char kMainCaption[] = "Corvane 417A";
 
+// Runs first: its start-ups with a box show that the watch for one sees it.
+TEST(ProgramStartup, CommandLineBoxesAndTitle)
+{
+    const struct {
+        const char* arguments;
+        const char* box;       // the text of the one box expected, NULL for none
+        const char* caption;   // of the main window
+    } cases[] = {
+        // The cases with a box come first: the watch that sees their boxes is the one that then
+        // sees none in the others.
+        {"/D /T", "Dialog title was not specified.", kMainCaption},
+        {"/S /D", "Serial number was not specified.", kMainCaption},
+        {"/D /SA1\\B", "Serial number is not valid.", kMainCaption},
+        {"/D \"/TRig 2\"", NULL, "Rig 2"},
+        {"-d /X", NULL, kMainCaption},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        CProgramRunner program;
+        ASSERT_TRUE(program.Start(c.arguments));
+        ProgramBox box;
+        ASSERT_EQ(c.box != NULL, program.WatchStartForBox(&box, c.caption)) << box.text;
+        if (c.box != NULL) {
+            EXPECT_NE(std::string::npos, box.text.find(c.box)) << box.text;
+            EXPECT_EQ((UINT)MB_ICONERROR, box.icon);
+            EXPECT_EQ(std::vector<int>{IDOK}, box.buttons);
+            EXPECT_FALSE(program.SplashShown());
+            CProgramRunner::Press(box.hWnd, IDOK);
+        }
+        HWND main = program.WaitForWindow(NULL, c.caption);
+        ASSERT_NE(nullptr, main) << "start-up goes on";
+        CProgramRunner::Close(main);
+        ASSERT_TRUE(program.WaitForExit());
+    }
+}
+
 TEST(ProgramStartup, FirstDemoStartStoresTheDefaultsAndTheNextStartOpensTheDemoAgain)
 {
     CProgramRunner program;
     ASSERT_TRUE(program.Start("/D"));
+    ProgramBox box;
+    EXPECT_FALSE(program.WatchStartForBox(&box, kMainCaption)) << box.text;
     HWND main = program.WaitForWindow(NULL, kMainCaption);
     ASSERT_NE(nullptr, main);
-    ProgramBox box;
-    EXPECT_FALSE(program.WaitForBox(&box, CProgramRunner::kQuietMs)) << box.text;
     CProgramRunner::Close(main);
     ASSERT_TRUE(program.WaitForExit());
     EXPECT_EQ(0u, program.ExitCode());
@@ -48,45 +84,12 @@ TEST(ProgramStartup, FirstDemoStartStoresTheDefaultsAndTheNextStartOpensTheDemoA
 
     // Without /D the stored choice opens the demo again.
     ASSERT_TRUE(program.Start(""));
+    EXPECT_FALSE(program.WatchStartForBox(&box, kMainCaption)) << box.text;
     main = program.WaitForWindow(NULL, kMainCaption);
     ASSERT_NE(nullptr, main);
-    EXPECT_FALSE(program.WaitForBox(&box, CProgramRunner::kQuietMs)) << box.text;
     CProgramRunner::Close(main);
     ASSERT_TRUE(program.WaitForExit());
     EXPECT_EQ("TRUE", program.Setting("Settings", "Demo"));
-}
-
-TEST(ProgramStartup, CommandLineBoxesAndTitle)
-{
-    const struct {
-        const char* arguments;
-        const char* box;       // the text of the one box expected, NULL for none
-        const char* caption;   // of the main window
-    } cases[] = {
-        {"/D \"/TRig 2\"", NULL, "Rig 2"},
-        {"-d /X", NULL, kMainCaption},
-        {"/D /T", "Dialog title was not specified.", kMainCaption},
-        {"/S /D", "Serial number was not specified.", kMainCaption},
-        {"/D /SA1\\B", "Serial number is not valid.", kMainCaption},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.arguments);
-        CProgramRunner program;
-        ASSERT_TRUE(program.Start(c.arguments));
-        if (c.box != NULL) {
-            ProgramBox box;
-            ASSERT_TRUE(program.WaitForBox(&box));
-            EXPECT_NE(std::string::npos, box.text.find(c.box)) << box.text;
-            EXPECT_EQ((UINT)MB_ICONERROR, box.icon);
-            EXPECT_EQ(std::vector<int>{IDOK}, box.buttons);
-            EXPECT_FALSE(program.SplashShown());
-            CProgramRunner::Press(box.hWnd, IDOK);
-        }
-        HWND main = program.WaitForWindow(NULL, c.caption);
-        ASSERT_NE(nullptr, main) << "start-up goes on";
-        CProgramRunner::Close(main);
-        ASSERT_TRUE(program.WaitForExit());
-    }
 }
 
 }  // namespace

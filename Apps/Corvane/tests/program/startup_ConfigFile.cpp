@@ -66,13 +66,15 @@ const char kHandWritten[] =
     "[DIALBANK_ICLAMP]\r\nKNOB_0=206\r\n";
 const char kNoAmplifierSettings[] = "[DIALBANK_ICLAMP]\r\nKNOB_0=206\r\n";
 
+// The cases with a box come first: the watch that sees their boxes is the one that then sees
+// none in the others.
 const ConfigCase kConfigCases[] = {
-    {"SavedByTheDriver", "driver", "rig.ccf", NULL, "17"},
-    {"HandWrittenPart", kHandWritten, ".\\rig.ccf", NULL, "23"},
     {"Missing", NULL, "rig.ccf",
      "not found.\n\nPlease check that the path and file name are correct.", NULL},
     {"NoAmplifierSettings", kNoAmplifierSettings, "rig.ccf",
      "Invalid Corvane 417A configuration file", NULL},
+    {"SavedByTheDriver", "driver", "rig.ccf", NULL, "17"},
+    {"HandWrittenPart", kHandWritten, ".\\rig.ccf", NULL, "23"},
 };
 
 // One run of the program per case, in a folder of its own as its current folder.
@@ -96,9 +98,10 @@ void RunConfigCase(const ConfigCase& c)
     program.WriteSetting("Demo\\SYSTEM", "TSC_PROP_AUDIO_GAIN", kStoredGain);
     program.WriteSetting("Demo\\DIALBANK_ICLAMP", "KNOB_0", kStoredKnob);
     ASSERT_TRUE(program.Start(std::string("/D /C") + c.argument, folder.Root()));
+    ProgramBox box;
+    const bool boxCame = program.WatchStartForBox(&box);
+    ASSERT_EQ(c.box != NULL, boxCame) << box.text;
     if (c.box != NULL) {
-        ProgramBox box;
-        ASSERT_TRUE(program.WaitForBox(&box));
         ASSERT_GE(box.text.size(), strlen(c.box)) << box.text;
         EXPECT_EQ(c.box, box.text.substr(box.text.size() - strlen(c.box))) << box.text;
         EXPECT_EQ((UINT)MB_ICONWARNING, box.icon);
@@ -108,10 +111,6 @@ void RunConfigCase(const ConfigCase& c)
     }
     HWND main = program.WaitForMainWindow();
     ASSERT_NE(nullptr, main) << "start-up goes on";
-    if (c.box == NULL) {
-        ProgramBox box;
-        EXPECT_FALSE(program.WaitForBox(&box, CProgramRunner::kQuietMs)) << box.text;
-    }
     CProgramRunner::Close(main);
     ASSERT_TRUE(program.WaitForExit());
     viewer.Close();
