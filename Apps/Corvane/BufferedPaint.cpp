@@ -27,6 +27,12 @@ HDC CBackBuffer::Prepare(HDC dc, int width, int height)
     return m_dc;
 }
 
+void CBackBuffer::KeepFont(HFONT font)
+{
+    if (m_dc != NULL && GetCurrentObject(m_dc, OBJ_FONT) != font)
+        SelectObject(m_dc, font);
+}
+
 CBufferedPaint::CBufferedPaint(CWnd* pWnd, CBackBuffer* pBuffer) : m_paint(pWnd)
 {
     pWnd->GetClientRect(&m_client);

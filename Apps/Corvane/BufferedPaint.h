@@ -16,10 +16,14 @@ public:
     CBackBuffer(const CBackBuffer&) = delete;
     CBackBuffer& operator=(const CBackBuffer&) = delete;
 
-private:
-    friend class CBufferedPaint;
-    // The memory context compatible with dc, with a bitmap of the size selected.
+    // The memory context compatible with dc, with a bitmap of the size selected. What else was
+    // selected into it stays from one call to the next.
     HDC Prepare(HDC dc, int width, int height);
+    // Selects the font unless it is selected already: selecting a font makes the system look
+    // it up again, which costs more than drawing a meter's text.
+    void KeepFont(HFONT font);
+
+private:
 
     HDC m_dc = NULL;
     HBITMAP m_bitmap = NULL;

@@ -149,12 +149,20 @@ void CCorvaneDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_NO_HEADSTAGE, m_noHeadstage);
     DDX_Control(pDX, IDC_GROUP_FRAME_1, m_groupFrames[0]);
     DDX_Control(pDX, IDC_GROUP_FRAME_2, m_groupFrames[1]);
-    int nExternal1 = m_bExternalMode1 ? BST_CHECKED : BST_UNCHECKED;
-    int nExternal2 = m_bExternalMode2 ? BST_CHECKED : BST_UNCHECKED;
-    DDX_Check(pDX, IDC_EXTERNAL_MODE_1, nExternal1);
-    DDX_Check(pDX, IDC_EXTERNAL_MODE_2, nExternal2);
-    m_bExternalMode1 = nExternal1 == BST_CHECKED;
-    m_bExternalMode2 = nExternal2 == BST_CHECKED;
+    // Exchanged on every poll: through the attached check boxes, as a look-up by id lists all
+    // the window's children each time.
+    DDX_Control(pDX, IDC_EXTERNAL_MODE_1, m_externalModeBoxes[0]);
+    DDX_Control(pDX, IDC_EXTERNAL_MODE_2, m_externalModeBoxes[1]);
+    BOOL* const members[2] = {&m_bExternalMode1, &m_bExternalMode2};
+    for (int i = 0; i < 2; ++i) {
+        CButton& box = m_externalModeBoxes[i];
+        if (box.m_hWnd == NULL)
+            continue;
+        if (pDX->m_bSaveAndValidate)
+            *members[i] = box.GetCheck() == BST_CHECKED;
+        else
+            box.SetCheck(*members[i] ? BST_CHECKED : BST_UNCHECKED);
+    }
 }
 
 BOOL CCorvaneDlg::OnInitDialog()

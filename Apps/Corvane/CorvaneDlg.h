@@ -244,6 +244,7 @@ protected:
     // 132-140, 145, 141, 142, 143, 144, then the Rt check boxes 1132 and 1163.
     CButton m_buttons[BUTTON_COUNT];
     CGroupFrame m_groupFrames[2];
+    CButton m_externalModeBoxes[2];
     BOOL m_bExternalMode1 = FALSE;
     BOOL m_bExternalMode2 = FALSE;
     char m_toolTipText[512] = {};

@@ -117,8 +117,17 @@ void CMeterWnd::Update()
     const CString text = MeterText(&prefix);
     if (m_pUnits)
         m_pUnits->SetUnits(prefix, m_format.nUnits, m_bOverload);
-    if (m_hWnd != NULL && (text != m_drawnText || TextColour() != m_drawnColour))
-        Invalidate(FALSE);
+    if (m_hWnd != NULL && (text != m_drawnText || TextColour() != m_drawnColour)) {
+        // Drawn at once rather than invalidated: a paint message costs the poll more window
+        // system round trips (message, update and visible regions, caret) than the drawing. A
+        // hidden meter is painted when it is shown.
+        if (IsWindowVisible()) {
+            CClientDC dc(this);
+            Render(dc.m_hDC);
+        } else {
+            Invalidate(FALSE);
+        }
+    }
     if (!ok)
         m_pController->ShowError();
 }
@@ -224,16 +233,26 @@ void CMeterWnd::FormatNumber(CString& text)
 
 void CMeterWnd::Draw()
 {
-    CBufferedPaint paint(this, &m_buffer);
-    CDC& dc = paint.DC();
+    CPaintDC paint(this);
+    Render(paint.m_hDC);
+}
+
+void CMeterWnd::Render(HDC target)
+{
+    CRect client;
+    GetClientRect(&client);
+    CDC dc(m_buffer.Prepare(target, client.Width(), client.Height()));
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    dc.FillSolidRect(&client, face);
+    dc.SetBkColor(face);
     const COLORREF colour = TextColour();
     dc.SetTextColor(colour);
+    m_buffer.KeepFont(m_numberFont);
     CString text;
     FormatNumber(text);
-    dc.SelectObject(&m_numberFont);
-    CRect rect = paint.Client();
     // Single line, or DT_BOTTOM would be ignored.
-    dc.DrawText(text, text.GetLength(), &rect, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE);
+    dc.DrawText(text, text.GetLength(), &client, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE);
+    BitBlt(target, 0, 0, client.Width(), client.Height(), dc.m_hDC, 0, 0, SRCCOPY);
     m_drawnText = text;
     m_drawnColour = colour;
     ++m_nPaints;

@@ -29,10 +29,13 @@ public:
     // signals leave both. FALSE when the channel's current format could not be read.
     BOOL FormatForSignal(NumberFormat* pFormat, const char** ppszLabel, UINT uSignal, double dValue);
 
-    // Repaints of the meter's own window since it was made (the number drawn).
+    // Drawings of the meter's own window since it was made (the number drawn), by a paint or
+    // by an update that changed what it shows.
     int GetPaintCount() const { return m_nPaints; }
 
 private:
+    // Draws the meter in its kept bitmap and copies that to the window's context.
+    void Render(HDC target);
     void ShowWithWindows(BOOL bShow);
     // The text drawn for the value and the prefix it is shown with.
     CString MeterText(SIPrefix* pPrefix);
@@ -44,7 +47,8 @@ private:
     BOOL m_bOverload = FALSE;
     CMeterUnitsWnd* m_pLabel = nullptr;
     CMeterUnitsWnd* m_pUnits = nullptr;
-    // What the window shows now: an update that changes neither draws nothing.
+    // What the window shows now: an update that changes neither draws nothing. The bitmap's
+    // context keeps the number font selected.
     CBackBuffer m_buffer;
     CString m_drawnText;
     COLORREF m_drawnColour = CLR_INVALID;

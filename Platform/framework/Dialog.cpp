@@ -109,9 +109,24 @@ void CDialog::EndDialog(int result)
         ::EndDialog(m_hWnd, result);   // a modeless dialog is hidden, not destroyed
 }
 
+namespace {
+
+bool IsInputMessage(UINT message)
+{
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+           (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
+}
+
+}  // namespace
+
 BOOL CDialog::PreTranslateMessage(MSG* msg)
 {
     CWnd::PreTranslateMessage(msg);
+    // The dialog manager acts on keys and the mouse only; for any other message it would only
+    // call the message filter, a trip through the window system on every timer tick and paint,
+    // and dispatch the message as the loop does.
+    if (!IsInputMessage(msg->message))
+        return FALSE;
     if (!m_hWnd || !msg->hwnd || (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd)))
         return FALSE;
     return ::IsDialogMessageA(m_hWnd, msg);

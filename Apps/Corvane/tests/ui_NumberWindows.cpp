@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include <string>
+#include <vector>
 
 #include "ControlsHost.h"
 #include "ControllerTestSupport.h"
@@ -117,6 +118,50 @@ TEST_P(NumberWindows, MeterUpdateDrawsOnlyWhatChanged)
     for (CWnd* window : windows)
         ::UpdateWindow(window->m_hWnd);
     EXPECT_STREQ((const char*)m_host->m_meterLabel.GetLabel(), "R");
+}
+
+// A meter whose text changed is drawn by the update itself, with no paint message, and shows
+// what a paint of the whole window shows; a hidden meter is painted once it is shown.
+TEST_P(NumberWindows, ChangedMeterIsDrawnAtOnceAsAPaintDrawsIt)
+{
+    if (!Simulated())
+        GTEST_SKIP() << "the meter values are set on the simulated amplifier";
+    Open();
+    CMeterWnd& meter = m_host->m_meter;
+    ASSERT_TRUE(m_controller.SetMeterSignal(0, 3, 0, TSC_MODE_ICLAMP));
+    ASSERT_TRUE(meter.IsWindowVisible());
+    auto readValue = [&](const char* value) {
+        Sim("set serial=" + m_serial + ";m0=" + value + ";e0=0");
+        TSC_MeterData data = {};
+        ASSERT_TRUE(m_controller.AcquireMeterData(&data));
+    };
+    readValue("100");
+    meter.Update();
+    PumpQuiet(*m_host);
+    const int paints = meter.GetPaintCount();
+    CString before;
+    meter.FormatNumber(before);
+
+    readValue("2000");
+    meter.Update();
+    CString after;
+    meter.FormatNumber(after);
+    ASSERT_STRNE((const char*)before, (const char*)after);
+    EXPECT_EQ(paints + 1, meter.GetPaintCount());
+    EXPECT_FALSE(::GetUpdateRect(meter.m_hWnd, NULL, FALSE)) << "left to a paint message";
+    const std::vector<COLORREF> drawn = ClientPixels(meter.m_hWnd);
+    EXPECT_GT(CountPixels(meter.m_hWnd, RGB(0, 0, 255)), 0) << "no text drawn";
+    ::RedrawWindow(meter.m_hWnd, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(paints + 2, meter.GetPaintCount());
+    EXPECT_TRUE(drawn == ClientPixels(meter.m_hWnd)) << "the update drew other pixels than a paint";
+
+    meter.ShowWindow(SW_HIDE);
+    readValue("100");
+    meter.Update();
+    EXPECT_EQ(paints + 2, meter.GetPaintCount());
+    meter.ShowWindow(SW_SHOW);
+    ::UpdateWindow(meter.m_hWnd);
+    EXPECT_EQ(paints + 3, meter.GetPaintCount());
 }
 
 TEST_P(NumberWindows, TotalResistanceSwitchesTheMeterSignal)

@@ -1,7 +1,8 @@
 // Prints the processor time that one sent command costs the caller, through the HID transport on
 // the simulated amplifier: holding-level sets, each one command, first while nothing hears the
 // driver's trace and then while a debug output monitor takes it; then the share of the simulated
-// amplifier itself, one report each way on its library alone: command_benchmark [commands]
+// amplifier itself, one report each way on its library alone; then that of the wait for the
+// 10 ms spacing, one sleep, which back-to-back commands pay each time: command_benchmark [commands]
 // The process times move in steps of 10 ms under Wine: a few thousand commands make them fair.
 #include <stdio.h>
 #include <stdlib.h>
@@ -116,9 +117,14 @@ int main(int argc, char** argv)
     TSC_CloseDevice(handle, &error);
     TSC_DestroyHandle(handle);
     const double simulation = MeasureSimulation(commands);
+    const double spacing = Measure(commands, "the spacing's wait alone (a 10 ms sleep)", [](int) {
+        Sleep(10);
+        return true;
+    });
     if (unheard < 0 || heard < 0 || simulation < 0)
         return 1;
     printf("driver and transport per command: %.1f us of CPU with the trace heard by nothing, %.1f us "
-           "with a monitor\n", unheard - simulation, heard - simulation);
+           "with a monitor; %.1f us and %.1f us besides the spacing's wait\n", unheard - simulation,
+           heard - simulation, unheard - simulation - spacing, heard - simulation - spacing);
     return 0;
 }

@@ -140,6 +140,37 @@ TEST(ModalLoop, TimersThreadMessagesAndKeysPassTheDialogMessageBoxAndMenu)
     EXPECT_EQ((std::map<UINT, int>{{MSGF_MENU, 1}}), seen["menu"].keyCodes);
 }
 
+// A dialog's own input passes the dialog filter; its timer ticks do not, as the dialog manager
+// has nothing to do with them.
+TEST(ModalLoop, OnlyTheDialogsInputPassesTheDialogFilter)
+{
+    std::map<UINT, int> filtered;   // message -> calls of the filter for the dialog
+    CScriptDialog dlg(IDD_PLAIN);
+    theApp.onFilter = [&](int code, MSG* msg) {
+        if (code == MSGF_DIALOGBOX && msg->hwnd == dlg.m_hWnd)
+            ++filtered[msg->message];
+        return FALSE;
+    };
+    int ticks = 0;
+    dlg.steps = {
+        [&] {
+            PostMessageA(dlg.m_hWnd, WM_KEYDOWN, VK_SHIFT, 0);
+            PostMessageA(dlg.m_hWnd, WM_MOUSEMOVE, 0, 0);
+            return true;
+        },
+        [&] { return ++ticks >= 3; },   // each step runs on a tick of the dialog's timer
+        [&] {
+            dlg.EndDialog(IDOK);
+            return true;
+        },
+    };
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    theApp.onFilter = nullptr;
+    EXPECT_EQ(1, filtered[WM_KEYDOWN]);
+    EXPECT_GE(filtered[WM_MOUSEMOVE], 1);
+    EXPECT_EQ(0, filtered[WM_TIMER]);
+}
+
 TEST(ModalLoop, FilterReturningTrueSwallowsAKey)
 {
     CScriptDialog dlg(IDD_NO_CANCEL);
