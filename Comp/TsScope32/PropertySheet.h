@@ -1,0 +1,31 @@
+#pragma once
+// The "Window Properties" sheet of a display: pages made when first shown, edits kept in the
+// sheet's working copies, and everything written back through the exports on OK.
+#include <memory>
+#include <vector>
+
+#include "PropertyPage.h"
+
+class CScopePropertySheet : public TDM_TabbedDialog {
+public:
+    // startTab is zero-based.
+    CScopePropertySheet(HWND display, HWND owner, int startTab);
+    ~CScopePropertySheet() override;
+
+    // FALSE when the display's traces cannot be held.
+    BOOL Load();
+    INT_PTR Run();
+
+    BOOL OnInitDialog(HWND dialog, WPARAM wParam, LPARAM lParam) override;
+    // The sheet's flags, or any page shown, changed.
+    BOOL IsModified() override;
+    BOOL ApplyPages() override;
+    void OnApply() override;
+
+private:
+    CScopeSheetData m_data;
+    HWND m_owner;
+    int m_startTab;
+    BOOL m_applied = FALSE;
+    std::vector<std::unique_ptr<CScopePropertyPage>> m_pages;
+};

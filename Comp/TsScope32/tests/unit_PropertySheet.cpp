@@ -1,0 +1,368 @@
+// The "Window Properties" sheet and its pages, driven inside the sheet's modal loop.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DialogScript.h"
+#include "ScopeDialogIds.h"
+#include "ScopeInternals.h"
+#include "ScopeTestKit.h"
+#include "TraceRecords.h"
+
+namespace {
+
+// The sheet's page window now: the child dialog of the tab control that is shown (the sheet
+// itself may not be visible yet when it is activated).
+HWND CurrentPage(HWND sheet)
+{
+    HWND tab = GetDlgItem(sheet, IDC_SHEET_TAB);
+    for (HWND child = GetWindow(tab, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (GetWindowLongA(child, GWL_STYLE) & WS_VISIBLE)
+            return child;
+    return NULL;
+}
+
+int CurrentTab(HWND sheet)
+{
+    return (int)SendMessageA(GetDlgItem(sheet, IDC_SHEET_TAB), TCM_GETCURSEL, 0, 0);
+}
+
+// What a click on a tab does.
+void ClickTab(HWND sheet, int index)
+{
+    HWND tab = GetDlgItem(sheet, IDC_SHEET_TAB);
+    NMHDR header = {tab, IDC_SHEET_TAB, (UINT)TCN_SELCHANGING};
+    if (SendMessageA(sheet, WM_NOTIFY, IDC_SHEET_TAB, (LPARAM)&header))
+        return;
+    SendMessageA(tab, TCM_SETCURSEL, index, 0);
+    header.code = (UINT)TCN_SELCHANGE;
+    SendMessageA(sheet, WM_NOTIFY, IDC_SHEET_TAB, (LPARAM)&header);
+}
+
+// A click on a page's check or radio button, as the user's click reports it.
+void ClickItem(HWND sheet, int id)
+{
+    SendMessageA(GetDlgItem(CurrentPage(sheet), id), BM_CLICK, 0, 0);
+}
+
+class ScopeSheet : public ::testing::Test {
+protected:
+    explicit ScopeSheet(bool sweep = false) : host(CScopeHost::Made::CreateScope, sweep ? &sweepMode : NULL) {}
+
+    void SetUp() override
+    {
+        std::vector<SCOPE_Trace> traces = MakeTraces(3);
+        ASSERT_TRUE(SCOPE_SetTraces(scope, traces.data(), 3));
+        const SCOPE_Timebase timebase = {0.1, 1000};
+        ASSERT_TRUE(SCOPE_SetTimebases(scope, &timebase, 1));
+        host.ClearNotifications();
+    }
+
+    DialogRun Open(int tab, std::vector<DialogStep> steps)
+    {
+        return RunDialogScript([&] { return SCOPE_PropertiesDialog(scope, tab); }, std::move(steps));
+    }
+
+    int sweepMode = 1;
+    CScopeHost host;
+    HWND scope = host.Scope();
+};
+
+class SweepScopeSheet : public ScopeSheet {
+protected:
+    SweepScopeSheet() : ScopeSheet(true) {}
+};
+
+TEST_F(ScopeSheet, RefusedWithoutPropertiesOrTraces)
+{
+    SCOPE_SetFlags(scope, SCOPE_OP_OR, SCOPE_FLAG_NO_PROPERTIES);
+    EXPECT_EQ(-1, Open(1, {}).result);
+    SCOPE_SetFlags(scope, SCOPE_OP_XOR, SCOPE_FLAG_NO_PROPERTIES);
+    SCOPE_Trace none = {};
+    SCOPE_SetTraces(scope, &none, 0);
+    const DialogRun run = Open(1, {});
+    EXPECT_EQ(-1, run.result);
+    EXPECT_TRUE(run.captions.empty());
+}
+
+TEST_F(ScopeSheet, TabZeroOpensTheTabLastClosedOn)
+{
+    int opened = -1;
+    DialogRun run = Open(0, {[&](HWND sheet) {
+        opened = CurrentTab(sheet);
+        ClickTab(sheet, 1);
+        PressButton(sheet, IDCANCEL);
+    }});
+    EXPECT_EQ(IDCANCEL, run.result);
+    EXPECT_EQ("Window Properties", run.captions.at(0));
+    EXPECT_EQ(0, opened);
+    EXPECT_EQ(2, SCOPE_GetPropTab(scope));
+    Open(0, {[&](HWND sheet) {
+        opened = CurrentTab(sheet);
+        PressButton(sheet, IDCANCEL);
+    }});
+    EXPECT_EQ(1, opened);
+}
+
+TEST_F(SweepScopeSheet, TabTwoInSweepModeOpensTheSweepXAxisPage)
+{
+    bool sweepPage = false;
+    Open(2, {[&](HWND sheet) {
+        sweepPage = GetDlgItem(CurrentPage(sheet), IDC_X_SWEEP_TEXT) != NULL;
+        PressButton(sheet, IDCANCEL);
+    }});
+    EXPECT_TRUE(sweepPage);
+}
+
+TEST_F(ScopeSheet, CancelWritesNothing)
+{
+    const UINT flags = SCOPE_GetFlags(scope);
+    const int erase = SCOPE_GetEraseStrategy(scope);
+    const DialogRun run = Open(1, {[&](HWND sheet) {
+        ClickItem(sheet, IDC_GEN_CLIP);
+        ClickItem(sheet, IDC_GEN_ERASE_FIRST);
+        ClickTab(sheet, 1);
+        SetDlgItemTextA(CurrentPage(sheet), IDC_X_RIGHT, "7");
+        PressButton(sheet, IDCANCEL);
+    }});
+    EXPECT_EQ(IDCANCEL, run.result);
+    EXPECT_EQ(flags, SCOPE_GetFlags(scope));
+    EXPECT_EQ(erase, SCOPE_GetEraseStrategy(scope));
+    EXPECT_TRUE(host.Notifications().empty());
+}
+
+struct CheckCase {
+    int id;
+    UINT bit;
+    bool sweep;
+};
+
+// Clicking a check and OK changes exactly its bit; a second round changes it back.
+const CheckCase kChecks[] = {
+    {IDC_GEN_HSCROLL, SCOPE_FLAG_NO_HSCROLL, true},
+    {IDC_GEN_VSCROLL, SCOPE_FLAG_NO_VSCROLL, false},
+    {IDC_GEN_NAME_UNITS, SCOPE_FLAG_NO_NAME_UNITS, false},
+    {IDC_GEN_XAXIS, SCOPE_FLAG_NO_XAXIS, false},
+    {IDC_GEN_YAXIS, SCOPE_FLAG_NO_YAXIS, false},
+    {IDC_GEN_HGRID, SCOPE_FLAG_NO_HGRID, false},
+    {IDC_GEN_VGRID, SCOPE_FLAG_NO_VGRID, false},
+    {IDC_GEN_AVERAGE, SCOPE_FLAG_NO_AVERAGE, false},
+    {IDC_GEN_OVERLAP, SCOPE_FLAG_OVERLAP, false},
+    {IDC_GEN_CLIP, SCOPE_FLAG_CLIP, false},
+    {IDC_GEN_FULL_SCREEN, SCOPE_FLAG_FULL_SCREEN_UPDATE, false},
+    {IDC_GEN_ROLLING, SCOPE_FLAG_ROLLING, false},
+    {IDC_GEN_PERSISTENT, SCOPE_FLAG_PERSISTENT, true},
+    {IDC_GEN_PRINT_FILLED, SCOPE_FLAG_PRINT_WHEN_FILLED, false},
+    {IDC_GEN_REDRAW_ACQ, SCOPE_FLAG_NO_REDRAW_DURING_ACQ, false},
+};
+
+TEST(ScopeSheetGeneral, EveryCheckRoundTripsItsFlag)
+{
+    for (const CheckCase& c : kChecks) {
+        int sweep = 1;
+        CScopeHost host(CScopeHost::Made::CreateScope, c.sweep ? &sweep : NULL);
+        HWND scope = host.Scope();
+        const SCOPE_Trace trace = MakeTrace("a");
+        ASSERT_TRUE(SCOPE_SetTraces(scope, &trace, 1));
+        for (int round = 0; round < 2; ++round) {
+            const UINT before = SCOPE_GetFlags(scope);
+            const DialogRun run = RunDialogScript([&] { return SCOPE_PropertiesDialog(scope, 1); },
+                                                  {[&](HWND sheet) {
+                                                      ClickItem(sheet, c.id);
+                                                      PressButton(sheet, IDOK);
+                                                  }});
+            EXPECT_EQ(IDOK, run.result) << c.id;
+            EXPECT_EQ(c.bit, SCOPE_GetFlags(scope) ^ before) << c.id << " round " << round;
+        }
+    }
+}
+
+TEST_F(ScopeSheet, EraseButtonsMapToStrategies)
+{
+    const int strategies[] = {0, 3, 2, 1};
+    for (int button = 0; button < 4; ++button) {
+        Open(1, {[&](HWND sheet) {
+            ClickItem(sheet, IDC_GEN_ERASE_FIRST + button);
+            PressButton(sheet, IDOK);
+        }});
+        EXPECT_EQ(strategies[button], SCOPE_GetEraseStrategy(scope)) << button;
+        // And the strategy shows on its button again.
+        bool checked = false;
+        Open(1, {[&](HWND sheet) {
+            checked = IsDlgButtonChecked(CurrentPage(sheet), IDC_GEN_ERASE_FIRST + button) == BST_CHECKED;
+            PressButton(sheet, IDCANCEL);
+        }});
+        EXPECT_TRUE(checked) << button;
+    }
+}
+
+TEST_F(ScopeSheet, EnablingFollowsModeFlagsAndAutozero)
+{
+    struct Seen {
+        BOOL hscrollEnabled, hscrollChecked, persistentEnabled, rollingEnabled, autozeroEnabled, printVisible,
+            eraseEnabled;
+    } seen = {};
+    SCOPE_SetFlags(scope, SCOPE_OP_OR, SCOPE_FLAG_HIDE_PRINT_OPTION | SCOPE_FLAG_ROLLING);
+    Open(1, {[&](HWND sheet) {
+        HWND page = CurrentPage(sheet);
+        seen = {IsWindowEnabled(GetDlgItem(page, IDC_GEN_HSCROLL)),
+                IsDlgButtonChecked(page, IDC_GEN_HSCROLL) == BST_CHECKED,
+                IsWindowEnabled(GetDlgItem(page, IDC_GEN_PERSISTENT)),
+                IsWindowEnabled(GetDlgItem(page, IDC_GEN_ROLLING)),
+                IsWindowEnabled(GetDlgItem(page, IDC_GEN_AUTOZERO)),
+                (GetWindowLongA(GetDlgItem(page, IDC_GEN_PRINT_FILLED), GWL_STYLE) & WS_VISIBLE) != 0,
+                IsWindowEnabled(GetDlgItem(page, IDC_GEN_ERASE_FIRST))};
+        PressButton(sheet, IDCANCEL);
+    }});
+    EXPECT_FALSE(seen.hscrollEnabled);
+    EXPECT_FALSE(seen.hscrollChecked);
+    EXPECT_FALSE(seen.persistentEnabled);
+    EXPECT_TRUE(seen.rollingEnabled);
+    EXPECT_EQ(SCOPE_IsAutoZeroAllowed(scope), seen.autozeroEnabled);
+    EXPECT_FALSE(seen.printVisible);
+    EXPECT_FALSE(seen.eraseEnabled);
+}
+
+// Mended: the disabled, unchecked scroll bar check of continuous mode no longer sets its flag.
+TEST_F(ScopeSheet, ContinuousClicksLeaveTheHorizontalScrollBarFlag)
+{
+    for (UINT start : {0u, (UINT)SCOPE_FLAG_NO_HSCROLL}) {
+        SCOPE_SetFlags(scope, start ? SCOPE_OP_OR : SCOPE_OP_ANDNOT, SCOPE_FLAG_NO_HSCROLL);
+        Open(1, {[&](HWND sheet) {
+            ClickItem(sheet, IDC_GEN_CLIP);
+            PressButton(sheet, IDOK);
+        }});
+        EXPECT_EQ(start, SCOPE_GetFlags(scope) & SCOPE_FLAG_NO_HSCROLL);
+        EXPECT_TRUE(SCOPE_GetFlags(scope) & SCOPE_FLAG_CLIP);
+        SCOPE_SetFlags(scope, SCOPE_OP_ANDNOT, SCOPE_FLAG_CLIP);
+    }
+}
+
+TEST_F(ScopeSheet, HelpAsksForThePagesTopic)
+{
+    host.SetHelpAvailable(true);
+    Open(1, {[&](HWND sheet) {
+        HWND help = GetDlgItem(sheet, IDC_SCOPE_HELP);
+        SendMessageA(sheet, WM_COMMAND, MAKEWPARAM(IDC_SCOPE_HELP, BN_CLICKED), (LPARAM)help);
+        ClickTab(sheet, 1);
+        SendMessageA(sheet, WM_COMMAND, MAKEWPARAM(IDC_SCOPE_HELP, BN_CLICKED), (LPARAM)help);
+        PressButton(sheet, IDCANCEL);
+    }});
+    ASSERT_EQ(2u, host.HelpRequests().size());
+    EXPECT_EQ("TSSCOPE32", host.HelpRequests()[0].file);
+    EXPECT_EQ(10, host.HelpRequests()[0].topic);
+    EXPECT_EQ(11, host.HelpRequests()[1].topic);
+}
+
+TEST_F(SweepScopeSheet, XAxisInSecondsShowsSamplesAndAppliesWholeSequences)
+{
+    ASSERT_TRUE(SCOPE_SetXAxisUnits(scope, "s"));
+    std::string span, first, last;
+    const DialogRun run = Open(2, {[&](HWND sheet) {
+        HWND page = CurrentPage(sheet);
+        SetDlgItemTextA(page, IDC_X_LEFT, "0.01");
+        SetDlgItemTextA(page, IDC_X_RIGHT, "0.03");
+        span = ItemText(page, IDC_X_SPAN_TEXT);
+        first = ItemText(page, IDC_X_FIRST_SAMPLE);
+        last = ItemText(page, IDC_X_LAST_SAMPLE);
+        PressButton(sheet, IDOK);
+    }});
+    EXPECT_EQ(IDOK, run.result);
+    EXPECT_EQ("Span is 0.02 s = 200 samples per signal.", span);
+    EXPECT_EQ("= sample 100.", first);
+    EXPECT_EQ("= sample 300.", last);
+    float xMin = 0, xMax = 0;
+    SCOPE_GetDisplayLimits(scope, &xMin, &xMax);
+    EXPECT_EQ(100.0f, xMin);
+    EXPECT_EQ(300.0f, xMax);
+}
+
+TEST_F(ScopeSheet, XAxisSpanOfTwoSecondsIsTwentyThousandSamples)
+{
+    ASSERT_TRUE(SCOPE_SetXAxisUnits(scope, "s"));
+    std::string span;
+    Open(2, {[&](HWND sheet) {
+        SetDlgItemTextA(CurrentPage(sheet), IDC_X_RIGHT, "2");
+        span = ItemText(CurrentPage(sheet), IDC_X_SPAN_TEXT);
+        PressButton(sheet, IDCANCEL);
+    }});
+    EXPECT_EQ("= 20000 samples per signal.", span);
+}
+
+// Mended: 0.7 ms at 0.1 ms per sequence is sequence 7, not 6.
+TEST_F(SweepScopeSheet, XAxisInMillisecondsTakesNearWholeSequences)
+{
+    ASSERT_TRUE(SCOPE_SetXAxisUnits(scope, "ms"));
+    Open(2, {[&](HWND sheet) {
+        SetDlgItemTextA(CurrentPage(sheet), IDC_X_LEFT, "0.7");
+        SetDlgItemTextA(CurrentPage(sheet), IDC_X_RIGHT, "2.3");
+        PressButton(sheet, IDOK);
+    }});
+    float xMin = 0, xMax = 0;
+    SCOPE_GetDisplayLimits(scope, &xMin, &xMax);
+    EXPECT_EQ(7.0f, xMin);
+    EXPECT_EQ(23.0f, xMax);
+}
+
+TEST_F(SweepScopeSheet, XAxisLimitsOutOfOrderAreRefusedAndTheSheetStays)
+{
+    ASSERT_TRUE(SCOPE_SetXAxisUnits(scope, "s"));
+    float xMin = 0, xMax = 0;
+    SCOPE_GetDisplayLimits(scope, &xMin, &xMax);
+    int focused = 0;
+    const DialogRun run = Open(2, {[&](HWND sheet) {
+                                       SetDlgItemTextA(CurrentPage(sheet), IDC_X_LEFT, "0.05");
+                                       SetDlgItemTextA(CurrentPage(sheet), IDC_X_RIGHT, "0.05");
+                                       PressButton(sheet, IDOK);
+                                   },
+                                   [&](HWND box) { PostMessageA(box, WM_COMMAND, IDOK, 0); },
+                                   [&](HWND sheet) {
+                                       PumpMessages();
+                                       focused = GetDlgCtrlID(GetFocus());
+                                       PressButton(sheet, IDCANCEL);
+                                   }});
+    ASSERT_EQ(3u, run.captions.size());
+    EXPECT_EQ("Error", run.captions[1]);
+    EXPECT_EQ("Window Properties", run.captions[2]);
+    EXPECT_EQ(IDC_X_RIGHT, focused);
+    EXPECT_EQ(IDCANCEL, run.result);
+    float after = 0, afterMax = 0;
+    SCOPE_GetDisplayLimits(scope, &after, &afterMax);
+    EXPECT_EQ(xMin, after);
+    EXPECT_EQ(xMax, afterMax);
+}
+
+TEST_F(ScopeSheet, ApplyEndsWithFlagsTracesActiveTraceAndOneScaleNotification)
+{
+    Open(1, {[&](HWND sheet) {
+        ClickItem(sheet, IDC_GEN_CLIP);
+        PressButton(sheet, IDOK);
+    }});
+    std::vector<int> codes;
+    for (const ScopeNotification& n : host.Notifications())
+        codes.push_back(n.code);
+    ASSERT_GE(codes.size(), 3u);
+    const std::vector<int> tail(codes.end() - 3, codes.end());
+    EXPECT_EQ((std::vector<int>{SCOPE_NOTIFY_LAYOUT_CHANGED, SCOPE_NOTIFY_ACTIVE_TRACE, SCOPE_NOTIFY_SCALE_CHANGED}),
+              tail);
+    EXPECT_EQ(1, host.Count(SCOPE_NOTIFY_SCALE_CHANGED));
+}
+
+// Mended: the sheet holds every trace, however many.
+TEST_F(ScopeSheet, EightyTracesSurviveOk)
+{
+    std::vector<SCOPE_Trace> traces(80, MakeTrace("t"));
+    for (int i = 0; i < 80; ++i) {
+        traces[(size_t)i].position = i;
+        traces[(size_t)i].heightShare = 1.0f;
+    }
+    ASSERT_TRUE(SCOPE_SetTraces(scope, traces.data(), 80));
+    Open(1, {[&](HWND sheet) {
+        ClickItem(sheet, IDC_GEN_CLIP);
+        PressButton(sheet, IDOK);
+    }});
+    EXPECT_EQ(80, SCOPE_GetNumTraces(scope));
+}
+
+}  // namespace
