@@ -6,6 +6,7 @@
 #include "GeneralPage.h"
 #include "ScopeDialogIds.h"
 #include "ScopeLibrary.h"
+#include "SignalsPage.h"
 #include "XAxisPage.h"
 
 CScopePropertySheet::CScopePropertySheet(HWND display, HWND owner, int startTab)
@@ -24,6 +25,7 @@ BOOL CScopePropertySheet::Load()
         return FALSE;
     m_pages.emplace_back(new CScopeGeneralPage(m_data));
     m_pages.emplace_back(new CXAxisPage(m_data, SCOPE_GetMode(m_data.scope) == SCOPE_MODE_SWEEP));
+    m_pages.emplace_back(new CSignalsPage(m_data));
     for (auto& page : m_pages)
         AddPage(page.get(), FALSE);
     return TRUE;

@@ -365,4 +365,97 @@ TEST_F(ScopeSheet, EightyTracesSurviveOk)
     EXPECT_EQ(80, SCOPE_GetNumTraces(scope));
 }
 
+// A combo's line picked as the user picks it.
+void PickLine(HWND page, int id, int line)
+{
+    HWND combo = GetDlgItem(page, id);
+    SendMessageA(combo, CB_SETCURSEL, line, 0);
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), (LPARAM)combo);
+}
+
+struct SpanCase {
+    const char* top;
+    const char* bottom;
+    bool accepted;
+};
+
+// Full scale is -10..10: a span may exceed 20 by a factor 1.0001.
+TEST_F(ScopeSheet, SignalsSpanBeyondFullScaleIsRefused)
+{
+    const SpanCase cases[] = {{"10.002", "-10.002", false}, {"10.001", "-10.001", true}};
+    for (const SpanCase& c : cases) {
+        const DialogRun run = Open(3, {[&](HWND sheet) {
+                                           SetDlgItemTextA(CurrentPage(sheet), IDC_SIG_TOP, c.top);
+                                           SetDlgItemTextA(CurrentPage(sheet), IDC_SIG_BOTTOM, c.bottom);
+                                           PressButton(sheet, IDOK);
+                                       },
+                                       [&](HWND box) { PostMessageA(box, WM_COMMAND, IDOK, 0); },
+                                       [&](HWND sheet) { PressButton(sheet, IDCANCEL); }});
+        EXPECT_EQ(c.accepted ? IDOK : IDCANCEL, run.result) << c.top;
+        EXPECT_EQ(c.accepted ? 1u : 3u, run.captions.size()) << c.top;
+        if (!c.accepted)
+            EXPECT_EQ("Error", run.captions.at(1));
+        SCOPE_Trace t = {};
+        ASSERT_TRUE(SCOPE_GetTraces(scope, &t, 0, 1));
+        if (!c.accepted)
+            EXPECT_EQ(10.0f, t.yMax);
+    }
+}
+
+TEST_F(ScopeSheet, SignalsApplyToAllCopiesTheLookButNotTheLimits)
+{
+    Open(3, {[&](HWND sheet) {
+        HWND page = CurrentPage(sheet);
+        ClickItem(sheet, IDC_SIG_DOTS);
+        SetDlgItemTextA(page, IDC_SIG_WIDTH, "3");
+        PickLine(page, IDC_SIG_COLOR, 2);   // green
+        SetDlgItemTextA(page, IDC_SIG_TOP, "5");
+        ClickItem(sheet, IDC_SIG_APPLY_ALL);
+        PressButton(sheet, IDOK);
+    }});
+    std::vector<SCOPE_Trace> traces(3);
+    ASSERT_TRUE(SCOPE_GetTraces(scope, traces.data(), 0, 3));
+    for (size_t i = 0; i < traces.size(); ++i) {
+        EXPECT_TRUE(traces[i].drawDots) << i;
+        EXPECT_EQ(3u, traces[i].lineWidth) << i;
+        EXPECT_EQ(RGB(0, 128, 0), traces[i].color) << i;
+        EXPECT_EQ(i == 0 ? 5.0f : 10.0f, traces[i].yMax) << i;
+    }
+    EXPECT_TRUE(SCOPE_GetFlags(scope) & SCOPE_FLAG_APPLY_TO_ALL);
+}
+
+TEST_F(ScopeSheet, SignalsListsTracesWithoutBitTwoAndKeepsAnUnlistedColour)
+{
+    std::vector<SCOPE_Trace> traces = MakeTraces(3);
+    traces[1].flags = SCOPE_TRACE_KEEP_ON_MAXIMIZE;
+    traces[0].color = RGB(1, 2, 3);
+    ASSERT_TRUE(SCOPE_SetTraces(scope, traces.data(), 3));
+    std::vector<std::string> names;
+    Open(3, {[&](HWND sheet) {
+        HWND combo = GetDlgItem(CurrentPage(sheet), IDC_SIG_TRACE);
+        for (int i = 0; i < (int)SendMessageA(combo, CB_GETCOUNT, 0, 0); ++i) {
+            char name[64] = "";
+            SendMessageA(combo, CB_GETLBTEXT, i, (LPARAM)name);
+            names.push_back(name);
+        }
+        ClickItem(sheet, IDC_SIG_DOTS);
+        PressButton(sheet, IDOK);
+    }});
+    EXPECT_EQ((std::vector<std::string>{"t0", "t2"}), names);
+    SCOPE_Trace t = {};
+    ASSERT_TRUE(SCOPE_GetTraces(scope, &t, 0, 1));
+    EXPECT_TRUE(t.drawDots);
+    EXPECT_EQ(RGB(1, 2, 3), t.color);
+}
+
+TEST_F(ScopeSheet, SignalsPageTraceBecomesActive)
+{
+    Open(3, {[&](HWND sheet) {
+        PickLine(CurrentPage(sheet), IDC_SIG_TRACE, 2);
+        PressButton(sheet, IDOK);
+    }});
+    EXPECT_EQ(2, SCOPE_GetActiveTrace(scope));
+    ASSERT_GE(host.Count(SCOPE_NOTIFY_ACTIVE_TRACE), 1);
+}
+
 }  // namespace
