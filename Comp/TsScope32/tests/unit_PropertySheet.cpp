@@ -459,3 +459,37 @@ TEST_F(ScopeSheet, SignalsPageTraceBecomesActive)
 }
 
 }  // namespace
+
+namespace {
+
+// The sheet opened from inside a call on the display (as its double click opens it) replaces
+// the object when Persistent is toggled; the call's object lives until the call returns.
+TEST(ScopeReplacementSheet, TogglingPersistentReplacesTheObjectUnderTheCaller)
+{
+    int sweep = 1;
+    CScopeHost host(CScopeHost::Made::CreateScope, &sweep);
+    HWND scope = host.Scope();
+    const SCOPE_Trace trace = MakeTrace("a");
+    ASSERT_TRUE(SCOPE_SetTraces(scope, &trace, 1));
+    CScopeDisplay* before = DisplayOf(scope);
+    int result = 0;
+    ScopeCall(scope, 0, [&](CScopeEntry& entry) {
+        result = RunDialogScript([&] { return SCOPE_PropertiesDialog(scope, 1); },
+                                 {[&](HWND sheet) {
+                                     ClickItem(sheet, IDC_GEN_PERSISTENT);
+                                     PressButton(sheet, IDOK);
+                                 }})
+                     .result;
+        // The caller's object is retired, not freed, while its call runs.
+        EXPECT_EQ(DisplayClass::Sweep, before->Class());
+        EXPECT_NE(before, entry.Display());
+        return 0;
+    });
+    EXPECT_EQ(IDOK, result);
+    ASSERT_TRUE(DisplayOf(scope) != NULL);
+    EXPECT_EQ(DisplayClass::PersistentSweep, DisplayOf(scope)->Class());
+    EXPECT_TRUE(SCOPE_GetFlags(scope) & SCOPE_FLAG_PERSISTENT);
+    EXPECT_EQ(1, SCOPE_GetNumTraces(scope));
+}
+
+}  // namespace
