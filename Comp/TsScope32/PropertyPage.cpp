@@ -1,8 +1,15 @@
 // The base of the properties sheet's pages.
 #include "PropertyPage.h"
 
+#include "ScopeDialogIds.h"
 #include "ScopeHelpDialog.h"
 #include "ScopeLibrary.h"
+
+namespace {
+
+const UINT DEFAULT_ITEM_HEIGHT = 16;
+
+}  // namespace
 
 CScopePropertyPage::CScopePropertyPage(CScopeSheetData& data, int templateId, int titleId, int helpTopic)
     : TDM_TabbedSubDialog(ScopeModule(), MAKEINTRESOURCEA(templateId), MAKEINTRESOURCEA(titleId)),
@@ -14,6 +21,12 @@ CScopePropertyPage::CScopePropertyPage(CScopeSheetData& data, int templateId, in
 void CScopePropertyPage::ShowHelp()
 {
     SCOPE_GetContextHelp(Scope(), SCOPE_HELP_FILE, m_helpTopic);
+}
+
+void CScopePropertyPage::OnMeasureItem(HWND dialog, MEASUREITEMSTRUCT* item)
+{
+    const LRESULT height = SendDlgItemMessageA(dialog, IDC_ITEM_HEIGHT, LB_GETITEMHEIGHT, 0, 0);
+    item->itemHeight = height > 0 ? (UINT)height : DEFAULT_ITEM_HEIGHT;
 }
 
 void CScopePropertyPage::StylePreview(CTracePreview& preview) const

@@ -10,6 +10,8 @@ public:
     CScopePropertyPage(CScopeSheetData& data, int templateId, int titleId, int helpTopic);
 
     void ShowHelp() override;
+    // Owner-drawn lines take the item height of the page's hidden list box.
+    void OnMeasureItem(HWND dialog, MEASUREITEMSTRUCT* item) override;
 
 protected:
     HWND Scope() const { return m_data.scope; }

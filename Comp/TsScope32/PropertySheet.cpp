@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "CursorsPage.h"
 #include "GeneralPage.h"
 #include "ScopeDialogIds.h"
 #include "ScopeLibrary.h"
@@ -23,12 +24,25 @@ BOOL CScopePropertySheet::Load()
 {
     if (!m_data.Load(m_data.scope))
         return FALSE;
-    m_pages.emplace_back(new CScopeGeneralPage(m_data));
-    m_pages.emplace_back(new CXAxisPage(m_data, SCOPE_GetMode(m_data.scope) == SCOPE_MODE_SWEEP));
-    m_pages.emplace_back(new CSignalsPage(m_data));
-    for (auto& page : m_pages)
-        AddPage(page.get(), FALSE);
+    // Each page with its tab number (1 General ... 6 Cursors), in tab order.
+    AddSheetPage(new CScopeGeneralPage(m_data), 1);
+    AddSheetPage(new CXAxisPage(m_data, SCOPE_GetMode(m_data.scope) == SCOPE_MODE_SWEEP), 2);
+    AddSheetPage(new CSignalsPage(m_data), 3);
+    AddSheetPage(new CCursorsPage(m_data), 6);
     return TRUE;
+}
+
+void CScopePropertySheet::AddSheetPage(CScopePropertyPage* page, int tabNumber)
+{
+    m_pages.emplace_back(page);
+    m_tabNumbers.push_back(tabNumber);
+    AddPage(page, FALSE);
+}
+
+int CScopePropertySheet::GetCurrentTabNumber() const
+{
+    const int index = GetCurrentPageIndex();
+    return index >= 0 && (size_t)index < m_tabNumbers.size() ? m_tabNumbers[(size_t)index] : 1;
 }
 
 INT_PTR CScopePropertySheet::Run()
@@ -40,7 +54,8 @@ BOOL CScopePropertySheet::OnInitDialog(HWND dialog, WPARAM wParam, LPARAM lParam
 {
     const BOOL result = TDM_TabbedDialog::OnInitDialog(dialog, wParam, lParam);
     HelpButton().Enable(SCOPE_IsHelpAvailable(m_data.scope));
-    SelectPage(std::min(std::max(m_startTab, 0), (int)m_pages.size() - 1));
+    const auto start = std::find(m_tabNumbers.begin(), m_tabNumbers.end(), m_startTab);
+    SelectPage(start == m_tabNumbers.end() ? 0 : (int)(start - m_tabNumbers.begin()));
     return result;
 }
 
@@ -90,13 +105,13 @@ int WINAPI SCOPE_PropertiesDialog(HWND scope, int tab)
     try {
         if (tab <= 0)
             tab = SCOPE_GetPropTab(scope);
-        CScopePropertySheet sheet(scope, SCOPE_GetDlgParent(scope), tab - 1);
+        CScopePropertySheet sheet(scope, SCOPE_GetDlgParent(scope), tab);
         if (!sheet.Load())
             return -1;
         const INT_PTR result = sheet.Run();
         if (result <= 0)
             return -1;
-        SCOPE_SetPropTab(scope, sheet.GetCurrentPageIndex() + 1);
+        SCOPE_SetPropTab(scope, sheet.GetCurrentTabNumber());
         return (int)result;
     } catch (...) {
         return -1;

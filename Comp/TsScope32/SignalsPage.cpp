@@ -47,13 +47,6 @@ CSignalsPage::CSignalsPage(CScopeSheetData& data) : CScopePropertyPage(data, IDD
     m_applyToAll.SetCheck((data.flags & SCOPE_FLAG_APPLY_TO_ALL) ? BST_CHECKED : BST_UNCHECKED);
 }
 
-void CSignalsPage::OnMeasureItem(HWND dialog, MEASUREITEMSTRUCT* item)
-{
-    // The hidden list box gives the lines their height.
-    const LRESULT height = SendDlgItemMessageA(dialog, IDC_ITEM_HEIGHT, LB_GETITEMHEIGHT, 0, 0);
-    item->itemHeight = height > 0 ? (UINT)height : 16;
-}
-
 BOOL CSignalsPage::OnInitDialog(HWND dialog, WPARAM wParam, LPARAM lParam)
 {
     const BOOL result = CScopePropertyPage::OnInitDialog(dialog, wParam, lParam);

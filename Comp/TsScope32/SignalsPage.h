@@ -13,7 +13,6 @@ public:
 
     BOOL OnInitDialog(HWND dialog, WPARAM wParam, LPARAM lParam) override;
     BOOL OnControlEvent(TDM_Control* source, int itemId, int event, LPARAM data) override;
-    void OnMeasureItem(HWND dialog, MEASUREITEMSTRUCT* item) override;
     void OnUpdateControls() override;
     BOOL Validate(BOOL quiet, TDM_Control** failing) override;
     void OnApply() override;

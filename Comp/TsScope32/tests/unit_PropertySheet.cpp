@@ -493,3 +493,41 @@ TEST(ScopeReplacementSheet, TogglingPersistentReplacesTheObjectUnderTheCaller)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScopeSheet, CursorsPairLoadsAndApplyToAllMakesEveryCursorAlike)
+{
+    SCOPE_Cursor cursors[SCOPE_CURSOR_COUNT] = {};
+    ASSERT_TRUE(SCOPE_GetCursorProperties(scope, cursors, 0, SCOPE_CURSOR_COUNT));
+    cursors[4].color = cursors[5].color = RGB(0, 0, 128);
+    cursors[4].visible = cursors[5].visible = 1;
+    cursors[4].locked = cursors[5].locked = 1;
+    ASSERT_TRUE(SCOPE_SetCursorProperties(scope, cursors, 0, SCOPE_CURSOR_COUNT));
+    host.ClearNotifications();
+    BOOL visible = FALSE, locked = FALSE;
+    int colorLine = -1;
+    const DialogRun run = Open(6, {[&](HWND sheet) {
+        HWND page = CurrentPage(sheet);
+        PickLine(page, IDC_CUR_PAIR, 2);
+        visible = IsDlgButtonChecked(page, IDC_CUR_VISIBLE);
+        locked = IsDlgButtonChecked(page, IDC_CUR_LOCK);
+        colorLine = (int)SendDlgItemMessageA(page, IDC_CUR_COLOR, CB_GETCURSEL, 0, 0);
+        ClickItem(sheet, IDC_CUR_APPLY_ALL);
+        PressButton(sheet, IDOK);
+    }});
+    EXPECT_EQ(IDOK, run.result);
+    EXPECT_TRUE(visible);
+    EXPECT_TRUE(locked);
+    EXPECT_EQ(4, colorLine);   // navy
+    ASSERT_TRUE(SCOPE_GetCursorProperties(scope, cursors, 0, SCOPE_CURSOR_COUNT));
+    for (int i = 0; i < SCOPE_CURSOR_COUNT; ++i) {
+        EXPECT_EQ(RGB(0, 0, 128), cursors[i].color) << i;
+        EXPECT_EQ(1, cursors[i].visible) << i;
+        EXPECT_EQ(1, cursors[i].locked) << i;
+    }
+    EXPECT_GE(host.Count(SCOPE_NOTIFY_LAYOUT_CHANGED), 1);
+    EXPECT_EQ(6, SCOPE_GetPropTab(scope));
+}
+
+}  // namespace
