@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "ColorsFontsPage.h"
 #include "CursorsPage.h"
 #include "GeneralPage.h"
 #include "ScopeDialogIds.h"
@@ -28,6 +29,7 @@ BOOL CScopePropertySheet::Load()
     AddSheetPage(new CScopeGeneralPage(m_data), 1);
     AddSheetPage(new CXAxisPage(m_data, SCOPE_GetMode(m_data.scope) == SCOPE_MODE_SWEEP), 2);
     AddSheetPage(new CSignalsPage(m_data), 3);
+    AddSheetPage(new CColorsFontsPage(m_data), 5);
     AddSheetPage(new CCursorsPage(m_data), 6);
     return TRUE;
 }

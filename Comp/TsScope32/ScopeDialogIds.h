@@ -96,3 +96,10 @@
 #define IDC_CUR_LOCK 1120
 #define IDC_CUR_VISIBLE 1121
 #define IDC_CUR_APPLY_ALL 1096
+
+// Colors/Fonts page.
+#define IDD_PAGE_COLORS_FONTS 125
+#define IDC_CF_FONT 1008
+#define IDC_CF_SAMPLE 1061
+#define IDC_CF_LIST 1070
+#define IDC_CF_COLOR 1088

@@ -531,3 +531,64 @@ TEST_F(ScopeSheet, CursorsPairLoadsAndApplyToAllMakesEveryCursorAlike)
 }
 
 }  // namespace
+
+namespace {
+
+// A list box's line picked as the user picks it.
+void PickListLine(HWND page, int id, int line)
+{
+    HWND list = GetDlgItem(page, id);
+    SendMessageA(list, LB_SETCURSEL, line, 0);
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE), (LPARAM)list);
+}
+
+TEST_F(ScopeSheet, ColorsAndTheFontReadBackAfterOk)
+{
+    LOGFONTA font = {};
+    ASSERT_TRUE(SCOPE_GetFont(scope, &font));
+    font.lfHeight = -17;
+    font.lfItalic = TRUE;
+    ASSERT_TRUE(SCOPE_SetFont(scope, &font, FALSE));
+    ASSERT_TRUE(SCOPE_GetFont(scope, &font));
+    ASSERT_TRUE(SCOPE_SetColor(scope, 3, RGB(255, 255, 0)));
+    COLORREF colors[11];
+    for (UINT i = 0; i < 11; ++i)
+        colors[i] = SCOPE_GetColor(scope, i);
+    int lines = 0;
+    COLORREF shown = CLR_INVALID;
+    Open(5, {[&](HWND sheet) {
+        HWND page = CurrentPage(sheet);
+        lines = (int)SendDlgItemMessageA(page, IDC_CF_LIST, LB_GETCOUNT, 0, 0);
+        PickListLine(page, IDC_CF_LIST, 3);
+        PickLine(page, IDC_CF_COLOR, 0);
+        shown = (COLORREF)SendDlgItemMessageA(page, IDC_CF_COLOR, CB_GETCURSEL, 0, 0);
+        PressButton(sheet, IDOK);
+    }});
+    EXPECT_EQ(11, lines);
+    EXPECT_EQ(0u, shown);
+    colors[3] = RGB(0, 0, 0);   // the combo's first line
+    for (UINT i = 0; i < 11; ++i)
+        EXPECT_EQ(colors[i], SCOPE_GetColor(scope, i)) << i;
+    LOGFONTA after = {};
+    ASSERT_TRUE(SCOPE_GetFont(scope, &after));
+    EXPECT_EQ(font.lfHeight, after.lfHeight);
+    EXPECT_EQ(font.lfItalic, after.lfItalic);
+    EXPECT_STREQ(font.lfFaceName, after.lfFaceName);
+}
+
+TEST_F(ScopeSheet, FontButtonOpensTheFontDialog)
+{
+    const DialogRun run = Open(5, {[&](HWND sheet) {
+                                       HWND page = CurrentPage(sheet);
+                                       PostMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_CF_FONT, BN_CLICKED),
+                                                    (LPARAM)GetDlgItem(page, IDC_CF_FONT));
+                                   },
+                                   [&](HWND fontDialog) { PressButton(fontDialog, IDCANCEL); },
+                                   [&](HWND sheet) { PressButton(sheet, IDCANCEL); }});
+    ASSERT_EQ(3u, run.captions.size());
+    EXPECT_EQ("Font", run.captions[1]);
+    EXPECT_EQ("Window Properties", run.captions[2]);
+    EXPECT_EQ(IDCANCEL, run.result);
+}
+
+}  // namespace
