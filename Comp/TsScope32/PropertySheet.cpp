@@ -8,6 +8,7 @@
 #include "GeneralPage.h"
 #include "ScopeDialogIds.h"
 #include "ScopeLibrary.h"
+#include "ShowHidePage.h"
 #include "SignalsPage.h"
 #include "XAxisPage.h"
 
@@ -29,6 +30,7 @@ BOOL CScopePropertySheet::Load()
     AddSheetPage(new CScopeGeneralPage(m_data), 1);
     AddSheetPage(new CXAxisPage(m_data, SCOPE_GetMode(m_data.scope) == SCOPE_MODE_SWEEP), 2);
     AddSheetPage(new CSignalsPage(m_data), 3);
+    AddSheetPage(new CShowHidePage(m_data), 4);
     AddSheetPage(new CColorsFontsPage(m_data), 5);
     AddSheetPage(new CCursorsPage(m_data), 6);
     return TRUE;
@@ -91,11 +93,17 @@ void CScopePropertySheet::OnApply()
     // A flag change may replace the display object; every step goes through the window.
     if (m_data.flags != m_data.initialFlags)
         SCOPE_SetFlags(scope, SCOPE_OP_SET, m_data.flags);
-    std::stable_sort(m_data.traces.begin(), m_data.traces.end(),
-                     [](const SCOPE_Trace& a, const SCOPE_Trace& b) { return a.position < b.position; });
     if (!m_data.traces.empty()) {
+        // The traces go in position order (and are renumbered so); the current one follows.
+        const int currentPosition = m_data.traces[(size_t)m_data.currentTrace].position;
+        std::stable_sort(m_data.traces.begin(), m_data.traces.end(),
+                         [](const SCOPE_Trace& a, const SCOPE_Trace& b) { return a.position < b.position; });
+        int current = 0;
+        for (size_t i = 0; i < m_data.traces.size(); ++i)
+            if (m_data.traces[i].position == currentPosition)
+                current = (int)i;
         SCOPE_SetTraces(scope, m_data.traces.data(), (int)m_data.traces.size());
-        SCOPE_SetActiveTrace(scope, m_data.currentTrace, TRUE);
+        SCOPE_SetActiveTrace(scope, current, TRUE);
     }
     SCOPE_SendNotification(scope, SCOPE_NOTIFY_SCALE_CHANGED, (LPARAM)scope);
 }

@@ -8,8 +8,8 @@
 
 class CScopePropertySheet : public TDM_TabbedDialog {
 public:
-    // startTab: 1 General, 2 X Axis, 3 Signals, 5 Colors/Fonts, 6 Cursors; another opens the
-    // first page.
+    // startTab: 1 General, 2 X Axis, 3 Signals, 4 Show/Hide, 5 Colors/Fonts, 6 Cursors; another
+    // opens the first page.
     CScopePropertySheet(HWND display, HWND owner, int startTab);
     ~CScopePropertySheet() override;
 

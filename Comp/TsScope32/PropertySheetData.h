@@ -7,6 +7,12 @@
 
 #include "TsScope32.h"
 
+// Traces that maximizing leaves alone (flag bit 2) are not offered on the pages.
+inline bool IsListedTrace(const SCOPE_Trace& trace)
+{
+    return (trace.flags & SCOPE_TRACE_KEEP_ON_MAXIMIZE) == 0;
+}
+
 struct CScopeSheetData {
     // Reads the display; FALSE when the traces cannot be held.
     BOOL Load(HWND display);

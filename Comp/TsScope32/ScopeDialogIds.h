@@ -103,3 +103,15 @@
 #define IDC_CF_SAMPLE 1061
 #define IDC_CF_LIST 1070
 #define IDC_CF_COLOR 1088
+
+// Show/Hide page and its button icons.
+#define IDD_PAGE_SHOW_HIDE 123
+#define IDC_SH_HIDDEN 1028
+#define IDC_SH_MOVE 1029
+#define IDC_SH_SHOWN 1031
+#define IDC_SH_UP 1032
+#define IDC_SH_DOWN 1033
+#define IDI_MOVE_TO_HIDDEN 131
+#define IDI_MOVE_DOWN 132
+#define IDI_MOVE_UP 133
+#define IDI_MOVE_TO_SHOWN 134

@@ -16,11 +16,6 @@ const int MAX_LINE_WIDTH = 5;
 const float SPAN_TOLERANCE = 1.0001f;
 const int UNIT_LABEL_SIZE = 35;
 
-bool IsListed(const SCOPE_Trace& trace)
-{
-    return (trace.flags & SCOPE_TRACE_KEEP_ON_MAXIMIZE) == 0;
-}
-
 double FullScaleSpan(const SCOPE_Trace& trace)
 {
     return std::fabs((double)trace.fullScaleMax - trace.fullScaleMin);
@@ -54,7 +49,7 @@ BOOL CSignalsPage::OnInitDialog(HWND dialog, WPARAM wParam, LPARAM lParam)
     // The colour lines exist before a trace's colour is looked up among them.
     m_color.UpdateControl();
     for (size_t i = 0; i < m_data.traces.size(); ++i) {
-        if (!IsListed(m_data.traces[i]))
+        if (!IsListedTrace(m_data.traces[i]))
             continue;
         const int line = (int)m_trace.AddString(m_data.traces[i].name);
         m_trace.SetItemData(line, (LPARAM)i);

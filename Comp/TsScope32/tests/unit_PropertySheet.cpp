@@ -1,6 +1,7 @@
 // The "Window Properties" sheet and its pages, driven inside the sheet's modal loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -589,6 +590,81 @@ TEST_F(ScopeSheet, FontButtonOpensTheFontDialog)
     EXPECT_EQ("Font", run.captions[1]);
     EXPECT_EQ("Window Properties", run.captions[2]);
     EXPECT_EQ(IDCANCEL, run.result);
+}
+
+}  // namespace
+
+namespace {
+
+void Click(HWND sheet, int id)
+{
+    HWND page = CurrentPage(sheet);
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(page, id));
+}
+
+TEST_F(ScopeSheet, ShowHideMovingATraceToTheHiddenListHidesIt)
+{
+    int selected = -1;
+    Open(4, {[&](HWND sheet) {
+        HWND page = CurrentPage(sheet);
+        selected = (int)SendDlgItemMessageA(page, IDC_SH_SHOWN, LB_GETSELCOUNT, 0, 0);
+        SendDlgItemMessageA(page, IDC_SH_SHOWN, LB_SETSEL, FALSE, -1);
+        SendDlgItemMessageA(page, IDC_SH_SHOWN, LB_SETSEL, TRUE, 1);
+        Click(sheet, IDC_SH_MOVE);
+        PressButton(sheet, IDOK);
+    }});
+    EXPECT_EQ(1, selected);   // the active trace
+    std::vector<SCOPE_Trace> traces(3);
+    ASSERT_TRUE(SCOPE_GetTraces(scope, traces.data(), 0, 3));
+    for (const SCOPE_Trace& t : traces) {
+        const bool hidden = std::string(t.name) == "t1";
+        EXPECT_EQ(hidden ? SCOPE_TRACE_NOT_SHOWN | SCOPE_TRACE_HIDDEN : 0, t.flags) << t.name;
+    }
+}
+
+TEST_F(ScopeSheet, ShowHideTraceMovedBackGetsItsShare)
+{
+    std::vector<SCOPE_Trace> traces = MakeTraces(3);
+    traces[2].flags = SCOPE_TRACE_NOT_SHOWN | SCOPE_TRACE_HIDDEN;
+    ASSERT_TRUE(SCOPE_SetTraces(scope, traces.data(), 3));
+    std::string hiddenLine;
+    Open(4, {[&](HWND sheet) {
+        HWND page = CurrentPage(sheet);
+        char text[80] = "";
+        SendDlgItemMessageA(page, IDC_SH_HIDDEN, LB_GETTEXT, 0, (LPARAM)text);
+        hiddenLine = text;
+        SendDlgItemMessageA(page, IDC_SH_HIDDEN, LB_SETSEL, TRUE, 0);
+        Click(sheet, IDC_SH_MOVE);
+        PressButton(sheet, IDOK);
+    }});
+    EXPECT_EQ(0u, hiddenLine.find("t2"));
+    std::vector<SCOPE_Trace> after(3);
+    ASSERT_TRUE(SCOPE_GetTraces(scope, after.data(), 0, 3));
+    const SCOPE_Trace& t = *std::find_if(after.begin(), after.end(), [](const SCOPE_Trace& r) { return std::string(r.name) == "t2"; });
+    // Shown again; the display shares the height among the shown traces itself.
+    EXPECT_EQ(0, t.flags);
+    EXPECT_GT(t.heightShare, 0.0f);
+}
+
+TEST_F(ScopeSheet, ShowHideUpAndDownReorderThePositions)
+{
+    Open(4, {[&](HWND sheet) {
+        HWND page = CurrentPage(sheet);
+        SendDlgItemMessageA(page, IDC_SH_SHOWN, LB_SETSEL, FALSE, -1);
+        SendDlgItemMessageA(page, IDC_SH_SHOWN, LB_SETSEL, TRUE, 0);
+        Click(sheet, IDC_SH_DOWN);   // t1 t0 t2
+        Click(sheet, IDC_SH_DOWN);   // t1 t2 t0
+        SendDlgItemMessageA(page, IDC_SH_SHOWN, LB_SETSEL, FALSE, -1);
+        SendDlgItemMessageA(page, IDC_SH_SHOWN, LB_SETSEL, TRUE, 1);
+        Click(sheet, IDC_SH_UP);     // t2 t1 t0
+        PressButton(sheet, IDOK);
+    }});
+    std::vector<SCOPE_Trace> traces(3);
+    ASSERT_TRUE(SCOPE_GetTraces(scope, traces.data(), 0, 3));
+    std::vector<std::string> order;
+    for (const SCOPE_Trace& t : traces)
+        order.push_back(t.name);
+    EXPECT_EQ((std::vector<std::string>{"t2", "t1", "t0"}), order);
 }
 
 }  // namespace
