@@ -1,11 +1,6 @@
 // Exports whose work the display does not do yet: each answers FALSE, 0 or NULL.
 #include "TsScope32.h"
 
-int WINAPI SCOPE_PropertiesDialog(HWND, int)
-{
-    return 0;
-}
-
 int WINAPI SCOPE_GetSeqLength(HWND)
 {
     return 0;

@@ -4,7 +4,6 @@
 #include <new>
 
 #include "Drags.h"
-#include "EventDialogs.h"
 #include "ScopeDisplay.h"
 #include "ScopeWindow.h"
 
@@ -222,7 +221,7 @@ void CScopeDisplay::OnThresholdButtonDown(BOOL doubleClick, int x, int y)
         return;
     if (doubleClick) {
         if (!(live->m_flags & SCOPE_FLAG_NO_PROPERTIES))
-            RunThresholdDialog(m_window);
+            live->RunThresholdDialog();
         return;
     }
     const CTracePane* target = live->m_panes.GetPane((UINT)pane);
@@ -245,7 +244,7 @@ void CScopeDisplay::OnPretriggerButtonDown(BOOL doubleClick, int, int y)
     }
     if (doubleClick) {
         if (!(m_flags & SCOPE_FLAG_NO_PROPERTIES))
-            RunPretriggerDialog(m_window);
+            RunPretriggerDialog();
         return;
     }
     const CTracePane* pane = m_eventTrace >= 0 ? m_panes.GetPane((UINT)m_eventTrace) : NULL;

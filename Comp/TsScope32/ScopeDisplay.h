@@ -226,6 +226,14 @@ public:
     BOOL IsThresholdShown() const;
     BOOL IsPretriggerMarkerShown() const;
     BOOL GetPretriggerMarkerRect(RECT* rect) const;
+    float GetThreshold() const { return m_threshold; }
+    int GetPretrigger() const { return m_pretrigger; }
+    // The modal "Set Threshold" and "Set Pretrigger Length" dialogs (TriggerDialogs.cpp): OK
+    // proposes a changed value to the host (103, 104). 0 without a trace, with
+    // SCOPE_FLAG_NO_PROPERTIES or when the dialog cannot run; else the threshold dialog's
+    // result and 1 for the pretrigger dialog. The object may be replaced while they run.
+    int RunThresholdDialog();
+    int RunPretriggerDialog();
     UINT GetSequenceCount() const { return m_counters.totalPassed - m_counters.clearMark; }
     UINT GetSequencesDrawn() const { return m_counters.totalPassed; }
     UINT GetPending() const { return m_counters.pending; }

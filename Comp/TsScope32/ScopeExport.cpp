@@ -5,6 +5,7 @@
 
 #include "AppCommand.h"
 #include "DrawScope.h"
+#include "GdiOwners.h"
 #include "PackedDib.h"
 #include "ScopeDisplay.h"
 #include "ScopeLibrary.h"
@@ -17,15 +18,6 @@ const int STATUS_TEXT_SIZE = 100;
 const UINT RENDER_FLAG_MASK = 0xFFFF;
 
 BOOL g_failSnapshots = FALSE;
-
-struct DCDelete {
-    void operator()(HDC dc) const { DeleteDC(dc); }
-};
-struct BitmapDelete {
-    void operator()(HBITMAP bitmap) const { DeleteObject(bitmap); }
-};
-using MemoryDC = std::unique_ptr<std::remove_pointer<HDC>::type, DCDelete>;
-using OwnedBitmap = std::unique_ptr<std::remove_pointer<HBITMAP>::type, BitmapDelete>;
 
 // Shrinking keeps thin lines of the other brightness than the background.
 int StretchModeFor(COLORREF background)
