@@ -322,8 +322,6 @@ public:
     HCURSOR GetHitCursor(int code) const;
     int GetEventMode() const { return m_eventMode; }
     int GetEventTrace() const { return m_eventTrace; }
-    float GetThreshold() const { return m_threshold; }
-    int GetPretrigger() const { return m_pretrigger; }
     // The window's object now: a notification may have replaced this one (NULL: window gone).
     CScopeDisplay* Live() const;
     void OnMouseMove(int x, int y, UINT keys);
