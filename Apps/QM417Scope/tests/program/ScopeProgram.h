@@ -52,6 +52,8 @@ public:
     DWORD ExitCode() const { return m_exitCode; }
     bool Running() const;
     DWORD ProcessId() const { return m_process.dwProcessId; }
+    DWORD ThreadId() const { return m_process.dwThreadId; }
+    HANDLE Process() const { return m_process.hProcess; }
 
     // A value of the program's profile, "<missing>" when absent.
     std::string Setting(const std::string& section, const char* key) const;
