@@ -52,6 +52,10 @@ void CScopeDlg::WriteSampleFile() const
             text.append(line, length);
         }
     }
+    // A read-only file is kept even where the file system would let this user write it.
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        return;
     CFileHandle file;
     if (file.Open(path.c_str(), FALSE))
         file.Write(text.data(), static_cast<DWORD>(text.size()));
