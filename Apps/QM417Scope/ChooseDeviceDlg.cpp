@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "DeviceInfoText.h"
 #include "TsQM417Scope.h"
 #include "WaitIndicator.h"
 #include "resource.h"
@@ -34,10 +35,26 @@ BOOL CChooseDeviceDlg::OnInitDialog()
     return TRUE;
 }
 
+// Each column at least as wide as its heading, measured in the heading's own font with the
+// header's margins: the list's own sizing measures the heading in the list's font, which can be
+// narrower, and the heading is then cut.
 void CChooseDeviceDlg::SizeColumnsToHeaders()
 {
-    for (int i = 0; i < 3; ++i)
+    HWND header = reinterpret_cast<HWND>(m_list.SendMessage(LVM_GETHEADER));
+    HDC dc = ::GetDC(header);
+    HFONT font = reinterpret_cast<HFONT>(::SendMessageA(header, WM_GETFONT, 0, 0));
+    HGDIOBJ old = ::SelectObject(dc, font != NULL ? font : ::GetStockObject(DEFAULT_GUI_FONT));
+    // The header leaves three edges' width on each side of its text.
+    const int margins = 6 * ::GetSystemMetrics(SM_CXEDGE);
+    for (int i = 0; i < 3; ++i) {
         m_list.SetColumnWidth(i, LVSCW_AUTOSIZE_USEHEADER);
+        SIZE text = {};
+        ::GetTextExtentPoint32A(dc, kColumns[i], lstrlenA(kColumns[i]), &text);
+        if (m_list.GetColumnWidth(i) < text.cx + margins)
+            m_list.SetColumnWidth(i, text.cx + margins);
+    }
+    ::SelectObject(dc, old);
+    ::ReleaseDC(header, dc);
 }
 
 void CChooseDeviceDlg::OnPaint()
@@ -65,12 +82,8 @@ LRESULT CChooseDeviceDlg::OnFindDevices(WPARAM, LPARAM)
         char serial[16];
         snprintf(serial, sizeof serial, "%d", infos[i].nSerialNumber);
         int row = m_list.InsertItem(i, serial, infos[i].nSerialNumber);
-        // The record's texts fill their fields without a terminator when they are long.
-        char firmware[sizeof infos[i].szFirmware + 1], name[sizeof infos[i].szName + 1];
-        snprintf(firmware, sizeof firmware, "%.*s", (int)sizeof infos[i].szFirmware, infos[i].szFirmware);
-        snprintf(name, sizeof name, "%.*s", (int)sizeof infos[i].szName, infos[i].szName);
-        m_list.SetItemText(row, 1, firmware);
-        m_list.SetItemText(row, 2, name);
+        m_list.SetItemText(row, 1, FieldText(infos[i].szFirmware).c_str());
+        m_list.SetItemText(row, 2, FieldText(infos[i].szName).c_str());
     }
     // The keyboard starts from the first row: Down goes to the second.
     if (found > 0)

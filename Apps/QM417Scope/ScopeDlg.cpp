@@ -20,6 +20,7 @@ const char kScopeSection[] = "Scope";
 const char kFlagsKey[] = "Flags";
 const char kPlacementSection[] = "DialogFrame";
 const unsigned long kDefaultDisplayFlags = 0x78750A00;
+const UINT g_uScopeNotifyMessage = RegisterWindowMessageA(SCOPE_NOTIFY_MESSAGE);
 
 // The device's samples are 14-bit values times 4: 10 V at full 16-bit scale, shown in a
 // +-10.2 V range.
@@ -58,6 +59,11 @@ BEGIN_MESSAGE_MAP(CScopeDlg, CDialog)
     ON_WM_TIMER()
     ON_WM_SIZE()
     ON_WM_DESTROY()
+    ON_COMMAND(IDC_AUTOSCALE, OnAutoscale)
+    ON_COMMAND(IDC_PERSISTANCE, OnPersistance)
+    ON_COMMAND(IDC_COPY, OnCopy)
+    ON_COMMAND(IDC_ABOUT, OnAbout)
+    ON_REGISTERED_MESSAGE(g_uScopeNotifyMessage, OnScopeNotify)
 END_MESSAGE_MAP()
 
 CScopeDlg::CScopeDlg(int serial, const char* title, CWnd* parent)
@@ -227,4 +233,7 @@ void CScopeDlg::OnDestroy()
     placement.Store(m_hWnd, kPlacementSection, kScopeProfileName, FALSE);
     CloseDevice();
     Default();
+    // Last: the control program may act on the notice at once.
+    if (m_link != NULL)
+        m_link->NotifyClosed();
 }

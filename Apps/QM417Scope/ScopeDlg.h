@@ -8,6 +8,7 @@
 #include "BufferRing.h"
 #include "Framework.h"
 #include "PeriodicTimer.h"
+#include "ScopeLink.h"
 #include "TsQM417Scope.h"
 #include "TsScope32.h"
 
@@ -30,6 +31,9 @@ public:
     CScopeDlg(int serial, const char* title, CWnd* parent = NULL);
     ~CScopeDlg() override;
 
+    // The link told when the dialog has gone (NULL: none).
+    void SetLink(CScopeLink* link) { m_link = link; }
+
     // For tests and the benchmark.
     HWND GetScope() const { return m_scope; }
     double GetRate() const { return m_rate; }
@@ -47,6 +51,11 @@ protected:
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnDestroy();
+    afx_msg void OnAutoscale();
+    afx_msg void OnPersistance();
+    afx_msg void OnCopy();
+    afx_msg void OnAbout();
+    afx_msg LRESULT OnScopeNotify(WPARAM code, LPARAM value);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -69,6 +78,7 @@ private:
     void OnRateSpinner(UINT code);
 
     void LayOut(int cx, int cy);
+    void WriteSampleFile() const;
 
     HWND m_scope = NULL;
     SCOPE_Timebase m_timebase = {};
@@ -88,6 +98,7 @@ private:
     UINT m_sweepsThisSecond = 0;
     UINT m_lastSecond = 0;
 
+    CScopeLink* m_link = NULL;
     bool m_painted = false;
     HICON m_icon = NULL;
     CAnimateCtrl m_waitAnimation;

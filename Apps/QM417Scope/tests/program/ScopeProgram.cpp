@@ -330,7 +330,7 @@ std::vector<std::string> AcquisitionSteps(const std::vector<std::string>& log, s
     return steps;
 }
 
-void ClicksWindowAt(HWND window, POINT screen, int clicks)
+void ClicksWindowAt(HWND window, POINT screen, int clicks, WORD heldKey)
 {
     // The pointer is put there directly and the presses sent once it is there: a pointer moved
     // by input can report its old place once more, and a press then lands where it was.
@@ -349,6 +349,13 @@ void ClicksWindowAt(HWND window, POINT screen, int clicks)
         input[i].mi.dy = MulDiv(screen.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
         input[i].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE |
                               (i % 2 == 0 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
+    }
+    if (heldKey != 0) {
+        INPUT key = {};
+        key.type = INPUT_KEYBOARD;
+        key.ki.wVk = heldKey;
+        key.ki.wScan = (WORD)MapVirtualKeyA(heldKey, MAPVK_VK_TO_VSC);
+        input.insert(input.begin(), key);
     }
     SendInput((UINT)input.size(), input.data(), sizeof input[0]);
 }

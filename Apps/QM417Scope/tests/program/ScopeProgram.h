@@ -52,6 +52,8 @@ public:
     DWORD ExitCode() const { return m_exitCode; }
     bool Running() const;
     DWORD ProcessId() const { return m_process.dwProcessId; }
+    DWORD ThreadId() const { return m_process.dwThreadId; }
+    HANDLE Process() const { return m_process.hProcess; }
 
     // A value of the program's profile, "<missing>" when absent.
     std::string Setting(const std::string& section, const char* key) const;
@@ -97,5 +99,7 @@ void ClickSpinner(HWND main, bool right, bool shift = false);
 std::vector<std::string> AcquisitionSteps(const std::vector<std::string>& log, size_t from = 0);
 
 // Left clicks (2: a double click) at a point of the window, once the pointer is there and the
-// window is what lies under it.
-void ClicksWindowAt(HWND window, POINT screen, int clicks);
+// window is what lies under it. A key the caller holds (heldKey) is pressed again in the same
+// batch: the system can take the keys' state afresh from the display server when a window comes
+// to the front, and the server knows nothing of keys sent as input.
+void ClicksWindowAt(HWND window, POINT screen, int clicks, WORD heldKey = 0);

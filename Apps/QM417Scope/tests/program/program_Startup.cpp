@@ -66,6 +66,9 @@ TEST(Startup, OneDeviceOpensWithoutChooserAndAcquiresUntilEscape)
     EXPECT_EQ(program.ExitCode(), 0u);
     EXPECT_EQ(atof(program.Setting("Acquisition", "Rate").c_str()), 667.0) << program.Setting("Acquisition", "Rate");
     EXPECT_NE(program.Setting("DialogFrame", "Saved"), "<missing>");
+    // The display's settings, persistence as it was.
+    EXPECT_NE(strtoul(program.Setting("Scope", "Flags").c_str(), NULL, 0) & 0x10000, 0ul)
+        << program.Setting("Scope", "Flags");
     // The device was stopped and let go on the way out.
     EXPECT_FALSE(program.LogLines("-> ok stop", mark).empty());
 }
@@ -136,6 +139,21 @@ TEST_F(TwoDevices, RowsNameEachDeviceAndDownEnterOpensTheSecond)
     EXPECT_EQ(ListViewText(list, 0, 2), "Corvane 417A Scope");
     EXPECT_EQ(ListViewText(list, 1, 0), "5678");
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(chooser, kPleaseWaitId)));
+    // Each heading fits its column: its text in the dialog's font, with the header's margins of
+    // three edges a side.
+    HDC screen = GetDC(NULL);
+    HFONT font = CreateFontA(-MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, 0, 0, 0,
+                             DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+    HGDIOBJ old = SelectObject(screen, font);
+    const char* const headings[] = {"Serial", "Firmware", "Name"};
+    for (int i = 0; i < 3; ++i) {
+        SIZE text = {};
+        GetTextExtentPoint32A(screen, headings[i], lstrlenA(headings[i]), &text);
+        EXPECT_GE(SendMessageA(list, LVM_GETCOLUMNWIDTH, i, 0), text.cx + 6 * GetSystemMetrics(SM_CXEDGE))
+            << headings[i];
+    }
+    DeleteObject(SelectObject(screen, old));
+    ReleaseDC(NULL, screen);
 
     ASSERT_TRUE(BringToFront(chooser));
     ASSERT_TRUE(WaitUntil([&] { return FocusOf(chooser) == list; }));
