@@ -70,6 +70,19 @@ TEST(ScopeDataBuffers, SkipResumesLaterInTheRingAndClears)
     EXPECT_EQ(rig.Trace().color, rig.BitmapPixels()->At(p.x, p.y));
 }
 
+TEST(ScopeDataBuffers, AHugeSkipOnOneSequenceElementsLandsWhereTheWalkWould)
+{
+    // Whole turns of the ring are counted, not walked: 2 sequences more than whole turns of 3.
+    DataRig rig(3, 1);
+    ASSERT_TRUE(SCOPE_SkipData(rig.scope, UINT_MAX - 1));
+    EXPECT_EQ(UINT_MAX - 1, SCOPE_GetSequencesDrawn(rig.scope));
+    EXPECT_EQ(0u, rig.Display()->GetPosition());
+    EXPECT_EQ(2, rig.SampleAtPosition());
+    // A draw of as many skips as many, turning the indicator, and ends.
+    SCOPE_DrawData(rig.scope, UINT_MAX - 1);
+    EXPECT_NE(0, rig.Display()->Pie().GetStep());
+}
+
 TEST(ScopeDataBuffers, ContinuousAccountingSkipsWhatOneScreenCannotShow)
 {
     DataRig rig(4, 1024, 1000);

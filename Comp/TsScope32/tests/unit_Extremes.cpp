@@ -101,7 +101,8 @@ TEST(MapperExtremes, RangesBeyondPixelsGiveClampedX)
         SCOPED_TRACE(testing::Message() << r.xMin << ".." << r.xMax << " split " << r.split << " factor " << r.factor);
         auto mapper = Mapper(r.xMin, r.xMax, -1.0f, 200.0f, r.split, r.factor);
         ASSERT_TRUE(mapper);
-        for (UINT start : {0u, 4000000000u}) {
+        // The last start runs the sample count through the end of its range within one call.
+        for (UINT start : {0u, 4000000000u, UINT_MAX - 3}) {
             mapper->SetSampleCount(start);
             POINT points[16];
             UINT n = mapper->MapShortBlock(points, 16, samples, 8, FALSE);
