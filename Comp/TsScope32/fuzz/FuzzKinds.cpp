@@ -700,8 +700,9 @@ void FuzzRecordChecks(FuzzRig&, CFuzzRandom& r)
 
 void FuzzMappers(FuzzRig&, CFuzzRandom& r)
 {
-    const RECT rect = {r.Chance(4) ? r.Int() : 0, r.Chance(4) ? r.Int() : 0, r.Chance(4) ? r.Int() : 400,
-                       r.Chance(4) ? r.Int() : 300};
+    // A pane lies inside a window: its coordinates are 16-bit.
+    const RECT rect = {r.Chance(4) ? r.Between(-32768, 32767) : 0, r.Chance(4) ? r.Between(-32768, 32767) : 0,
+                       r.Chance(4) ? r.Between(-32768, 32767) : 400, r.Chance(4) ? r.Between(-32768, 32767) : 300};
     const UINT stride = r.Chance(4) ? (UINT)r.Int() : 1 + r.Below(4);
     std::unique_ptr<CSampleMapper> mapper(
         CreateSampleMapper(r.Float(), r.Chance(2) ? r.Float() : 1000.0f, &rect, stride ? stride : 1,
