@@ -1,5 +1,7 @@
 // The display's trace operations: the pane list does the work; the display lays the panes out
 // again and tells the host (notification 105, or 107 for the active trace).
+#include <algorithm>
+
 #include "ScopeDisplay.h"
 
 BOOL CScopeDisplay::SetTraces(const SCOPE_Trace* traces, UINT count)
@@ -24,6 +26,11 @@ void CScopeDisplay::RecomputeSequencesPerBuffer()
         const UINT length = m_panes.GetFloatSequenceLength();
         m_sequencesPerBuffer = length ? m_floatRing->sampleCount / length : 0;
     }
+    // Both rings are read as far as the sweep goes: the float ring's elements may hold fewer
+    // sequences once the traces changed after the rings were set.
+    const UINT floatLength = m_panes.GetFloatSequenceLength();
+    if (m_shortRing && m_floatRing && floatLength)
+        m_sequencesPerBuffer = std::min(m_sequencesPerBuffer, (UINT)(m_floatRing->sampleCount / floatLength));
 }
 
 void CScopeDisplay::RecomputeFullScreen()
@@ -42,6 +49,8 @@ BOOL CScopeDisplay::UpdateTrace(UINT index, const SCOPE_Trace& trace)
 {
     if (!m_panes.UpdateTrace(index, trace))
         return FALSE;
+    // A new stride or sample type changes how many sequences a ring element holds.
+    RecomputeSequencesPerBuffer();
     FollowTraceChange();
     return TRUE;
 }

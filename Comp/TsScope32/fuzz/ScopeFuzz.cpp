@@ -318,6 +318,7 @@ int main(int argc, char** argv)
 
     const auto& kinds = FuzzKinds();
     std::vector<unsigned long long> perKind(kinds.size(), 0);
+    std::vector<double> secondsPerKind(kinds.size(), 0.0);
     FuzzRig rig;
     int result = 0;
     // The check sees the sweep on a fresh display, so a failed check later means something.
@@ -345,9 +346,11 @@ int main(int argc, char** argv)
         printf("#%llu seed %llu kind %s\n", i, g_seed, kinds[kind].name);
         fflush(stdout);
         rig.verbose = (long long)i == traced;
+        const ULONGLONG began = GetTickCount64();
         kinds[kind].run(rig, r);
         rig.Pump();
         ++perKind[kind];
+        secondsPerKind[kind] += (GetTickCount64() - began) / 1000.0;
         done = i + 1;
         if ((i + 1) % CHECK_EVERY == 0) {
             g_kind = -1;
@@ -367,7 +370,7 @@ int main(int argc, char** argv)
     std::string key = std::string("Software\\") + root;
     RegDeleteTreeA(HKEY_CURRENT_USER, key.c_str());
     for (size_t k = 0; k < kinds.size(); ++k)
-        printf("%-22s %llu\n", kinds[k].name, perKind[k]);
+        printf("%-22s %8llu inputs %8.1f s\n", kinds[k].name, perKind[k], secondsPerKind[k]);
     printf(result == 0 ? "done: %llu inputs from seed %llu, no fault\n" : "stopped after %llu inputs (seed %llu)\n",
            done, g_seed);
     return result;

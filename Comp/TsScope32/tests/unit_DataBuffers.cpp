@@ -83,6 +83,17 @@ TEST(ScopeDataBuffers, AHugeSkipOnOneSequenceElementsLandsWhereTheWalkWould)
     EXPECT_NE(0, rig.Display()->Pie().GetStep());
 }
 
+TEST(ScopeDataBuffers, AWiderStrideAfterTheRingsRecountsTheSequencesPerElement)
+{
+    // Drawing read a whole element's worth of sequences of the old stride past its end.
+    DataRig rig(2, 1024);
+    ASSERT_EQ(1024u, rig.Display()->GetSequencesPerBuffer());
+    SCOPE_Trace t = rig.Trace();
+    t.stride = 4;
+    rig.SetTrace(t);
+    EXPECT_EQ(256u, rig.Display()->GetSequencesPerBuffer());
+}
+
 TEST(ScopeDataBuffers, ContinuousAccountingSkipsWhatOneScreenCannotShow)
 {
     DataRig rig(4, 1024, 1000);
