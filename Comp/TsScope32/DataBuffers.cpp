@@ -165,11 +165,16 @@ void CScopeDisplay::SkipPending(UINT count, BOOL advanceIndicator)
     m_panes.ResetAllMappers();
 }
 
+UINT CScopeDisplay::GetRingElements() const
+{
+    return m_shortRing ? m_shortRingCount : m_floatRing ? m_floatRingCount : 1;
+}
+
 void CScopeDisplay::SkipWholeTurns(UINT* count, BOOL advanceIndicator)
 {
     // From the start of an element, whole turns of the ring end where they began: they are
     // counted, not walked (a huge skip on short elements held the host for hours).
-    const UINT elements = m_shortRing ? m_shortRingCount : m_floatRing ? m_floatRingCount : 1;
+    const UINT elements = GetRingElements();
     const ULONGLONG turn = (ULONGLONG)m_sequencesPerBuffer * elements;
     if (turn == 0 || *count < turn)
         return;

@@ -559,17 +559,17 @@ void FuzzSettings(FuzzRig& rig, CFuzzRandom& r)
 
 // ---- window messages any process can send
 
+BOOL CALLBACK AddChild(HWND child, LPARAM list)
+{
+    ((std::vector<HWND>*)list)->push_back(child);
+    return TRUE;
+}
+
 HWND Target(FuzzRig& rig, CFuzzRandom& r)
 {
     if (r.Chance(3)) {
         std::vector<HWND> children;
-        EnumChildWindows(
-            rig.scope,
-            [](HWND child, LPARAM list) {
-                ((std::vector<HWND>*)list)->push_back(child);
-                return TRUE;
-            },
-            (LPARAM)&children);
+        EnumChildWindows(rig.scope, AddChild, (LPARAM)&children);
         if (!children.empty())
             return r.Pick(children);
     }

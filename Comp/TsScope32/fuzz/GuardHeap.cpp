@@ -11,6 +11,8 @@
 
 #include <new>
 
+#include <stdint.h>
+
 namespace {
 
 const size_t PAGE = 4096;
@@ -50,7 +52,7 @@ void* Allocate(size_t bytes)
 {
     if (bytes == 0)
         bytes = 1;
-    if (bytes > ((size_t)1 << 40))
+    if (bytes > SIZE_MAX / 4)   // no room for the header and the guard page
         return NULL;
     const size_t data = (bytes + ALIGN - 1) & ~(ALIGN - 1);
     const size_t used = (sizeof(Header) + ALIGN - 1 + data + PAGE - 1) & ~(PAGE - 1);

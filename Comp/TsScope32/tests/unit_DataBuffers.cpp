@@ -94,6 +94,22 @@ TEST(ScopeDataBuffers, AWiderStrideAfterTheRingsRecountsTheSequencesPerElement)
     EXPECT_EQ(256u, rig.Display()->GetSequencesPerBuffer());
 }
 
+TEST(ScopeDataBuffers, DrawingEverySweepOfAHugeCountDrawsOnlyWhatTheRingsHold)
+{
+    // A million turns of a ring of two sweeps: the older ones were overwritten, not drawn.
+    DataRig rig(2, 1024);
+    ASSERT_TRUE(SCOPE_ChangeMode(rig.scope, SCOPE_MODE_SWEEP));
+    const SCOPE_Timebase tb = {0.001, 1024};
+    ASSERT_TRUE(SCOPE_SetTimebases(rig.scope, &tb, 1));
+    SCOPE_SetFlags(rig.scope, SCOPE_OP_OR, SCOPE_FLAG_DRAW_ALL_SWEEPS);
+    ASSERT_TRUE(SCOPE_SetDataBuffers(rig.scope, rig.ring.GetDescriptors(), NULL, NULL, NULL, 2));
+    const UINT announced = 2048u * 1000000u;
+    ASSERT_TRUE(SCOPE_DrawData(rig.scope, announced));
+    EXPECT_EQ(announced, SCOPE_GetSequencesDrawn(rig.scope));
+    EXPECT_EQ(0u, rig.Display()->GetPending());
+    EXPECT_LE(rig.Display()->GetSweepCount(), 2u);
+}
+
 TEST(ScopeDataBuffers, ContinuousAccountingSkipsWhatOneScreenCannotShow)
 {
     DataRig rig(4, 1024, 1000);
