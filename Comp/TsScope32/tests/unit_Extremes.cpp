@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "Axis.h"
 #include "PixelMath.h"
 #include "SampleMapper.h"
 #include "TickEngine.h"
@@ -164,4 +165,19 @@ TEST(TickExtremes, ValuesAndRangesBeyondInt)
             NiceStep(x, down);
     NiceValueBetween(INFINITY, 1);
     NiceValueBetween(-1e308, 1e308);
+}
+
+TEST(AxisExtremes, CopiesOfAxesWithoutTicks)
+{
+    // Neither axis has ticks yet (no rectangle): nothing is copied, from no array.
+    CTimeAxis empty;
+    CTimeAxis copy;
+    EXPECT_TRUE(copy.Assign(empty));
+    int n = -1;
+    copy.GetTicks(&n);
+    EXPECT_EQ(0, n);
+    // A rectangle too narrow for ticks keeps none.
+    copy.SetRect({0, 0, 2, 40});
+    copy.SetRange(0, 1000);
+    EXPECT_TRUE(empty.Assign(copy));
 }
