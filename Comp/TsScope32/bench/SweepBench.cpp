@@ -240,6 +240,26 @@ int Long(int seconds, int togglePeriod)
     int samples = 0, round = 0, firstGdi = -1, gdiChanges = 0;
     SIZE_T firstCommit = 0, lastCommit = 0;
     double lowestRate = 1e9;
+    // One row: the sweep rate and missed ticks since the previous one, GDI objects and commit.
+    auto sample = [&] {
+        const double span = sinceSample.ElapsedSeconds();
+        sinceSample.Restart();
+        const double rate = (double)(run.sweeps - sweepsAtSample) / span;
+        const LONG missed = run.timer.GetDroppedTicks();
+        const int gdi = CountProcessGdiObjects();
+        lastCommit = CommitKb();
+        printf("%7d %10.1f %7ld %6d %10lu\n", ++samples, rate, missed - missedAtSample, gdi, (unsigned long)lastCommit);
+        fflush(stdout);
+        if (samples == 1) {
+            firstGdi = gdi;
+            firstCommit = lastCommit;
+        } else {
+            gdiChanges += gdi != firstGdi;
+        }
+        lowestRate = std::min(lowestRate, rate);
+        sweepsAtSample = run.sweeps;
+        missedAtSample = missed;
+    };
     while (watch.ElapsedMs() < total) {
         MsgWaitForMultipleObjects(0, NULL, FALSE, 20, QS_ALLINPUT);
         MSG msg;
@@ -253,27 +273,12 @@ int Long(int seconds, int togglePeriod)
             Toggle(monitor, round++);
             sinceToggle.Restart();
         }
-        if (sinceSample.ElapsedMs() >= sampleMs) {
-            const double span = sinceSample.ElapsedSeconds();
-            sinceSample.Restart();
-            const double rate = (double)(run.sweeps - sweepsAtSample) / span;
-            const LONG missed = run.timer.GetDroppedTicks();
-            const int gdi = CountProcessGdiObjects();
-            lastCommit = CommitKb();
-            printf("%7d %10.1f %7ld %6d %10lu\n", ++samples, rate, missed - missedAtSample, gdi,
-                   (unsigned long)lastCommit);
-            fflush(stdout);
-            if (samples == 1) {
-                firstGdi = gdi;
-                firstCommit = lastCommit;
-            } else {
-                gdiChanges += gdi != firstGdi;
-            }
-            lowestRate = std::min(lowestRate, rate);
-            sweepsAtSample = run.sweeps;
-            missedAtSample = missed;
-        }
+        if (sinceSample.ElapsedMs() >= sampleMs)
+            sample();
     }
+    // The last minute ends with the run.
+    if (sinceSample.ElapsedMs() >= sampleMs / 2)
+        sample();
     run.timer.Stop();
     const double elapsed = watch.ElapsedSeconds();
     printf("total: %.1f sweeps/s over %.0f s, %ld missed ticks, lowest minute %.1f sweeps/s\n",
