@@ -5,7 +5,8 @@ set(SCOPE_UBSAN_FLAGS -fsanitize=undefined,float-cast-overflow -fsanitize-undefi
 add_library(tsscope32_ubsan_objects OBJECT
   ${CMAKE_SOURCE_DIR}/Comp/TsScope32/SampleMapper.cpp ${CMAKE_SOURCE_DIR}/Comp/TsScope32/MinMaxMapper.cpp
   ${CMAKE_SOURCE_DIR}/Comp/TsScope32/TwoSlopeMapper.cpp ${CMAKE_SOURCE_DIR}/Comp/TsScope32/TickEngine.cpp
-  ${CMAKE_SOURCE_DIR}/Comp/TsScope32/Axis.cpp ${CMAKE_SOURCE_DIR}/Comp/TsScope32/TimeAxis.cpp)
+  ${CMAKE_SOURCE_DIR}/Comp/TsScope32/Axis.cpp ${CMAKE_SOURCE_DIR}/Comp/TsScope32/TimeAxis.cpp
+  ${CMAKE_SOURCE_DIR}/Comp/TsScope32/SpanRaster.cpp)
 target_compile_options(tsscope32_ubsan_objects PRIVATE ${SCOPE_UBSAN_FLAGS})
 if(TS_ARCH STREQUAL "i686")
   target_compile_options(tsscope32_ubsan_objects PRIVATE -msse2 -mfpmath=sse -mstackrealign)

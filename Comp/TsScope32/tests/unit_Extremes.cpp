@@ -4,6 +4,7 @@
 // behaviour (ubsan.cmake).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "Axis.h"
 #include "PixelMath.h"
+#include "SpanRaster.h"
 #include "SampleMapper.h"
 #include "TickEngine.h"
 
@@ -180,4 +182,19 @@ TEST(AxisExtremes, CopiesOfAxesWithoutTicks)
     copy.SetRect({0, 0, 2, 40});
     copy.SetRange(0, 1000);
     EXPECT_TRUE(empty.Assign(copy));
+}
+
+TEST(SpanExtremes, WidthsBeyondTheSurfaceFillIt)
+{
+    const int W = 30, H = 20;
+    for (int width : {INT_MAX, INT_MAX - 1, 1 << 20}) {
+        std::vector<DWORD> bits(W * H, 0u);
+        const DrawSurface surface = {NULL, bits.data(), W, H, {0, 0}};
+        const POINT line[2] = {{5, 5}, {25, 15}};
+        RasterWideLine(surface, line, 2, width, RGB(1, 2, 3));
+        EXPECT_EQ(W * H, (int)std::count(bits.begin(), bits.end(), DibPixel(RGB(1, 2, 3)))) << width;
+        std::fill(bits.begin(), bits.end(), 0u);
+        RasterSquare(surface, {10, 10}, width, RGB(1, 2, 3));
+        EXPECT_EQ(W * H, (int)std::count(bits.begin(), bits.end(), DibPixel(RGB(1, 2, 3)))) << width;
+    }
 }
