@@ -24,7 +24,7 @@ benchmarks=(
   "corvane_fuzz_bench.exe 10000"     # random messages from another program (1000000: long run)
   "scope_mapper_bench.exe 2000"      # scope display: ns per sample of the mappers, us per axis Recalc
   "scope_draw_bench.exe 400"         # scope display: ms per continuous and rolling DrawData, skip and redraw
-  "scope_sweep_bench.exe 400"        # scope display: the monitor's sweeps, ms per sweep and redraw, a live run on an 8 ms timer
+  "scope_sweep_bench.exe 400"        # scope display: the monitor's read + draw per tick, redraw (--long 600 [--toggle]: long runs)
 )
 for entry in "${benchmarks[@]}"; do
   read -r program args <<<"$entry"

@@ -15,6 +15,14 @@ void CActivityPie::Step(HDC dc)
     Draw(dc);
 }
 
+void CActivityPie::Advance(ULONGLONG steps, HDC dc)
+{
+    if (steps == 0)
+        return;
+    m_step = (int)(((ULONGLONG)m_step + steps - 1) % STEPS) + 1;
+    Draw(dc);
+}
+
 void CActivityPie::Reset()
 {
     if (m_step == 0)

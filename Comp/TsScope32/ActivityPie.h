@@ -11,6 +11,8 @@ public:
     // Radius r (3 when below 4) about (x, y); the bounds use the r given.
     void Place(int x, int y, int r);
     void Step(HDC dc);
+    // As many steps at once, drawn once.
+    void Advance(ULONGLONG steps, HDC dc);
     void Paint(HDC dc) const { Draw(dc); }
     // Hides the indicator (step 0) and invalidates its bounds.
     void Reset();

@@ -57,7 +57,7 @@ void CAxis::Recalc()
     m_scale.labelSpacing = GetLabelSpacing();
     m_scale.ComputeTicks();
     const int n = m_scale.tickCount > 0 ? m_scale.tickCount : 0;
-    if (!HoldTicks(n))
+    if (!HoldTicks(n) || n == 0)
         return;
     ZeroMemory(m_ticks.get(), n * sizeof(TickEntry));
     m_scale.PlaceTicks(0, m_ticks.get(), n);
@@ -140,7 +140,8 @@ BOOL CAxis::Assign(const CAxis& other)
     m_tickWidth = other.m_tickWidth;
     if (!HoldTicks(other.m_tickCount))
         return FALSE;
-    CopyMemory(m_ticks.get(), other.m_ticks.get(), m_tickCount * sizeof(TickEntry));
+    if (m_tickCount > 0)   // an axis without ticks holds no array to copy from
+        CopyMemory(m_ticks.get(), other.m_ticks.get(), m_tickCount * sizeof(TickEntry));
     return TRUE;
 }
 

@@ -15,6 +15,8 @@ void WalkRing(const Descriptor* d, UINT position, UINT perBuffer, UINT sequenceL
     if (!d || sequenceLength == 0)
         return;
     UINT rest = perBuffer > position ? perBuffer - position : 0;
+    if (rest == 0)
+        return;   // elements without a whole sequence left (traces wider than they): nothing to read
     auto data = d->data + (size_t)position * sequenceLength;
     while (count >= rest && rest > 0) {
         draw(data, rest);

@@ -157,11 +157,34 @@ void CScopeDisplay::SkipPending(UINT count, BOOL advanceIndicator)
         if (step == rest) {
             StepRings(TRUE);
             m_position = 0;
+            SkipWholeTurns(&count, advanceIndicator);
         } else {
             m_position += step;
         }
     }
     m_panes.ResetAllMappers();
+}
+
+UINT CScopeDisplay::GetRingElements() const
+{
+    return m_shortRing ? m_shortRingCount : m_floatRing ? m_floatRingCount : 1;
+}
+
+void CScopeDisplay::SkipWholeTurns(UINT* count, BOOL advanceIndicator)
+{
+    // From the start of an element, whole turns of the ring end where they began: they are
+    // counted, not walked (a huge skip on short elements held the host for hours).
+    const UINT elements = GetRingElements();
+    const ULONGLONG turn = (ULONGLONG)m_sequencesPerBuffer * elements;
+    if (turn == 0 || *count < turn)
+        return;
+    const ULONGLONG turns = *count / turn;
+    const UINT skipped = (UINT)(turns * turn);
+    m_counters.totalPassed += skipped;
+    m_counters.pending -= std::min(skipped, m_counters.pending);
+    *count -= skipped;
+    if (advanceIndicator)
+        m_pie.Advance(turns * elements, m_windowDC);
 }
 
 UINT CScopeDisplay::RewindSamples(UINT count)

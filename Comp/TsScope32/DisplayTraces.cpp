@@ -26,24 +26,20 @@ void CScopeDisplay::RecomputeSequencesPerBuffer()
         const UINT length = m_panes.GetFloatSequenceLength();
         m_sequencesPerBuffer = length ? m_floatRing->sampleCount / length : 0;
     }
+    // Both rings are read as far as the sweep goes: the float ring's elements may hold fewer
+    // sequences once the traces changed after the rings were set.
+    const UINT floatLength = m_panes.GetFloatSequenceLength();
+    if (m_shortRing && m_floatRing && floatLength)
+        m_sequencesPerBuffer = std::min(m_sequencesPerBuffer, (UINT)(m_floatRing->sampleCount / floatLength));
 }
 
 // The traces' strides set how many sequences an element of the rings holds. When that changes
-// under attached rings, the read position and the point buffer follow it, and a float ring that
-// no longer holds as many sequences as the int16 one is let go, as SetDataBuffers would refuse
-// it: otherwise the next DrawData reads past the elements.
+// under attached rings, the read position and the point buffer follow it: otherwise the next
+// DrawData reads past the elements.
 void CScopeDisplay::FollowSequenceLength()
 {
     const UINT before = m_sequencesPerBuffer;
     RecomputeSequencesPerBuffer();
-    if (m_shortRing && m_floatRing) {
-        const UINT shortLength = m_panes.GetShortSequenceLength();
-        const UINT floatLength = m_panes.GetFloatSequenceLength();
-        if (shortLength && floatLength && m_floatRing->sampleCount / floatLength != m_sequencesPerBuffer) {
-            m_floatRing = NULL;
-            m_floatRingCount = 0;
-        }
-    }
     if (m_sequencesPerBuffer != before) {
         m_position = std::min(m_position, m_sequencesPerBuffer);
         AllocatePointBuffer();

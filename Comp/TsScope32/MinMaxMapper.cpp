@@ -84,7 +84,8 @@ UINT CMinMaxMapper::MapColumns(POINT* points, UINT capacity, const T* data, UINT
             const ULONGLONG e = ((ULONGLONG)past + m_step - 1) / m_step;
             end = e < NO_END ? (UINT)e : NO_END;
         }
-        UINT n = end - index;
+        // At least the sample itself: at the end of the counter's range `end` is no further on.
+        UINT n = end > index ? end - index : 1;
         if (n > count - taken)
             n = count - taken;
         const T* p = data + (size_t)taken * m_stride;

@@ -1,6 +1,15 @@
 #include "ScopeCursorSet.h"
 
+#include <climits>
+
 namespace {
+// b - a, saturated so that it and its negation are ints: a host may place cursors anywhere.
+int OffsetBetween(int a, int b)
+{
+    const LONGLONG d = (LONGLONG)b - a;
+    return d > INT_MAX ? INT_MAX : d < -INT_MAX ? -INT_MAX : (int)d;
+}
+
 // Default colours of pairs 0-7 and of the baseline pair.
 const COLORREF PAIR_COLORS[CScopeCursorSet::PAIRS] = {
     0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0x808080, 0x0000FF};
@@ -65,7 +74,7 @@ void CScopeCursorSet::Lock(int i, BOOL on)
         return;
     SCOPE_Cursor& partner = m_cursors[Partner(i)];
     if (value) {
-        m_cursors[i].partnerOffset = partner.position - m_cursors[i].position;
+        m_cursors[i].partnerOffset = OffsetBetween(m_cursors[i].position, partner.position);
         partner.partnerOffset = -m_cursors[i].partnerOffset;
     }
     m_cursors[i].locked = value;

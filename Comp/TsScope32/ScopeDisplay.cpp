@@ -404,7 +404,10 @@ BOOL CScopeDisplay::DescribeDefaultFont(LOGFONTA* font) const
 BOOL CScopeDisplay::SetFont(const LOGFONTA* font, BOOL redraw)
 {
     LOGFONTA description;
+    // Heights and widths are bounded both ways: a negative height is a character height, and a
+    // font of huge metrics would overflow the layout's sums.
     if (font && (font->lfHeight != 0 || font->lfWidth != 0) && font->lfHeight <= MAX_FONT_HEIGHT &&
+        font->lfHeight >= -MAX_FONT_HEIGHT && font->lfWidth <= MAX_FONT_HEIGHT && font->lfWidth >= -MAX_FONT_HEIGHT &&
         font->lfWeight <= MAX_FONT_WEIGHT)
         description = *font;
     else if (!DescribeDefaultFont(&description))

@@ -345,6 +345,8 @@ protected:
     // Live drawing steps shared by the continuous classes.
     virtual BOOL AccountNewSamples(UINT* count);
     void SkipPending(UINT count, BOOL advanceIndicator);
+    void SkipWholeTurns(UINT* count, BOOL advanceIndicator);
+    UINT GetRingElements() const;   // elements of the rings in use (1 without rings)
     BOOL PrepareDraw(UINT* count, RECT* eraseRect, RECT* copyRect, BOOL eraseAhead);
     void DrawSamples(CScopeBitmap& bitmap, UINT count, const SCOPE_Event* events, UINT eventCount,
                      const RECT& eraseRect);

@@ -70,10 +70,18 @@ Target TargetOf(const DrawSurface& s, COLORREF color)
 
 }  // namespace
 
+// A width beyond any bitmap covers it all; bounded, the half-widths stay far inside int.
+int BoundedWidth(int width)
+{
+    const int MAX_WIDTH = 1 << 16;
+    return width < 1 ? 1 : width > MAX_WIDTH ? MAX_WIDTH : width;
+}
+
 void RasterWideLine(const DrawSurface& surface, const POINT* points, UINT count, int width, COLORREF color)
 {
     if (!surface.bits || count == 0)
         return;
+    width = BoundedWidth(width);
     const Target t = TargetOf(surface, color);
     const int h = (width + 1) / 2;
     if (count == 1)
@@ -84,6 +92,7 @@ void RasterWideLine(const DrawSurface& surface, const POINT* points, UINT count,
 
 void RasterSquare(const DrawSurface& surface, POINT point, int width, COLORREF color)
 {
+    width = BoundedWidth(width);
     if (surface.bits)
         Segment(TargetOf(surface, color), point, point, width, (width + 1) / 2);
 }

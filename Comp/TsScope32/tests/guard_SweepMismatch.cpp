@@ -98,3 +98,21 @@ TEST(ScopeSweepGuard, AStrideChangedUnderAttachedRingsStaysInsideTheElements)
         SCOPE_SetDataBuffers(rig.scope, NULL, NULL, NULL, NULL, 0);   // before the pages go
     }
 }
+
+TEST(ScopeSweepGuard, ContinuousDrawingAfterAWiderStrideStaysInsideTheElements)
+{
+    // A stride widened after the rings were set: 4 leaves 256 sequences an element, 2048 none.
+    for (UINT stride : {4u, 2048u}) {
+        SCOPED_TRACE(stride);
+        DataRig rig;
+        GuardedRing ring;
+        ASSERT_TRUE(SCOPE_SetDataBuffers(rig.scope, ring.d, NULL, NULL, NULL, 2));
+        SCOPE_Trace t = rig.Trace();
+        t.stride = stride;
+        rig.SetTrace(t);
+        SCOPE_DrawData(rig.scope, 1000);
+        SCOPE_DrawData(rig.scope, 1000);
+        ASSERT_TRUE(SCOPE_RedrawDisplay(rig.scope));
+        SCOPE_SetDataBuffers(rig.scope, NULL, NULL, NULL, NULL, 0);   // before the pages go
+    }
+}

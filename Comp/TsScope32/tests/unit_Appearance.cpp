@@ -59,19 +59,27 @@ TEST(ScopeAppearance, ColoursSurviveAReplacement)
 
 TEST(ScopeAppearance, AnOversizedFontGivesTheDefaultFont)
 {
-    CScopeHost host;
-    LOGFONTA big = {};
-    big.lfHeight = 200;
-    lstrcpyA(big.lfFaceName, "Courier New");
-    EXPECT_TRUE(SCOPE_SetFont(host.Scope(), &big, TRUE));
-    LOGFONTA font = {};
-    EXPECT_TRUE(SCOPE_GetFont(host.Scope(), &font));
-    EXPECT_STREQ("Arial", font.lfFaceName);
-    EXPECT_EQ(OUT_TT_ONLY_PRECIS, font.lfOutPrecision);
-    LOGFONTA stock = {};
-    ASSERT_TRUE(TSU_GetDCLogFont(NULL, (HFONT)GetStockObject(ANSI_VAR_FONT), &stock));
-    EXPECT_EQ(stock.lfHeight, font.lfHeight);
-    EXPECT_EQ(0, font.lfEscapement);
+    // Heights and widths beyond the limit either way (a huge width overflowed the axes' label
+    // spacing).
+    const struct {
+        LONG height, width;
+    } oversized[] = {{200, 0}, {-200, 0}, {LONG_MIN, 0}, {-12, 200}, {-12, LONG_MAX}, {0, -200}};
+    for (const auto& o : oversized) {
+        CScopeHost host;
+        LOGFONTA big = {};
+        big.lfHeight = o.height;
+        big.lfWidth = o.width;
+        lstrcpyA(big.lfFaceName, "Courier New");
+        EXPECT_TRUE(SCOPE_SetFont(host.Scope(), &big, TRUE));
+        LOGFONTA font = {};
+        EXPECT_TRUE(SCOPE_GetFont(host.Scope(), &font));
+        EXPECT_STREQ("Arial", font.lfFaceName) << o.height << " x " << o.width;
+        EXPECT_EQ(OUT_TT_ONLY_PRECIS, font.lfOutPrecision);
+        LOGFONTA stock = {};
+        ASSERT_TRUE(TSU_GetDCLogFont(NULL, (HFONT)GetStockObject(ANSI_VAR_FONT), &stock));
+        EXPECT_EQ(stock.lfHeight, font.lfHeight);
+        EXPECT_EQ(0, font.lfEscapement);
+    }
 }
 
 TEST(ScopeAppearance, SetFontKeepsAUsableDescription)

@@ -1,6 +1,8 @@
 // The cursor set as data: defaults, pair colours, masks and the partner lock.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "ScopeCursorSet.h"
 
 TEST(ScopeCursorSet, DefaultsAreVisibleUnlockedAndColouredByPair)
@@ -29,6 +31,21 @@ TEST(ScopeCursorSet, LockCapturesBothOffsetsAndUnlockKeepsThem)
     set.Lock(4, FALSE);
     EXPECT_EQ(0u, set.GetLockMask());
     EXPECT_EQ(30, set.Get(4).partnerOffset);
+}
+
+TEST(ScopeCursorSet, LockOffsetsOfFarApartCursorsSaturate)
+{
+    const struct {
+        int left, right, offset;
+    } cases[] = {{INT_MIN, INT_MAX, INT_MAX}, {INT_MAX, INT_MIN, -INT_MAX}, {INT_MIN, 0, INT_MAX}, {-5, 7, 12}};
+    for (const auto& c : cases) {
+        CScopeCursorSet set;
+        set.SetPosition(4, c.left);
+        set.SetPosition(5, c.right);
+        set.Lock(4, TRUE);
+        EXPECT_EQ(c.offset, set.Get(4).partnerOffset) << c.left << " .. " << c.right;
+        EXPECT_EQ(-c.offset, set.Get(5).partnerOffset);
+    }
 }
 
 TEST(ScopeCursorSet, VisibleMaskRoundTrip)

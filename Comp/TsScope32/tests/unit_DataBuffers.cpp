@@ -70,6 +70,46 @@ TEST(ScopeDataBuffers, SkipResumesLaterInTheRingAndClears)
     EXPECT_EQ(rig.Trace().color, rig.BitmapPixels()->At(p.x, p.y));
 }
 
+TEST(ScopeDataBuffers, AHugeSkipOnOneSequenceElementsLandsWhereTheWalkWould)
+{
+    // Whole turns of the ring are counted, not walked: 2 sequences more than whole turns of 3.
+    DataRig rig(3, 1);
+    ASSERT_TRUE(SCOPE_SkipData(rig.scope, UINT_MAX - 1));
+    EXPECT_EQ(UINT_MAX - 1, SCOPE_GetSequencesDrawn(rig.scope));
+    EXPECT_EQ(0u, rig.Display()->GetPosition());
+    EXPECT_EQ(2, rig.SampleAtPosition());
+    // A draw of as many skips as many, turning the indicator, and ends.
+    SCOPE_DrawData(rig.scope, UINT_MAX - 1);
+    EXPECT_NE(0, rig.Display()->Pie().GetStep());
+}
+
+TEST(ScopeDataBuffers, AWiderStrideAfterTheRingsRecountsTheSequencesPerElement)
+{
+    // Drawing read a whole element's worth of sequences of the old stride past its end.
+    DataRig rig(2, 1024);
+    ASSERT_EQ(1024u, rig.Display()->GetSequencesPerBuffer());
+    SCOPE_Trace t = rig.Trace();
+    t.stride = 4;
+    rig.SetTrace(t);
+    EXPECT_EQ(256u, rig.Display()->GetSequencesPerBuffer());
+}
+
+TEST(ScopeDataBuffers, DrawingEverySweepOfAHugeCountDrawsOnlyWhatTheRingsHold)
+{
+    // A million turns of a ring of two sweeps: the older ones were overwritten, not drawn.
+    DataRig rig(2, 1024);
+    ASSERT_TRUE(SCOPE_ChangeMode(rig.scope, SCOPE_MODE_SWEEP));
+    const SCOPE_Timebase tb = {0.001, 1024};
+    ASSERT_TRUE(SCOPE_SetTimebases(rig.scope, &tb, 1));
+    SCOPE_SetFlags(rig.scope, SCOPE_OP_OR, SCOPE_FLAG_DRAW_ALL_SWEEPS);
+    ASSERT_TRUE(SCOPE_SetDataBuffers(rig.scope, rig.ring.GetDescriptors(), NULL, NULL, NULL, 2));
+    const UINT announced = 2048u * 1000000u;
+    ASSERT_TRUE(SCOPE_DrawData(rig.scope, announced));
+    EXPECT_EQ(announced, SCOPE_GetSequencesDrawn(rig.scope));
+    EXPECT_EQ(0u, rig.Display()->GetPending());
+    EXPECT_LE(rig.Display()->GetSweepCount(), 2u);
+}
+
 TEST(ScopeDataBuffers, ContinuousAccountingSkipsWhatOneScreenCannotShow)
 {
     DataRig rig(4, 1024, 1000);

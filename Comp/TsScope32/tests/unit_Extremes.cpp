@@ -4,12 +4,15 @@
 // behaviour (ubsan.cmake).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "Axis.h"
 #include "PixelMath.h"
+#include "SpanRaster.h"
 #include "SampleMapper.h"
 #include "TickEngine.h"
 
@@ -101,7 +104,8 @@ TEST(MapperExtremes, RangesBeyondPixelsGiveClampedX)
         SCOPED_TRACE(testing::Message() << r.xMin << ".." << r.xMax << " split " << r.split << " factor " << r.factor);
         auto mapper = Mapper(r.xMin, r.xMax, -1.0f, 200.0f, r.split, r.factor);
         ASSERT_TRUE(mapper);
-        for (UINT start : {0u, 4000000000u}) {
+        // The last start runs the sample count through the end of its range within one call.
+        for (UINT start : {0u, 4000000000u, UINT_MAX - 3}) {
             mapper->SetSampleCount(start);
             POINT points[16];
             UINT n = mapper->MapShortBlock(points, 16, samples, 8, FALSE);
@@ -163,4 +167,34 @@ TEST(TickExtremes, ValuesAndRangesBeyondInt)
             NiceStep(x, down);
     NiceValueBetween(INFINITY, 1);
     NiceValueBetween(-1e308, 1e308);
+}
+
+TEST(AxisExtremes, CopiesOfAxesWithoutTicks)
+{
+    // Neither axis has ticks yet (no rectangle): nothing is copied, from no array.
+    CTimeAxis empty;
+    CTimeAxis copy;
+    EXPECT_TRUE(copy.Assign(empty));
+    int n = -1;
+    copy.GetTicks(&n);
+    EXPECT_EQ(0, n);
+    // A rectangle too narrow for ticks keeps none.
+    copy.SetRect({0, 0, 2, 40});
+    copy.SetRange(0, 1000);
+    EXPECT_TRUE(empty.Assign(copy));
+}
+
+TEST(SpanExtremes, WidthsBeyondTheSurfaceFillIt)
+{
+    const int W = 30, H = 20;
+    for (int width : {INT_MAX, INT_MAX - 1, 1 << 20}) {
+        std::vector<DWORD> bits(W * H, 0u);
+        const DrawSurface surface = {NULL, bits.data(), W, H, {0, 0}};
+        const POINT line[2] = {{5, 5}, {25, 15}};
+        RasterWideLine(surface, line, 2, width, RGB(1, 2, 3));
+        EXPECT_EQ(W * H, (int)std::count(bits.begin(), bits.end(), DibPixel(RGB(1, 2, 3)))) << width;
+        std::fill(bits.begin(), bits.end(), 0u);
+        RasterSquare(surface, {10, 10}, width, RGB(1, 2, 3));
+        EXPECT_EQ(W * H, (int)std::count(bits.begin(), bits.end(), DibPixel(RGB(1, 2, 3)))) << width;
+    }
 }
