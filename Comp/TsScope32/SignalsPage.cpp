@@ -2,6 +2,7 @@
 #include "SignalsPage.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "MessageBox.h"
 #include "NumberFormat.h"
