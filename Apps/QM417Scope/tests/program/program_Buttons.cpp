@@ -135,12 +135,6 @@ void TogglePersistance(HWND main, bool toFront = true)
     EXPECT_TRUE(WaitUntil([&] { return Checked(main, kPersistanceId) != before; }));
 }
 
-// What the display library does with the program's calls: its clipboard copy and its automatic
-// Y scale answer FALSE and do nothing so far. Once they work these become true and the checks
-// of their effects run.
-const bool kDisplayCopies = false;
-const bool kDisplayScales = false;
-
 bool ClipboardHasBitmap()
 {
     return IsClipboardFormatAvailable(CF_BITMAP) != FALSE;
@@ -180,7 +174,9 @@ HWND StartAcquiring(CScopeProgram& program)
 // The close box, and the program's end with exit code 0.
 void CloseAndExpectExit(CScopeProgram& program, HWND main)
 {
-    CloseAndExpectExit(program, main);
+    PostMessageA(main, WM_SYSCOMMAND, SC_CLOSE, 0);
+    ASSERT_TRUE(program.WaitForExit());
+    EXPECT_EQ(program.ExitCode(), 0u);
 }
 
 // The lines from `first` on are one sweep of the device, whole: the same block, the samples of
@@ -197,9 +193,7 @@ void CloseAndExpectExit(CScopeProgram& program, HWND main)
     return ::testing::AssertionSuccess();
 }
 
-// Passed once in full; later runs under a loaded machine hung before the program started, not yet
-// understood: disabled until it is.
-TEST(Buttons, DISABLED_CopyPutsThePictureOnTheClipboardAndWithShiftWritesTheSamples)
+TEST(Buttons, CopyPutsThePictureOnTheClipboardAndWithShiftWritesTheSamples)
 {
     SampleFile file;
     CScopeProgram program;
@@ -213,7 +207,7 @@ TEST(Buttons, DISABLED_CopyPutsThePictureOnTheClipboardAndWithShiftWritesTheSamp
         ClickControl(main, kCopyId);
         TogglePersistance(main);
         EXPECT_FALSE(file.Exists());
-        EXPECT_EQ(ClipboardHasBitmap(), kDisplayCopies);
+        EXPECT_TRUE(ClipboardHasBitmap());
         TogglePersistance(main);
     }
     {
@@ -247,7 +241,7 @@ TEST(Buttons, DISABLED_CopyPutsThePictureOnTheClipboardAndWithShiftWritesTheSamp
         }
         EXPECT_EQ(ReadWhole(file.path), "old\r\n");
         EXPECT_EQ(program.WaitForBox(nullptr, nullptr, 0), (HWND)NULL);
-        EXPECT_EQ(ClipboardHasBitmap(), kDisplayCopies);
+        EXPECT_TRUE(ClipboardHasBitmap());
     }
     CloseAndExpectExit(program, main);
 }
@@ -281,11 +275,10 @@ TEST(Buttons, PersistanceIsToggledAndKeptAndAutoYScaleEnlargesASmallTrace)
     TogglePersistance(main);
     EXPECT_FALSE(Checked(main, kPersistanceId));
 
-    if (kDisplayScales) {
-        const int before = TraceHeight(GetDlgItem(main, kScopeId));
-        ClickControl(main, kAutoscaleId);
-        EXPECT_TRUE(WaitUntil([&] { return TraceHeight(GetDlgItem(main, kScopeId)) >= 3 * before; })) << before;
-    }
+    const int before = TraceHeight(GetDlgItem(main, kScopeId));
+    ASSERT_GT(before, 0);
+    ClickControl(main, kAutoscaleId);
+    EXPECT_TRUE(WaitUntil([&] { return TraceHeight(GetDlgItem(main, kScopeId)) >= 3 * before; })) << before;
 
     ASSERT_TRUE(BringToFront(main));
     TypeKeys({VK_ESCAPE});
