@@ -219,13 +219,16 @@ TEST(Buttons, CopyPutsThePictureOnTheClipboardAndWithShiftWritesTheSamples)
         WriteWhole(file.path, std::string(40000, '7'));
         bool crlf = false;
         std::vector<int> values;
+        // An empty clipboard tells a click that never came from a Shift the program did not see.
+        EmptyTheClipboard();
         {
             HeldShift shift(main);
             ClickHeld(main, kCopyId);
             EXPECT_TRUE(WaitUntil([&] {
                 values = Lines(ReadWhole(file.path), &crlf);
                 return values.size() == 2048 && crlf;
-            })) << values.size() << " lines";
+            })) << values.size() << " lines; copied " << ClipboardHasBitmap() << ", Shift seen "
+                << (NotificationAnswer(main, SCOPE_NOTIFY_RBUTTONDOWN) == 0);
         }
         if (values.size() == 2048) {
             EXPECT_TRUE(OneWholeSweep(values, 0, 1024));
