@@ -221,6 +221,10 @@ TEST(Buttons, CopyPutsThePictureOnTheClipboardAndWithShiftWritesTheSamples)
         std::vector<int> values;
         // An empty clipboard tells a click that never came from a Shift the program did not see.
         EmptyTheClipboard();
+        // The pointer comes into the window before Shift goes down: Wine takes the keys' state
+        // afresh from the display server (which knows nothing of keys sent as input) when the
+        // pointer enters a window, and could let go of Shift between the press and the release.
+        PointAt(GetDlgItem(main, kCopyId));
         {
             HeldShift shift(main);
             ClickHeld(main, kCopyId);
@@ -241,6 +245,7 @@ TEST(Buttons, CopyPutsThePictureOnTheClipboardAndWithShiftWritesTheSamples)
         WriteWhole(file.path, "old\r\n");
         SetFileAttributesA(file.path.c_str(), FILE_ATTRIBUTE_READONLY);
         EmptyTheClipboard();
+        PointAt(GetDlgItem(main, kCopyId));
         {
             HeldShift shift(main);
             ClickHeld(main, kCopyId);
