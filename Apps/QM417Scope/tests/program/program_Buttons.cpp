@@ -6,8 +6,11 @@
 #include "TsScope32.h"
 
 #include <stdlib.h>
+#include <string.h>
 
 #include <fstream>
+#include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -135,12 +138,6 @@ void TogglePersistance(HWND main, bool toFront = true)
     EXPECT_TRUE(WaitUntil([&] { return Checked(main, kPersistanceId) != before; }));
 }
 
-// What the display library does with the program's calls: its clipboard copy and its automatic
-// Y scale answer FALSE and do nothing so far. Once they work these become true and the checks
-// of their effects run.
-const bool kDisplayCopies = false;
-const bool kDisplayScales = false;
-
 bool ClipboardHasBitmap()
 {
     return IsClipboardFormatAvailable(CF_BITMAP) != FALSE;
@@ -168,10 +165,12 @@ std::vector<int> Lines(const std::string& text, bool* allEndInCrLf)
     return values;
 }
 
-// Starts the program; its main window once it acquires (the sweep count shows), NULL when it
-// does not.
-HWND StartAcquiring(CScopeProgram& program)
+// Starts the program (on the scenario's devices, when given); its main window once it acquires
+// (the sweep count shows), NULL when it does not.
+HWND StartAcquiring(CScopeProgram& program, const std::vector<std::string>& scenario = {})
 {
+    if (!scenario.empty())
+        program.Scenario(scenario);
     std::string text;
     HWND main = program.Start() ? program.WaitForMain() : NULL;
     return main != NULL && CScopeProgram::WaitForText(main, kSweepRateId, "[0-9]+/s", 30000, &text) ? main : NULL;
@@ -180,7 +179,9 @@ HWND StartAcquiring(CScopeProgram& program)
 // The close box, and the program's end with exit code 0.
 void CloseAndExpectExit(CScopeProgram& program, HWND main)
 {
-    CloseAndExpectExit(program, main);
+    PostMessageA(main, WM_SYSCOMMAND, SC_CLOSE, 0);
+    ASSERT_TRUE(program.WaitForExit());
+    EXPECT_EQ(program.ExitCode(), 0u);
 }
 
 // The lines from `first` on are one sweep of the device, whole: the same block, the samples of
@@ -197,14 +198,11 @@ void CloseAndExpectExit(CScopeProgram& program, HWND main)
     return ::testing::AssertionSuccess();
 }
 
-// Passed once in full; later runs under a loaded machine hung before the program started, not yet
-// understood: disabled until it is.
-TEST(Buttons, DISABLED_CopyPutsThePictureOnTheClipboardAndWithShiftWritesTheSamples)
+TEST(Buttons, CopyPutsThePictureOnTheClipboardAndWithShiftWritesTheSamples)
 {
     SampleFile file;
     CScopeProgram program;
-    program.Scenario({kSequenceDevice});
-    HWND main = StartAcquiring(program);
+    HWND main = StartAcquiring(program, {kSequenceDevice});
     ASSERT_NE(main, (HWND)NULL);
 
     {
@@ -213,7 +211,7 @@ TEST(Buttons, DISABLED_CopyPutsThePictureOnTheClipboardAndWithShiftWritesTheSamp
         ClickControl(main, kCopyId);
         TogglePersistance(main);
         EXPECT_FALSE(file.Exists());
-        EXPECT_EQ(ClipboardHasBitmap(), kDisplayCopies);
+        EXPECT_TRUE(ClipboardHasBitmap());
         TogglePersistance(main);
     }
     {
@@ -221,13 +219,20 @@ TEST(Buttons, DISABLED_CopyPutsThePictureOnTheClipboardAndWithShiftWritesTheSamp
         WriteWhole(file.path, std::string(40000, '7'));
         bool crlf = false;
         std::vector<int> values;
+        // An empty clipboard tells a click that never came from a Shift the program did not see.
+        EmptyTheClipboard();
+        // The pointer comes into the window before Shift goes down: Wine takes the keys' state
+        // afresh from the display server (which knows nothing of keys sent as input) when the
+        // pointer enters a window, and could let go of Shift between the press and the release.
+        PointAt(GetDlgItem(main, kCopyId));
         {
             HeldShift shift(main);
             ClickHeld(main, kCopyId);
             EXPECT_TRUE(WaitUntil([&] {
                 values = Lines(ReadWhole(file.path), &crlf);
                 return values.size() == 2048 && crlf;
-            })) << values.size() << " lines";
+            })) << values.size() << " lines; copied " << ClipboardHasBitmap() << ", Shift seen "
+                << (NotificationAnswer(main, SCOPE_NOTIFY_RBUTTONDOWN) == 0);
         }
         if (values.size() == 2048) {
             EXPECT_TRUE(OneWholeSweep(values, 0, 1024));
@@ -240,6 +245,7 @@ TEST(Buttons, DISABLED_CopyPutsThePictureOnTheClipboardAndWithShiftWritesTheSamp
         WriteWhole(file.path, "old\r\n");
         SetFileAttributesA(file.path.c_str(), FILE_ATTRIBUTE_READONLY);
         EmptyTheClipboard();
+        PointAt(GetDlgItem(main, kCopyId));
         {
             HeldShift shift(main);
             ClickHeld(main, kCopyId);
@@ -247,7 +253,7 @@ TEST(Buttons, DISABLED_CopyPutsThePictureOnTheClipboardAndWithShiftWritesTheSamp
         }
         EXPECT_EQ(ReadWhole(file.path), "old\r\n");
         EXPECT_EQ(program.WaitForBox(nullptr, nullptr, 0), (HWND)NULL);
-        EXPECT_EQ(ClipboardHasBitmap(), kDisplayCopies);
+        EXPECT_TRUE(ClipboardHasBitmap());
     }
     CloseAndExpectExit(program, main);
 }
@@ -272,8 +278,7 @@ TEST(Buttons, PersistanceIsToggledAndKeptAndAutoYScaleEnlargesASmallTrace)
 {
     CScopeProgram program;
     // A sine of +-1 V: a tenth of the range.
-    program.Scenario({kDevice1234 + std::string(";amplitude=819")});
-    HWND main = StartAcquiring(program);
+    HWND main = StartAcquiring(program, {kDevice1234 + std::string(";amplitude=819")});
     ASSERT_NE(main, (HWND)NULL);
 
     // Nothing stored: on; a click turns it off.
@@ -281,11 +286,10 @@ TEST(Buttons, PersistanceIsToggledAndKeptAndAutoYScaleEnlargesASmallTrace)
     TogglePersistance(main);
     EXPECT_FALSE(Checked(main, kPersistanceId));
 
-    if (kDisplayScales) {
-        const int before = TraceHeight(GetDlgItem(main, kScopeId));
-        ClickControl(main, kAutoscaleId);
-        EXPECT_TRUE(WaitUntil([&] { return TraceHeight(GetDlgItem(main, kScopeId)) >= 3 * before; })) << before;
-    }
+    const int before = TraceHeight(GetDlgItem(main, kScopeId));
+    ASSERT_GT(before, 0);
+    ClickControl(main, kAutoscaleId);
+    EXPECT_TRUE(WaitUntil([&] { return TraceHeight(GetDlgItem(main, kScopeId)) >= 3 * before; })) << before;
 
     ASSERT_TRUE(BringToFront(main));
     TypeKeys({VK_ESCAPE});
@@ -307,8 +311,7 @@ TEST(Buttons, PersistanceIsToggledAndKeptAndAutoYScaleEnlargesASmallTrace)
 TEST(Buttons, TheProgramTakesRightPressesAndDoubleClicksUnlessShiftIsHeld)
 {
     CScopeProgram program;
-    program.Scenario({kDevice1234});
-    HWND main = StartAcquiring(program);
+    HWND main = StartAcquiring(program, {kDevice1234});
     ASSERT_NE(main, (HWND)NULL);
     auto answer = [&](int code) { return NotificationAnswer(main, code); };
     const int taken[] = {SCOPE_NOTIFY_RBUTTONDOWN, SCOPE_NOTIFY_LBUTTONDBLCLK};
@@ -330,6 +333,90 @@ TEST(Buttons, TheProgramTakesRightPressesAndDoubleClicksUnlessShiftIsHeld)
     }
     EXPECT_TRUE(WaitUntil([&] { return answer(SCOPE_NOTIFY_LBUTTONDBLCLK) == 1; }));
 
+    CloseAndExpectExit(program, main);
+}
+
+// The program's open context menu, NULL when none is up.
+HWND OpenMenu(const CScopeProgram& program)
+{
+    // Windows() holds the visible ones.
+    for (HWND window : program.Windows()) {
+        char name[16] = "";
+        GetClassNameA(window, name, sizeof name);
+        if (strcmp(name, "#32768") == 0)
+            return window;
+    }
+    return NULL;
+}
+
+HWND FocusOf(HWND main)
+{
+    GUITHREADINFO info = {sizeof info};
+    return GetGUIThreadInfo(GetWindowThreadProcessId(main, NULL), &info) ? info.hwndFocus : NULL;
+}
+
+// A right press in the display, and the context menu it leaves up (closed again), NULL for none.
+// The display takes the focus first of all: once it has, the program answers a message sent
+// after that only when the press is handled or the menu it opened runs its loop, with its window
+// up. That order, not a time, tells that no menu comes.
+HWND MenuAfterRightPress(const CScopeProgram& program, HWND main, const std::function<void(HWND)>& press)
+{
+    HWND scope = GetDlgItem(main, kScopeId);
+    HWND other = GetDlgItem(main, kPersistanceId);
+    PostMessageA(main, WM_NEXTDLGCTL, (WPARAM)other, TRUE);
+    EXPECT_TRUE(WaitUntil([&] { return FocusOf(main) == other; }));
+    press(scope);
+    EXPECT_TRUE(WaitUntil([&] { return FocusOf(main) == scope; }));
+    DWORD_PTR result = 0;
+    EXPECT_NE(SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result), 0);
+    HWND menu = OpenMenu(program);
+    if (menu != NULL) {
+        PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+        EXPECT_TRUE(WaitUntil([&] { return OpenMenu(program) == NULL; }));
+    }
+    return menu;
+}
+
+// A real right click in the display is the program's: no menu. With Shift held the program
+// leaves a right press to the display, which opens its menu for a bare press (one it is sent);
+// a real click with Shift carries the key in its state, and the display opens no menu for a
+// press with a key held.
+TEST(Buttons, ARightClickInTheDisplayOpensNoMenuUnlessShiftLeavesItToTheDisplay)
+{
+    CScopeProgram program;
+    HWND main = StartAcquiring(program, {kDevice1234});
+    ASSERT_NE(main, (HWND)NULL);
+    auto realClick = [](WORD key) {
+        return [key](HWND scope) {
+            const RECT rect = ScreenRect(scope);
+            ClicksWindowAt(scope, {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}, 1, key, true);
+        };
+    };
+    auto barePress = [](HWND scope) {
+        RECT client;
+        GetClientRect(scope, &client);
+        const LPARAM middle = MAKELPARAM(client.right / 2, client.bottom / 2);
+        // No release: the menu's loop would take it as a choice.
+        PostMessageA(scope, WM_RBUTTONDOWN, MK_RBUTTON, middle);
+    };
+    const struct {
+        const char* name;
+        bool shift;
+        std::function<void(HWND)> press;
+        bool menu;
+    } cases[] = {
+        {"a right click", false, realClick(0), false},
+        {"a bare press, Shift up", false, barePress, false},
+        {"a bare press, Shift held", true, barePress, true},
+        {"a right click, Shift held", true, realClick(VK_SHIFT), false},
+    };
+    ASSERT_TRUE(BringToFront(main));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<HeldShift> shift(c.shift ? new HeldShift(main) : nullptr);
+        EXPECT_EQ(MenuAfterRightPress(program, main, c.press) != NULL, c.menu);
+    }
+    ParkPointer();
     CloseAndExpectExit(program, main);
 }
 
@@ -355,8 +442,7 @@ std::string ProgramVersion(DWORD* high)
 TEST(Buttons, AboutShowsTheProgramsVersionAndTheDevice)
 {
     CScopeProgram program;
-    program.Scenario({kDevice1234});
-    HWND main = StartAcquiring(program);
+    HWND main = StartAcquiring(program, {kDevice1234});
     ASSERT_NE(main, (HWND)NULL);
 
     ClickControl(main, kAboutId);
