@@ -40,11 +40,17 @@ inline void PressButton(HWND dialog, int id)
 inline DialogRun RunDialogScript(const std::function<int()>& open, std::vector<DialogStep> steps)
 {
     DialogRun run;
+    HWND last = NULL;
     CActivationCatcher catcher([&](HWND window) {
         char cls[32] = "";
         GetClassNameA(window, cls, sizeof cls);
         if (lstrcmpA(cls, "#32770") != 0)
             return;
+        // A window of another program may take the activation and give it back: the window a
+        // step already ran on, activated again, is not the next stage of the script.
+        if (window == last)
+            return;
+        last = window;
         run.captions.push_back(WindowText(window));
         if (run.stepsRun < steps.size())
             steps[run.stepsRun++](window);
