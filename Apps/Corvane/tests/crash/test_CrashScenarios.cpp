@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 
 #include "CrashReportChecks.h"
@@ -256,10 +257,31 @@ struct VisibleWindowSearch
     std::vector<std::string> captions;
 };
 
+// The file name of the program that owns the window; "" when it cannot be read.
+std::string OwnerProgram(HWND hWnd)
+{
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hWnd, &pid);
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (process == NULL)
+        return "";
+    char path[MAX_PATH] = "";
+    DWORD size = sizeof path;
+    const BOOL ok = QueryFullProcessImageNameA(process, 0, path, &size);
+    CloseHandle(process);
+    const char* name = ok ? strrchr(path, '\\') : NULL;
+    return name ? name + 1 : path;
+}
+
+// Visible windows of the control program and of Wine's crash dialog; other test programs may
+// show windows of their own on the same screen meanwhile.
 BOOL CALLBACK CollectCaption(HWND hWnd, LPARAM param)
 {
     char caption[256] = "";
-    if (IsWindowVisible(hWnd) && GetWindowTextA(hWnd, caption, sizeof caption) > 0)
+    if (!IsWindowVisible(hWnd) || GetWindowTextA(hWnd, caption, sizeof caption) == 0)
+        return TRUE;
+    const std::string owner = OwnerProgram(hWnd);
+    if (lstrcmpiA(owner.c_str(), "Corvane.exe") == 0 || lstrcmpiA(owner.c_str(), "winedbg.exe") == 0)
         reinterpret_cast<VisibleWindowSearch*>(param)->captions.push_back(caption);
     return TRUE;
 }
