@@ -118,8 +118,7 @@ bool CScopeLauncher::WaitForExit(DWORD limitMs)
     // The monitor posted what it posts before it ended: it all comes before this marker.
     const LONG target = InterlockedCompareExchange(&m_markers, 0, 0) + 1;
     PostMessageA(m_window, kMarker, 0, 0);
-    WaitUntil([&] { return InterlockedCompareExchange(&m_markers, 0, 0) >= target; }, 10000);
-    return ended;
+    return ended && WaitUntil([&] { return InterlockedCompareExchange(&m_markers, 0, 0) >= target; });
 }
 
 std::vector<CScopeLauncher::Notice> CScopeLauncher::Notices() const

@@ -39,7 +39,7 @@ public:
     HWND Window() const { return m_window; }
 
     // Waits for the monitor to end, then until the window has taken every message posted to it
-    // before; false when the monitor had to be ended.
+    // before; false when the monitor had to be ended or the window did not take them.
     bool WaitForExit(DWORD limitMs = 60000);
     std::vector<Notice> Notices() const;
 

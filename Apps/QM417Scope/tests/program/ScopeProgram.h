@@ -26,6 +26,9 @@ public:
     HWND WaitForWindow(const char* className, const char* captionPart, DWORD limitMs = 60000) const;
     // The main dialog: the visible dialog with the caption.
     HWND WaitForMain(const char* caption = "Corvane 417A Scope", DWORD limitMs = 60000) const;
+    // How long a check that nothing happens watches: each test that relies on it first sees the
+    // event it watches for arrive within the same watch where the event does happen.
+    static const DWORD kWatchMs = 1500;
     // A message box (a dialog with static 0xFFFF): its caption and text.
     HWND WaitForBox(std::string* caption, std::string* text, DWORD limitMs = 60000) const;
     // Waits until the control's text matches the pattern (std::regex, whole text); false after

@@ -8,14 +8,11 @@
 
 namespace {
 
-// How long a check that nothing happens watches the log: the same watch sees sweeps arrive
-// while the program acquires (each test shows that before relying on it).
-const DWORD kWatchMs = 1500;
-
-// Whether a line with the text arrives in the log within the watch, after the index.
+// Whether a line with the text arrives in the log within the watch, after the index. The same
+// watch sees sweeps arrive while the program acquires (each test shows that before relying on it).
 bool ArrivesWithinWatch(const CScopeProgram& program, const std::string& part, size_t from)
 {
-    return program.WaitForLog(part, from, kWatchMs);
+    return program.WaitForLog(part, from, CScopeProgram::kWatchMs);
 }
 
 RECT ClientScreenRect(HWND window)
@@ -129,7 +126,7 @@ TEST(Acquisition, AnUnplugStopsAcquisitionWithoutABoxAndAResizeAfterThePlugStart
     size_t mark = program.Log().size();
     // Sweeps were read before the unplug; none after it, and no box comes.
     EXPECT_FALSE(program.LogLines("bulk IN").empty());
-    EXPECT_EQ(program.WaitForBox(nullptr, nullptr, kWatchMs), (HWND)NULL);
+    EXPECT_EQ(program.WaitForBox(nullptr, nullptr, CScopeProgram::kWatchMs), (HWND)NULL);
     // A read already waiting for samples when the device went ends with "gone"; none is made after.
     std::vector<std::string> after = program.LogLines("bulk IN", mark);
     EXPECT_LE(after.size(), 1u);

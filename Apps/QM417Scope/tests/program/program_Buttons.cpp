@@ -252,8 +252,10 @@ TEST(Buttons, CopyPutsThePictureOnTheClipboardAndWithShiftWritesTheSamples)
             TogglePersistance(main, false);
         }
         EXPECT_EQ(ReadWhole(file.path), "old\r\n");
-        EXPECT_EQ(program.WaitForBox(nullptr, nullptr, 0), (HWND)NULL);
-        EXPECT_TRUE(ClipboardHasBitmap());
+        // The copy's first effect arrives within the watch; a box about the file would come from
+        // the same click right after it.
+        EXPECT_TRUE(WaitUntil(ClipboardHasBitmap, CScopeProgram::kWatchMs));
+        EXPECT_EQ(program.WaitForBox(nullptr, nullptr, CScopeProgram::kWatchMs), (HWND)NULL);
     }
     CloseAndExpectExit(program, main);
 }

@@ -12,6 +12,17 @@
 
 namespace {
 
+// How long after its start a program shows the chooser when it shows one: the starts with two
+// devices find it within this watch, and the starts that must not show it watch as long.
+const DWORD kChooserWatchMs = 15000;
+
+// The chooser, within the watch counted from `started` (GetTickCount at the start).
+HWND ChooserWithinWatch(const CScopeProgram& program, DWORD started)
+{
+    const DWORD passed = GetTickCount() - started;
+    return program.WaitForWindow("#32770", "Choose Device", passed < kChooserWatchMs ? kChooserWatchMs - passed : 0);
+}
+
 bool Checked(HWND main, int id)
 {
     return SendMessageA(GetDlgItem(main, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -28,6 +39,7 @@ TEST(Startup, OneDeviceOpensWithoutChooserAndAcquiresUntilEscape)
 {
     CScopeProgram program;
     program.Scenario({kDevice1234});
+    const DWORD started = GetTickCount();
     ASSERT_TRUE(program.Start());
     HWND main = program.WaitForMain();
     ASSERT_NE(main, (HWND)NULL);
@@ -42,8 +54,8 @@ TEST(Startup, OneDeviceOpensWithoutChooserAndAcquiresUntilEscape)
     EXPECT_TRUE(CScopeProgram::WaitForText(main, kSampleRateId, "1000 kHz", 30000, &text)) << text;
     EXPECT_TRUE(CScopeProgram::WaitForText(main, kSweepRateId, "[0-9]+/s", 30000, &text)) << text;
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(main, kAnimationId)));
-    // By order: the chooser comes before the open, and sweeps show the open is over.
-    EXPECT_EQ(program.WaitForWindow("#32770", "Choose Device", 0), (HWND)NULL);
+    // No chooser came (it would stay up until answered).
+    EXPECT_EQ(ChooserWithinWatch(program, started), (HWND)NULL);
     // Nothing stored: the default display flags, persistence on.
     EXPECT_TRUE(Checked(main, kPersistanceId));
 
@@ -76,8 +88,9 @@ TEST(Startup, OneDeviceOpensWithoutChooserAndAcquiresUntilEscape)
 TEST(Startup, NoDeviceShowsAnEmptyChooserThatEnterKeepsAndEscapeEnds)
 {
     CScopeProgram program;
+    const DWORD started = GetTickCount();
     ASSERT_TRUE(program.Start());
-    HWND chooser = program.WaitForWindow("#32770", "Choose Device");
+    HWND chooser = ChooserWithinWatch(program, started);
     ASSERT_NE(chooser, (HWND)NULL);
     HWND list = GetDlgItem(chooser, kDeviceListId);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(GetDlgItem(chooser, kPleaseWaitId)); }));
@@ -104,14 +117,14 @@ protected:
     HWND StartAndWaitForRows()
     {
         program.Scenario({kDevice1234, kDevice5678});
+        const DWORD started = GetTickCount();
         if (!program.Start())
             return NULL;
-        HWND chooser = program.WaitForWindow("#32770", "Choose Device");
+        HWND chooser = ChooserWithinWatch(program, started);
         if (chooser == NULL)
             return NULL;
         list = GetDlgItem(chooser, kDeviceListId);
-        WaitUntil([&] { return SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) == 2; });
-        return chooser;
+        return WaitUntil([&] { return SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) == 2; }) ? chooser : NULL;
     }
 
     void ExpectOpened(const char* rate)
@@ -226,14 +239,15 @@ TEST(Startup, AnUnknownSerialShowsTheDriversErrorAndEnds)
 {
     CScopeProgram program;
     program.Scenario({kDevice1234, kDevice5678});
+    const DWORD started = GetTickCount();
     ASSERT_TRUE(program.Start("/s9999"));
     std::string caption, text;
     HWND box = program.WaitForBox(&caption, &text);
     ASSERT_NE(box, (HWND)NULL);
     EXPECT_EQ(caption, "Error");
     EXPECT_EQ(text, DriverErrorText(QM417S_ERROR_DEVICE_NOT_FOUND));
-    // By order: the chooser would come before the open whose error this box shows.
-    EXPECT_EQ(program.WaitForWindow("#32770", "Choose Device", 0), (HWND)NULL);
+    // No chooser came before the open whose error this box shows.
+    EXPECT_EQ(ChooserWithinWatch(program, started), (HWND)NULL);
     CScopeProgram::Press(box, IDOK);
     ASSERT_TRUE(program.WaitForExit());
     EXPECT_EQ(program.ExitCode(), 0u);
