@@ -1,9 +1,7 @@
 // The pointer on the display by real input: hover cursors, the host's vetoes, the ends of a
 // drag, the properties switch, double clicks, live data during a drag, and hosts that replace
 // the display object from inside the notifications of the mouse paths.
-#include <string>
-#include <vector>
-
+#include "DialogScript.h"
 #include "PointerInput.h"
 #include "RetiredObjects.h"
 
@@ -53,21 +51,6 @@ POINT NamePoint(const InputRig& rig, UINT pane)
     const RECT r = rig.PaneRect(pane);
     return {1, (r.top + r.bottom) / 2};
 }
-
-// Records the caption of every dialog that opens while it lives and cancels the dialog, so a
-// double click that opens a modal dialog returns to the test.
-struct DialogCanceller {
-    std::vector<std::string> captions;
-    CActivationCatcher catcher{[this](HWND window) {
-        char cls[32] = "", text[256] = "";
-        GetClassNameA(window, cls, sizeof cls);
-        if (lstrcmpA(cls, "#32770") != 0)
-            return;
-        GetWindowTextA(window, text, sizeof text);
-        captions.push_back(text);
-        PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
-    }};
-};
 
 // Two clicks at one point: the second press is a double click.
 void DoubleClick(const InputRig& rig, POINT p)
@@ -220,8 +203,8 @@ TEST(ScopePointer, TraceNameDoubleClickAsksTheHost)
         SCOPED_TRACE(c.name);
         InputRig rig(c.flags);
         rig.host.Answer(SCOPE_NOTIFY_LBUTTONDBLCLK, c.vetoed ? 1 : 0);
-        DialogCanceller dialogs;
-        DoubleClick(rig, NamePoint(rig, 1));
+        // A dialog the double click opens is cancelled and named.
+        const DialogRun dialogs = RunDialogScript([&] { DoubleClick(rig, NamePoint(rig, 1)); return 0; }, {});
         // Without lab bench and protocol editor the name opens the properties sheet.
         EXPECT_EQ(!c.vetoed && c.code == 0 ? 1u : 0u, dialogs.captions.size());
         EXPECT_EQ(1, rig.host.Count(SCOPE_NOTIFY_LBUTTONDBLCLK));
@@ -260,11 +243,15 @@ TEST(ScopePointer, DoubleClicksStartNoDragExceptOnTheSplitter)
         const POINT p = c.point(rig);
         MouseClickAt(rig.scope, p.x, p.y);
         PumpUntil([] { return GetCapture() == NULL; }, 2000);
-        DialogCanceller dialogs;
-        rig.Press(p);
-        EXPECT_EQ(1, rig.host.Count(SCOPE_NOTIFY_LBUTTONDBLCLK));
-        EXPECT_EQ(c.drags ? rig.scope : NULL, GetCapture());
-        rig.Release(p);
+        const DialogRun dialogs = RunDialogScript(
+            [&] {
+                rig.Press(p);
+                EXPECT_EQ(1, rig.host.Count(SCOPE_NOTIFY_LBUTTONDBLCLK));
+                EXPECT_EQ(c.drags ? rig.scope : NULL, GetCapture());
+                rig.Release(p);
+                return 0;
+            },
+            {});
         ASSERT_EQ(c.dialog ? 1u : 0u, dialogs.captions.size());
         if (c.dialog && *c.dialog)
             EXPECT_EQ(c.dialog, dialogs.captions[0]);
