@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <string.h>
 
+#include <gtest/gtest.h>
+
 const int kKnobLists[8] = {1001, 1003, 1004, 1005, 1006, 1007, 1009, 1010};
 const int kButtonLists[8] = {1019, 1027, 1021, 1029, 1023, 1031, 1025, 1033};
 
@@ -30,6 +32,10 @@ void CALLBACK RunScript(HWND, UINT, UINT_PTR timer, DWORD)
     std::function<void(HWND)> script;
     script.swap(g_script);
     script(dialog);
+    // A script stopped by a failed assertion has not closed the dialog: cancel it, so that the
+    // failure is reported instead of the modal loop waiting for ever.
+    if (::testing::Test::HasFatalFailure() && IsWindow(dialog))
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
 }
 
 BOOL CALLBACK CollectFirstKnobLists(HWND window, LPARAM lists)

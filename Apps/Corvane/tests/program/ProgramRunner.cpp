@@ -72,12 +72,22 @@ std::vector<COLORREF> Capture(const RECT& square, HICON drawn)
 
 // Icon handles do not cross processes under Wine: the icon a box shows is told by its pixels,
 // as the closest of the system's box icons.
+// The screen is shared with the windows of other tests: a square that another window covers
+// at a corner or the middle reads as no icon, to be read again.
 UINT IconKind(HWND iconStatic)
 {
     RECT rect;
     GetWindowRect(iconStatic, &rect);
     int size = GetSystemMetrics(SM_CXICON);
     RECT square = {rect.left, rect.top, rect.left + size, rect.top + size};
+    const HWND box = GetParent(iconStatic);
+    for (POINT at : {POINT{square.left, square.top}, POINT{square.right - 1, square.top},
+                     POINT{square.left, square.bottom - 1}, POINT{square.right - 1, square.bottom - 1},
+                     POINT{square.left + size / 2, square.top + size / 2}}) {
+        const HWND shown = WindowFromPoint(at);
+        if (shown != iconStatic && shown != box)
+            return 0;
+    }
     std::vector<COLORREF> shown = Capture(square, NULL);
     const struct {
         LPCSTR icon;
@@ -331,10 +341,13 @@ bool CProgramRunner::FindBox(ProgramBox* box) const
 {
     for (HWND hWnd : Windows()) {
         if (ClassOf(hWnd) == "#32770" && GetDlgItem(hWnd, 0xFFFF) != NULL) {
+            // Above the other tests' windows, so that its icon can be read from the screen.
+            SetWindowPos(hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
             *box = ReadBox(hWnd);
-            // A box found at once may not have painted its icon yet: read it again until
-            // the icon shows, for a while, before taking "no icon" for an answer.
-            for (int tries = 0; tries < 40 && box->icon == 0 && HasIcon(hWnd); ++tries) {
+            // A box found at once may not have painted its icon yet, or may still be covered:
+            // read it again until the icon shows, for a while, before taking "no icon" for an
+            // answer.
+            for (int tries = 0; tries < 200 && box->icon == 0 && HasIcon(hWnd); ++tries) {
                 Sleep(50);
                 RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
                 *box = ReadBox(hWnd);

@@ -303,13 +303,14 @@ void ClickSpinner(HWND main, bool right, bool shift)
     RECT rect = ScreenRect(spinner);
     const int width = rect.right - rect.left;
     POINT point = {right ? rect.right - width / 4 : rect.left + width / 4, (rect.top + rect.bottom) / 2};
-    INPUT key = {};
-    key.type = INPUT_KEYBOARD;
-    key.ki.wVk = VK_SHIFT;
-    if (shift)
-        SendInput(1, &key, sizeof key);
-    ClicksWindowAt(spinner, point, 1);
+    // Shift goes down in the clicks' own batch, once the pointer is there: a Shift sent before
+    // the pointer enters the window can be dropped on the way.
+    ClicksWindowAt(spinner, point, 1, shift ? VK_SHIFT : 0);
     if (shift) {
+        INPUT key = {};
+        key.type = INPUT_KEYBOARD;
+        key.ki.wVk = VK_SHIFT;
+        key.ki.wScan = (WORD)MapVirtualKeyA(VK_SHIFT, MAPVK_VK_TO_VSC);
         key.ki.dwFlags = KEYEVENTF_KEYUP;
         SendInput(1, &key, sizeof key);
     }
