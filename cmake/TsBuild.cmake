@@ -51,6 +51,14 @@ function(ts_wine_session_fixture)
   set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP WINEPREFIX)
 endfunction()
 
+# Seconds the longest tests that may run beside others take on an 8-core run. ctest starts tests in
+# order of cost, which a clean clone does not know: these start first, so that none of them is left
+# to end the run alone while the tests that must run alone wait for it.
+set(TS_LONG_TEST_SECONDS
+    scope_fuzz_smoke=540 tsscope32_replacement_tests=100 tsscope32_tests=85
+    qm417scope_device_tests=85 corvane_tests=80 tsscope32_replacement_heap=70
+    corvane_glider_tests=50 corvane_crash_scenarios=50 corvane_telegraph_tests=40)
+
 # ts_add_test(NAME name COMMAND target-or-program args...
 #             [RUN_SERIAL] [RESOURCE_LOCK res...] [FIXTURES fixture...] [TIMEOUT s] [ENVIRONMENT k=v...])
 # A Windows test: registered in the 64-bit build only, inside the Wine session.
@@ -67,6 +75,11 @@ function(ts_add_test)
   if(T_RUN_SERIAL)
     set_tests_properties(${T_NAME} PROPERTIES RUN_SERIAL ON)
   endif()
+  foreach(entry IN LISTS TS_LONG_TEST_SECONDS)
+    if(entry MATCHES "^${T_NAME}=([0-9]+)$")
+      set_tests_properties(${T_NAME} PROPERTIES COST ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
   if(T_RESOURCE_LOCK)
     set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK "${T_RESOURCE_LOCK}")
   endif()
