@@ -62,13 +62,16 @@ TEST_F(GliderInput, DragStepsOncePerThresholdWithTheCursorHidden)
     int start = m_host.m_gliderA.GetPos();
     // Wine echoes pointer moves (the new point, the previous one, the new one again), so only
     // the net steps of a real move are exact; the accumulator's pixels are tested by message.
+    // The echo can come after the host has gone quiet: wait for the step.
     Up(12);
-    EXPECT_EQ(m_host.m_gliderA.GetPos(), start + 1) << "12 px make one step";
-    // The drag timer brings the hidden cursor back to where the drag began.
+    EXPECT_TRUE(PumpUntil(m_host, [&] { return m_host.m_gliderA.GetPos() == start + 1; }, 5000))
+        << "12 px make one step: " << m_host.m_gliderA.GetPos() - start;
+    // The drag timer brings the hidden cursor back to where the drag began, which steps nothing.
     EXPECT_TRUE(PumpUntil(m_host, [&] {
         POINT now = CursorPos();
         return now.x == m_origin.x && now.y == m_origin.y;
     }, 5000));
+    EXPECT_EQ(m_host.m_gliderA.GetPos(), start + 1);
     MouseButton(m_host, m_origin, MOUSEEVENTF_LEFTUP);
     EXPECT_FALSE(m_host.m_gliderA.IsDragging());
     EXPECT_TRUE(CursorShowing());
