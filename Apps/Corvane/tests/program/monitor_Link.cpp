@@ -123,7 +123,10 @@ protected:
         m_monitors.push_back(std::make_unique<CScopeProgram>());
         CScopeProgram& monitor = *m_monitors.back();
         monitor.UseRegistryRoot(m_program.RegistryRoot());
-        EXPECT_TRUE(monitor.Attach(started));
+        if (!monitor.Attach(started)) {
+            ADD_FAILURE() << "monitor " << started << " ended at once";
+            return nullptr;
+        }
         return ShowsLiveTrace(monitor) ? &monitor : nullptr;
     }
 
