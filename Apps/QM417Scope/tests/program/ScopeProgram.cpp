@@ -93,7 +93,7 @@ CScopeProgram::~CScopeProgram()
     DeleteFileA(m_logPath.c_str());
 }
 
-bool CScopeProgram::Start(const std::string& arguments)
+std::string CScopeProgram::WriteScenario()
 {
     {
         std::ofstream scenario(m_scenarioPath, std::ios::binary | std::ios::trunc);
@@ -102,6 +102,24 @@ bool CScopeProgram::Start(const std::string& arguments)
             scenario << command << "\r\n";
     }
     DeleteFileA(m_logPath.c_str());
+    return m_scenarioPath;
+}
+
+bool CScopeProgram::Attach(DWORD processId)
+{
+    if (m_process.hProcess != NULL)
+        WaitForExit(0);
+    m_process.hProcess = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, processId);
+    if (m_process.hProcess == NULL)
+        return false;
+    m_process.dwProcessId = processId;
+    m_exitCode = STILL_ACTIVE;
+    return true;
+}
+
+bool CScopeProgram::Start(const std::string& arguments)
+{
+    WriteScenario();
     const std::string program = OwnFolder() + "QM417Scope.exe";
     std::string commandLine = "\"" + program + "\"" + (arguments.empty() ? "" : " " + arguments);
     CScopedVariable root("TSU_REGISTRY_ROOT", m_root.c_str());

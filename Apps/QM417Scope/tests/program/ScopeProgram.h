@@ -19,6 +19,13 @@ public:
     // Starts the program with the arguments after its path.
     bool Start(const std::string& arguments = "");
 
+    // A monitor that another program starts (the control program, whose environment it takes):
+    // the scenario file written for that program's TSSIM_SCOPE_SCENARIO, the settings read under
+    // that program's registry root, and the monitor followed once it runs, as if started here.
+    std::string WriteScenario();
+    void UseRegistryRoot(const std::string& root) { m_root = root; }
+    bool Attach(DWORD processId);
+
     // The program's visible top-level windows.
     std::vector<HWND> Windows() const;
     // Waits for a visible top-level window of the program of the class whose caption holds the
