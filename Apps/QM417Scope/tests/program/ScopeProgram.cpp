@@ -380,3 +380,57 @@ void ClicksWindowAt(HWND window, POINT screen, int clicks, WORD heldKey, bool ri
     }
     SendInput((UINT)input.size(), input.data(), sizeof input[0]);
 }
+
+namespace {
+
+// Whether the window shows whole: no visible window above its top-level window overlaps it, and
+// it (or one of its own children, such as the display's scroll bars) is what lies under its
+// corners and its middle.
+bool ShownWhole(HWND window)
+{
+    const RECT rect = ScreenRect(window);
+    for (HWND above = GetWindow(GetAncestor(window, GA_ROOT), GW_HWNDPREV); above != NULL;
+         above = GetWindow(above, GW_HWNDPREV)) {
+        const RECT other = ScreenRect(above);
+        RECT overlap;
+        if (IsWindowVisible(above) && IntersectRect(&overlap, &other, &rect))
+            return false;
+    }
+    const POINT points[] = {{rect.left, rect.top},
+                            {rect.right - 1, rect.top},
+                            {rect.left, rect.bottom - 1},
+                            {rect.right - 1, rect.bottom - 1},
+                            {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}};
+    for (POINT at : points)
+        if (WindowFromPoint(at) != window && !IsChild(window, WindowFromPoint(at)))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+TraceRows ShownTrace(HWND scope)
+{
+    WaitUntil([&] {
+        if (ShownWhole(scope))
+            return true;
+        SetWindowPos(GetAncestor(scope, GA_ROOT), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        return false;
+    });
+    const RECT rect = ScreenRect(scope);
+    const std::vector<COLORREF> pixels = ScreenPixels(rect);
+    const int width = rect.right - rect.left;
+    TraceRows rows;
+    for (size_t i = 0; i < pixels.size(); ++i)
+        if (pixels[i] == RGB(0, 0, 255)) {
+            const int row = (int)(i / width);
+            rows.top = rows.top < 0 ? row : rows.top;
+            rows.bottom = row;
+        }
+    return rows;
+}
+
+int TraceHeight(HWND scope)
+{
+    return ShownTrace(scope).Height();
+}

@@ -113,3 +113,14 @@ std::vector<std::string> AcquisitionSteps(const std::vector<std::string>& log, s
 // batch: the system can take the keys' state afresh from the display server when a window comes
 // to the front, and the server knows nothing of keys sent as input.
 void ClicksWindowAt(HWND window, POINT screen, int clicks, WORD heldKey = 0, bool right = false);
+
+// The rows of the display that hold the trace's blue, counted from the display's top: how tall
+// the trace is drawn and about which row. Both -1 when no trace shows.
+struct TraceRows {
+    int top = -1, bottom = -1;
+    int Height() const { return top < 0 ? 0 : bottom - top + 1; }
+};
+// Read from the screen, which the windows of other tests share: once no other window covers the
+// display (its window is raised while one does), or as it shows after waiting 20 s for that.
+TraceRows ShownTrace(HWND scope);
+int TraceHeight(HWND scope);

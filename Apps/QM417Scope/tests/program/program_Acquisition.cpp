@@ -1,5 +1,6 @@
-// QM417Scope.exe acquiring from device 1234: what sizing does to the layout and to acquisition,
-// the display flags read at start, and failures of the device (a refused start, an unplug).
+// QM417Scope.exe acquiring from device 1234: the trace as drawn, what sizing does to the layout
+// and to acquisition, the display flags read at start, and failures of the device (a refused
+// start, an unplug).
 #include "ProgramInput.h"
 #include "ScopeProgram.h"
 #include "TsQM417Scope.h"
@@ -23,10 +24,31 @@ RECT ClientScreenRect(HWND window)
     return rect;
 }
 
-TEST(Acquisition, SizingLaysOutAndMinimisingStopsUntilRestored)
+// Device 1234 giving a sine of the amplitude (in samples; the display's range is +-8192).
+std::string Device1234(int amplitude)
 {
+    return kDevice1234 + std::string(";amplitude=") + std::to_string(amplitude);
+}
+
+// The trace once it has settled: two reads in a row that agree on a shown trace.
+TraceRows SettledTrace(HWND scope)
+{
+    TraceRows last, now;
+    WaitUntil([&] {
+        last = now;
+        now = ShownTrace(scope);
+        return now.Height() > 0 && now.top == last.top && now.bottom == last.bottom;
+    });
+    return now;
+}
+
+// Two starts: the second comes back as large as the first left it, and its sine, twice the
+// first's amplitude, is drawn twice as tall about the same row.
+TEST(Acquisition, SizingLaysOutMinimisingStopsUntilRestoredAndTheTraceFollowsTheSignal)
+{
+    const int amplitude = 2000;
     CScopeProgram program;
-    program.Scenario({kDevice1234});
+    program.Scenario({Device1234(amplitude)});
     // Bit 16 (persistence) clear.
     program.WriteSetting("Scope", "Flags", "0x78740A00");
     ASSERT_TRUE(program.Start());
@@ -49,10 +71,12 @@ TEST(Acquisition, SizingLaysOutAndMinimisingStopsUntilRestored)
     EXPECT_EQ(ScreenRect(GetDlgItem(main, kSweepRateId)).bottom, ClientScreenRect(main).bottom);
     const RECT enlarged = ScreenRect(main);
 
-    // Acquiring: sweeps are read within the watch.
+    // Acquiring: sweeps are read within the watch, and drawn in blue.
     size_t mark = program.Log().size();
     ASSERT_TRUE(ArrivesWithinWatch(program, "bulk IN", mark));
-
+    ASSERT_TRUE(BringToFront(main));
+    const TraceRows single = SettledTrace(GetDlgItem(main, kScopeId));
+    EXPECT_GT(single.Height(), 0);
     // Minimised: stopped, and no sweep is read meanwhile.
     PostMessageA(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     ASSERT_TRUE(program.WaitForLog("-> ok stop", mark));
@@ -69,6 +93,7 @@ TEST(Acquisition, SizingLaysOutAndMinimisingStopsUntilRestored)
     PostMessageA(main, WM_SYSCOMMAND, SC_CLOSE, 0);
     ASSERT_TRUE(program.WaitForExit());
     EXPECT_EQ(program.ExitCode(), 0u);
+    program.Scenario({Device1234(2 * amplitude)});
     ASSERT_TRUE(program.Start());
     main = program.WaitForMain();
     ASSERT_NE(main, (HWND)NULL);
@@ -76,6 +101,12 @@ TEST(Acquisition, SizingLaysOutAndMinimisingStopsUntilRestored)
     const RECT again = ScreenRect(main);
     EXPECT_TRUE(EqualRect(&again, &enlarged)) << again.left << "," << again.top << "," << again.right << ","
                                               << again.bottom;
+    ASSERT_TRUE(BringToFront(main));
+    const TraceRows doubled = SettledTrace(GetDlgItem(main, kScopeId));
+    EXPECT_NEAR(doubled.Height(), 2 * single.Height(), 2) << single.Height();
+    // Middles within a row of each other.
+    EXPECT_NEAR(doubled.top + doubled.bottom, single.top + single.bottom, 2)
+        << single.top << "-" << single.bottom << ", " << doubled.top << "-" << doubled.bottom;
     PostMessageA(main, WM_SYSCOMMAND, SC_CLOSE, 0);
     ASSERT_TRUE(program.WaitForExit());
 }

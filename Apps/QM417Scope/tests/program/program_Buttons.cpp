@@ -102,8 +102,9 @@ class HeldShift {
 public:
     explicit HeldShift(HWND main)
     {
-        if (GetForegroundWindow() != main)
+        if (GetForegroundWindow() != main) {
             EXPECT_TRUE(BringToFront(main));
+        }
         Send(0);
         EXPECT_TRUE(WaitUntil([&] { return NotificationAnswer(main, SCOPE_NOTIFY_RBUTTONDOWN) == 0; }));
     }
@@ -258,22 +259,6 @@ TEST(Buttons, CopyPutsThePictureOnTheClipboardAndWithShiftWritesTheSamples)
         EXPECT_EQ(program.WaitForBox(nullptr, nullptr, CScopeProgram::kWatchMs), (HWND)NULL);
     }
     CloseAndExpectExit(program, main);
-}
-
-// The rows of the display that hold the trace's blue: how tall the trace is drawn.
-int TraceHeight(HWND scope)
-{
-    const RECT rect = ScreenRect(scope);
-    const std::vector<COLORREF> pixels = ScreenPixels(rect);
-    const int width = rect.right - rect.left;
-    int top = -1, bottom = -1;
-    for (size_t i = 0; i < pixels.size(); ++i)
-        if (pixels[i] == RGB(0, 0, 255)) {
-            const int row = (int)(i / width);
-            top = top < 0 ? row : top;
-            bottom = row;
-        }
-    return top < 0 ? 0 : bottom - top + 1;
 }
 
 TEST(Buttons, PersistanceIsToggledAndKeptAndAutoYScaleEnlargesASmallTrace)

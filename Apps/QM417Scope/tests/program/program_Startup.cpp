@@ -54,6 +54,9 @@ TEST(Startup, OneDeviceOpensWithoutChooserAndAcquiresUntilEscape)
     EXPECT_TRUE(CScopeProgram::WaitForText(main, kSampleRateId, "1000 kHz", 30000, &text)) << text;
     EXPECT_TRUE(CScopeProgram::WaitForText(main, kSweepRateId, "[0-9]+/s", 30000, &text)) << text;
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(main, kAnimationId)));
+    // The sweeps drawn: a blue trace.
+    ASSERT_TRUE(BringToFront(main));
+    EXPECT_TRUE(WaitUntil([&] { return TraceHeight(GetDlgItem(main, kScopeId)) > 0; }));
     // No chooser came (it would stay up until answered).
     EXPECT_EQ(ChooserWithinWatch(program, started), (HWND)NULL);
     // Nothing stored: the default display flags, persistence on.
