@@ -118,6 +118,9 @@ BOOL CBenchApp::InitInstance()
         m_seconds = std::max(1, atoi(__argv[1]));
     const int sineHz = __argc > 2 ? atoi(__argv[2]) : 100;
     QueryPerformanceFrequency(&m_frequency);
+    // Room for every tick's time up front, so that the figures' own storage does not grow the commit.
+    m_allMs.reserve((size_t)m_seconds * 140);
+    m_redrawMs.reserve((size_t)m_seconds * 140);
     char root[64];
     snprintf(root, sizeof root, "QM417ScopeBench_%lu", GetCurrentProcessId());
     SetEnvironmentVariableA("TSU_REGISTRY_ROOT", root);
@@ -175,6 +178,10 @@ void CALLBACK CBenchApp::OnSecond(HWND, UINT, UINT_PTR, DWORD)
         app.m_sweepsAtMinute = app.m_dialog->GetSweepCount();
     }
     ++app.m_elapsed;
+    // The simulated kit keeps its log in this process: emptied every second, so that the commit
+    // is the monitor's own.
+    bool ok = false;
+    SimScope("clearlog", &ok);
     if (app.m_elapsed % 60 == 0 || app.m_elapsed == app.m_seconds)
         app.Minute();
     if (app.m_elapsed >= app.m_seconds)
@@ -188,7 +195,7 @@ void CBenchApp::Minute()
     const UINT sweeps = m_dialog->GetSweepCount();
     PROCESS_MEMORY_COUNTERS memory = {sizeof memory};
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
-    printf("%6d  %5ld  %6ld  %8.1f  %9lu  %3ld  %7ld  %7ld\n", ++m_minute, m_ticksThisMinute,
+    printf("%6d  %5ld  %6ld  %8.1f  %9lu  %3d  %7ld  %7ld\n", ++m_minute, m_ticksThisMinute,
            missed - m_missedAtMinute, (double)(sweeps - m_sweepsAtMinute) / seconds,
            (unsigned long)(memory.PagefileUsage / 1024), CountProcessGdiObjects(), CountWindows(), CountHandles());
     fflush(stdout);
