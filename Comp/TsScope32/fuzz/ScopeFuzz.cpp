@@ -154,6 +154,10 @@ LRESULT CALLBACK WatchCreation(int code, WPARAM wParam, LPARAM lParam)
 
 LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // Alt+F4 sent to a display closes its top-level window, as for any control: the host stays
+    // until the fuzzer makes the displays afresh.
+    if (message == WM_CLOSE)
+        return 0;
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -168,13 +172,14 @@ void PoisonRetired(CScopeDisplay* display)
 }
 
 // The display still draws: a flat sweep of a known colour, rendered, has that colour across
-// the middle column.
+// the middle column. A frozen sweep or overlays the inputs left would cover it: cleared first.
 bool DrawsKnownSweep(FuzzRig& rig)
 {
     HWND s = rig.scope;
     SCOPE_SetDataBuffers(s, NULL, NULL, NULL, NULL, 0);
     SCOPE_ChangeMode(s, SCOPE_MODE_SWEEP);
     SCOPE_ResetToDefaults(s);
+    SCOPE_ClearDisplay(s);
     SCOPE_SetPause(s, FALSE);
     SCOPE_SetDisplayUpdating(s, TRUE);
     SCOPE_SetEventDisplay(s, 0, 0);
