@@ -209,6 +209,8 @@ BOOL CContinuousDisplay::AccountNewSamples(UINT* count)
     pending += *count;
     if (pending == 0 || IsPaused())
         return FALSE;
+    // A screen wider than the rings would walk them one short element at a time.
+    SkipOverwrittenPending();
     const UINT span = GetSequencesPerScreen();
     UINT draw = 0;
     if (IsFullScreenActive()) {
@@ -258,6 +260,7 @@ BOOL CRollingDisplay::AccountNewSamples(UINT* count)
     pending += *count;
     if (pending < GetSequencesPerColumn() || IsPaused() || pending == 0)
         return FALSE;
+    SkipOverwrittenPending();
     const UINT span = GetSequencesPerScreen();
     if (pending > span)
         SkipPending(pending - span, TRUE);

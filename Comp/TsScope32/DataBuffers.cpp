@@ -142,6 +142,13 @@ void CScopeDisplay::SkipData(UINT count)
     Clear();
 }
 
+void CScopeDisplay::SkipOverwrittenPending()
+{
+    const ULONGLONG held = (ULONGLONG)m_sequencesPerBuffer * GetRingElements();
+    if (held > 0 && m_counters.pending > held)
+        SkipPending((UINT)(m_counters.pending - held), TRUE);
+}
+
 void CScopeDisplay::SkipPending(UINT count, BOOL advanceIndicator)
 {
     if (m_flags & SCOPE_FLAG_NO_ACTIVITY_PIE)

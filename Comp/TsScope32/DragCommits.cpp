@@ -4,7 +4,19 @@
 #include "AppCommand.h"
 #include "Drags.h"
 #include "DrawUtil.h"
+#include "PixelMath.h"
 #include "ScopeDisplay.h"
+
+namespace {
+
+// The sequence at column x (0.5 added, truncated). A sweep of no sequences maps every column to
+// NaN, read as sequence 0; positions beyond int's range stop at its ends.
+int PositionAtPixel(const CSampleMapper& mapper, int x)
+{
+    return ClampToInt(mapper.PixelToSample(x) + 0.5f);
+}
+
+}  // namespace
 
 BOOL CScopeDisplay::ZoomYRange(int trace, RECT* pixels)
 {
@@ -95,7 +107,7 @@ void CScopeDisplay::OnPretriggerDragged(int x)
     const CTracePane* pane = m_eventTrace >= 0 ? m_panes.GetPane((UINT)m_eventTrace) : NULL;
     if (!pane || !pane->Mapper())
         return;
-    const int sequence = std::max(0, (int)(pane->Mapper()->PixelToSample(x) + 0.5f));
+    const int sequence = std::max(0, PositionAtPixel(*pane->Mapper(), x));
     Notify(SCOPE_NOTIFY_PRETRIGGER_SET, sequence);
 }
 
@@ -107,7 +119,7 @@ BOOL CScopeDisplay::ShowPositionReadout(int x, int y)
     const CTracePane* pane = m_panes.GetPane((UINT)index);
     if (!pane || !pane->Mapper())
         return FALSE;
-    const int sequence = (int)(pane->Mapper()->PixelToSample(x) + 0.5f);
+    const int sequence = PositionAtPixel(*pane->Mapper(), x);
     const double value = pane->Axis().Scale().PixelToWorld(y);
     return TSU_AppShowStatusText(GetParent(m_window), "x=%g ms (%d samples), y=%g %s", SequencesToMS(sequence),
                                  sequence, value, pane->GetTrace().units);

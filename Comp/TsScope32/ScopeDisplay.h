@@ -345,6 +345,9 @@ protected:
     // Live drawing steps shared by the continuous classes.
     virtual BOOL AccountNewSamples(UINT* count);
     void SkipPending(UINT count, BOOL advanceIndicator);
+    // Pending sequences older than the rings hold were overwritten before they could be drawn:
+    // skipped, so that a huge count never walks the rings for hours.
+    void SkipOverwrittenPending();
     void SkipWholeTurns(UINT* count, BOOL advanceIndicator);
     UINT GetRingElements() const;   // elements of the rings in use (1 without rings)
     BOOL PrepareDraw(UINT* count, RECT* eraseRect, RECT* copyRect, BOOL eraseAhead);

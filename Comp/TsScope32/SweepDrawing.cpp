@@ -33,11 +33,8 @@ BOOL CSweepDisplay::AccountNewSamples(UINT* count)
     *count = 0;
     if (pending == 0 || IsPaused())
         return FALSE;
-    // Sequences older than the rings hold were overwritten before they could be drawn: they are
-    // skipped even when every sweep is to be drawn (a huge count drew sweeps for hours).
-    const ULONGLONG held = (ULONGLONG)m_sequencesPerBuffer * GetRingElements();
-    if (held > 0 && pending > held)
-        SkipPending((UINT)(pending - held), TRUE);
+    // Even when every sweep is to be drawn (a huge count drew sweeps for hours).
+    SkipOverwrittenPending();
     const UINT fill = m_counters.drawn;
     // The autozero baseline is taken from complete data at the start of a sweep.
     if (fill == 0 && (GetFlags() & SCOPE_FLAG_AUTOZERO) && IsAutoZeroAllowed() && pending < m_autozeroWait)

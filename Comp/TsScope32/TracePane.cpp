@@ -2,6 +2,8 @@
 
 #include <math.h>
 
+#include <algorithm>
+
 #include "PixelMath.h"
 #include "TraceRecord.h"
 
@@ -435,7 +437,9 @@ BOOL CTracePane::IsHiddenByMaximize() const
 
 HPEN CTracePane::GetPen()
 {
-    const int width = (int)m_trace.lineWidth;
+    // Only one-pixel lines take the pen: a width beyond int's range is drawn one pixel wide, and
+    // GDI would make a pen of the negative int's magnitude, each line of it taking seconds.
+    const int width = std::max(0, GetLineWidth());
     if (!m_pen || width != m_penWidth || m_trace.color != m_penColour) {
         if (m_pen)
             DeleteObject(m_pen);

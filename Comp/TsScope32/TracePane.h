@@ -74,7 +74,7 @@ public:
     void SetPosition(int position) { m_trace.position = position; }
     BOOL IsFloat() const { return m_trace.floatData != 0; }
     void SetColour(COLORREF colour) { m_trace.color = colour; }
-    // The pen of the trace's colour and width, made again when they change.
+    // The pen of one-pixel lines in the trace's colour, made again when width or colour change.
     HPEN GetPen();
 
     void MarkChanged() { m_changed = 1; }

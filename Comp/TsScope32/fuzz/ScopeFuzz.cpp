@@ -2,10 +2,13 @@
 // built from the library compiled to trap on undefined behaviour, over a heap whose blocks end
 // at inaccessible pages.
 //
-//   scope_fuzz [seed] [count] [input]   (defaults 1 and 20000; input: print its messages)
+//   scope_fuzz [seed] [count] [input] [first]
+//   (defaults 1 and 20000; input: print its messages; first: start there, not at 0)
 //
 // Before each input it prints its number, the run's seed and the kind, so the last line before
-// a fault names the input; the same seed and count replays it. A fault, a trap, an input that
+// a fault names the input; the same seed and count replays it. The displays are made afresh
+// every 5000 inputs, so a replay that starts at the multiple of 5000 before the input usually
+// meets the same fault in a fraction of the time. A fault, a trap, an input that
 // runs longer than 10 s or a display that no longer draws a known sweep ends the run with a
 // non-zero code. Dialogs and menus that inputs open are dismissed as soon as they show.
 #include <windows.h>
@@ -151,6 +154,10 @@ LRESULT CALLBACK WatchCreation(int code, WPARAM wParam, LPARAM lParam)
 
 LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // Alt+F4 sent to a display closes its top-level window, as for any control: the host stays
+    // until the fuzzer makes the displays afresh.
+    if (message == WM_CLOSE)
+        return 0;
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -165,13 +172,14 @@ void PoisonRetired(CScopeDisplay* display)
 }
 
 // The display still draws: a flat sweep of a known colour, rendered, has that colour across
-// the middle column.
+// the middle column. A frozen sweep or overlays the inputs left would cover it: cleared first.
 bool DrawsKnownSweep(FuzzRig& rig)
 {
     HWND s = rig.scope;
     SCOPE_SetDataBuffers(s, NULL, NULL, NULL, NULL, 0);
     SCOPE_ChangeMode(s, SCOPE_MODE_SWEEP);
     SCOPE_ResetToDefaults(s);
+    SCOPE_ClearDisplay(s);
     SCOPE_SetPause(s, FALSE);
     SCOPE_SetDisplayUpdating(s, TRUE);
     SCOPE_SetEventDisplay(s, 0, 0);
@@ -298,6 +306,7 @@ int main(int argc, char** argv)
     g_seed = argc > 1 ? strtoull(argv[1], NULL, 0) : 1;
     const unsigned long long count = argc > 2 ? strtoull(argv[2], NULL, 0) : 20000;
     const long long traced = argc > 3 ? strtoll(argv[3], NULL, 0) : -1;
+    const unsigned long long first = argc > 4 ? strtoull(argv[4], NULL, 0) : 0;
     setvbuf(stdout, NULL, _IOFBF, 1 << 16);
 
     AddVectoredExceptionHandler(1, OnException);
@@ -327,10 +336,10 @@ int main(int argc, char** argv)
         return 1;
     }
     unsigned long long done = 0;
-    for (unsigned long long i = 0; i < count && result == 0; ++i) {
+    for (unsigned long long i = first; i < count && result == 0; ++i) {
         g_inputStart = GetTickCount64();
         g_input = (LONG64)i;
-        if (i % RECREATE_EVERY == 0) {
+        if (i % RECREATE_EVERY == 0 || i == first) {
             g_kind = -1;
             rig.Destroy();
             if (!rig.Create()) {
@@ -351,7 +360,7 @@ int main(int argc, char** argv)
         rig.Pump();
         ++perKind[kind];
         secondsPerKind[kind] += (GetTickCount64() - began) / 1000.0;
-        done = i + 1;
+        done = i + 1 - first;
         if ((i + 1) % CHECK_EVERY == 0) {
             g_kind = -1;
             if (!DrawsKnownSweep(rig)) {

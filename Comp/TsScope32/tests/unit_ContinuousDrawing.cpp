@@ -52,14 +52,22 @@ TEST(ScopeContinuousDrawing, WidthOneIsThePolylineOfTheMappersPoints)
         UINT span;
         UINT drawn;
         int multiplier;   // sample k holds k * multiplier mod 4096
+        UINT lineWidth;
     } const cases[] = {
-        {"fewer samples than pixels", 200, 150, 37},
-        {"about two samples a pixel", 1000, 900, 97},
-        {"min and max columns", 5000, 4000, 13},
+        {"fewer samples than pixels", 200, 150, 37, 1},
+        {"about two samples a pixel", 1000, 900, 97, 1},
+        {"min and max columns", 5000, 4000, 13, 1},
+        {"width 0", 1000, 900, 97, 0},
+        // Beyond int's range the width is one pixel, as for dots; GDI would take the magnitude
+        // of the negative int for a pen and spend minutes on each line.
+        {"width above INT_MAX", 1000, 900, 97, 0xB40436D8u},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DataRig rig(4, 2048, c.span, SCOPE_FLAG_NO_HGRID | SCOPE_FLAG_NO_VGRID);
+        SCOPE_Trace t = rig.Trace();
+        t.lineWidth = c.lineWidth;
+        rig.SetTrace(t);
         for (unsigned i = 0; i < rig.ring.GetSampleCount(); ++i)
             rig.ring.GetSamples()[i] = (short)((i * c.multiplier) % 4096);
         ASSERT_TRUE(SCOPE_DrawData(rig.scope, c.drawn));

@@ -110,6 +110,19 @@ TEST(ScopeDataBuffers, DrawingEverySweepOfAHugeCountDrawsOnlyWhatTheRingsHold)
     EXPECT_LE(rig.Display()->GetSweepCount(), 2u);
 }
 
+TEST(ScopeDataBuffers, AScreenWiderThanTheRingsDrawsOnlyWhatTheyHold)
+{
+    // Two elements of one sequence under a screen of 500,000: the draw walked them one by one.
+    for (UINT flags : {0u, (UINT)SCOPE_FLAG_ROLLING}) {
+        SCOPED_TRACE(flags);
+        DataRig rig(2, 1, 500000, flags);
+        ASSERT_TRUE(SCOPE_DrawData(rig.scope, 400000));
+        EXPECT_EQ(400000u, SCOPE_GetSequencesDrawn(rig.scope));
+        EXPECT_EQ(0u, rig.Display()->GetPending());
+        EXPECT_LE(rig.Display()->GetScreenFill(), 2u);
+    }
+}
+
 TEST(ScopeDataBuffers, ContinuousAccountingSkipsWhatOneScreenCannotShow)
 {
     DataRig rig(4, 1024, 1000);

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 
 #include "DisplayModes.h"
 #include "ScopeInternals.h"
 #include "ScopeTestKit.h"
+#include "TraceRecords.h"
 
 namespace {
 
@@ -216,6 +218,29 @@ TEST(DisplayXRange, SweepLimitsStayInsideTheSweep)
     EXPECT_TRUE(DisplayOf(scope)->IsPartialSweepShown());
     EXPECT_TRUE(SCOPE_FullScaleXAxis(scope));
     EXPECT_FALSE(DisplayOf(scope)->IsPartialSweepShown());
+}
+
+TEST(DisplayXRange, ASweepOfNoSequencesReadsAndDragsToSequenceZero)
+{
+    // Its limits are 0..0, so every column maps to NaN: the readout said -2147483648 samples.
+    CScopeHost host(CScopeHost::Made::CreateScope, &SweepHost);
+    HWND scope = host.Scope();
+    const SCOPE_Trace t = MakeTrace("t0");
+    ASSERT_TRUE(SCOPE_SetTraces(scope, &t, 1));
+    const SCOPE_Timebase empty = {0.1, 0};
+    ASSERT_TRUE(SCOPE_SetTimebases(scope, &empty, 1));
+    ASSERT_TRUE(SCOPE_SetEventDisplay(scope, 3, 0));
+    CScopeDisplay* display = DisplayOf(scope);
+    const RECT& pane = display->Panes().GetPane(0)->GetRect();
+    const int x = (pane.left + pane.right) / 2, y = (pane.top + pane.bottom) / 2;
+    host.ClearNotifications();
+
+    ASSERT_TRUE(display->ShowPositionReadout(x, y));
+    ASSERT_EQ(1u, host.StatusTexts().size());
+    EXPECT_NE(std::string::npos, host.StatusTexts()[0].find("x=0 ms (0 samples)")) << host.StatusTexts()[0];
+    display->OnPretriggerDragged(x);
+    ASSERT_EQ(1, host.Count(SCOPE_NOTIFY_PRETRIGGER_SET));
+    EXPECT_EQ(0, host.Notifications().back().value);
 }
 
 // A buffer of 512 sequences holds the screen; 50 ms is the threshold at 0.1 ms per sequence.
