@@ -343,6 +343,12 @@ def run(args):
     dosdevices = os.path.join(args.prefix, "dosdevices")
     if not os.path.isdir(dosdevices):
         sys.exit("no Wine prefix at %s" % args.prefix)
+    # The ports stand in for devices that answer in real time, within the drivers' 200 ms, however
+    # busy the computer is: ahead of the programs under test where the system allows it.
+    try:
+        os.nice(-10)
+    except OSError:
+        pass
     with open(args.script) as f:
         script = {k: v for k, v in json.load(f).items() if not k.startswith("_")}
 
