@@ -39,10 +39,12 @@ function(ts_wine_session_fixture)
   if(NOT TS_RUN_WINE_TESTS)
     return()
   endif()
+  add_executable(wine_desktop_keeper WIN32 ${CMAKE_SOURCE_DIR}/cmake/wine-desktop-keeper.c)
   foreach(action start stop)
     add_test(NAME wine_${action}
       COMMAND ${CMAKE_COMMAND} -DACTION=${action} -DWINEPREFIX=${TS_WINEPREFIX}
               -DWINE=${TS_WINE} -DWINESERVER=${TS_WINESERVER}
+              -DKEEPER=$<TARGET_FILE:wine_desktop_keeper>
               -DSETTINGS=${CMAKE_SOURCE_DIR}/cmake/wine-settings.reg
               -DPORTS_REG=${CMAKE_BINARY_DIR}/serial-ports/ports.reg
               -P ${CMAKE_SOURCE_DIR}/cmake/wine-session.cmake)

@@ -1,6 +1,6 @@
 # Starts or ends the Wine session that the tests share.
 #   cmake -DACTION=start|stop -DWINEPREFIX=... -DWINE=... -DWINESERVER=... -DSETTINGS=...
-#         [-DPORTS_REG=...] -P wine-session.cmake
+#         [-DPORTS_REG=...] [-DKEEPER=...] -P wine-session.cmake
 # PORTS_REG: a registry file that a new prefix takes before its first session, which pins the COM
 # ports to the simulated ones (Wine reads the port definitions when a session starts).
 # Wine's daemons inherit the standard handles of whoever starts them; they are started through
@@ -41,4 +41,10 @@ if(NOT EXISTS ${WINEPREFIX}/system.reg)
 endif()
 
 run_detached(${env} ${WINESERVER} -p)
+# KEEPER: a program that keeps the session's desktop in use until the session ends, so that
+# programs started one after another do not each wait for a new desktop (see the program).
+if(KEEPER)
+  string(REPLACE ";" " " keep "${env};${WINE};'${KEEPER}'")
+  execute_process(COMMAND sh -c "${keep} </dev/null >>'${log}' 2>&1 &")
+endif()
 run_detached(${env} ${WINE} rundll32 user32.dll,GetDesktopWindow)
