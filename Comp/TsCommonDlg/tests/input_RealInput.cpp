@@ -18,14 +18,14 @@ namespace {
 
 const bool g_started = (TCD_StartLibrary(GetModuleHandleA(NULL)), true);
 
-void ClickItem(HWND dialog, int itemId)
+void ClickItem(HWND dialog, int itemId, WORD heldKey = 0)
 {
     HWND item = GetDlgItem(dialog, itemId);
     RECT rect;
     GetWindowRect(item, &rect);
     POINT center = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
     ScreenToClient(dialog, &center);
-    MouseClickAt(dialog, center.x, center.y);
+    MouseClickAt(dialog, center.x, center.y, heldKey);
 }
 
 struct CancelCount {
@@ -107,17 +107,16 @@ std::vector<std::string> ClickOnVersionDialog(bool shift, int itemId, std::strin
         if (caption == "Version Information" && opened.empty()) {
             opened.push_back(caption);
             ReleaseCounter releases(window);
-            if (shift)
-                KeyInput(VK_SHIFT, true);
+            const WORD held = shift ? VK_SHIFT : 0;
             if (itemId != 0) {
-                ClickItem(window, itemId);
+                ClickItem(window, itemId, held);
                 PumpUntil([&] { return opened.size() == 2; });
             } else {
                 RECT client;
                 GetClientRect(window, &client);
                 const POINT free = {client.right - 4, client.bottom - 4};
                 EXPECT_EQ(ChildWindowFromPointEx(window, free, CWP_SKIPINVISIBLE), window);
-                MouseClickAt(window, free.x, free.y);
+                MouseClickAt(window, free.x, free.y, held);
                 // Once the release is taken, the press has been handled.
                 EXPECT_TRUE(PumpUntil([&] { return releases.count == 1; })) << "the click was lost";
             }

@@ -177,11 +177,30 @@ void KeyInput(UINT virtualKey, bool down)
     PumpUntil([&] { return (GetAsyncKeyState((int)virtualKey) < 0) == down; }, 2000);
 }
 
-void MouseClickAt(HWND window, int x, int y)
+void MouseClickAt(HWND window, int x, int y, WORD heldKey)
 {
     MouseMoveTo(window, x, y);
-    MouseButtonAt(window, x, y, true);
-    MouseButtonAt(window, x, y, false);
+    if (heldKey == 0) {
+        MouseButtonAt(window, x, y, true);
+        MouseButtonAt(window, x, y, false);
+        return;
+    }
+    // The key goes in the click's own batch: sent apart, under load it can reach the thread's
+    // key state only after the press has been handled.
+    POINT point = {x, y};
+    ClientToScreen(window, &point);
+    INPUT inputs[3] = {};
+    inputs[0].type = INPUT_KEYBOARD;
+    inputs[0].ki.wVk = heldKey;
+    inputs[0].ki.wScan = (WORD)MapVirtualKeyA(heldKey, MAPVK_VK_TO_VSC);
+    for (int i = 1; i < 3; ++i) {
+        inputs[i].type = INPUT_MOUSE;
+        inputs[i].mi.dx = MulDiv(point.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
+        inputs[i].mi.dy = MulDiv(point.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
+        inputs[i].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE |
+                               (i == 1 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
+    }
+    SendInput(3, inputs, sizeof inputs[0]);
 }
 
 std::unique_ptr<CDibCanvas> GrabClient(HWND window)

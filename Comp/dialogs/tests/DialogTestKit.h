@@ -55,8 +55,9 @@ void MouseButton(bool down);
 // session reports moves back, the old point too, under load long after them) has put the
 // pointer elsewhere meanwhile.
 void MouseButtonAt(HWND window, int x, int y, bool down);
-// A move to the point, then the button down and up there.
-void MouseClickAt(HWND window, int x, int y);
+// A move to the point, then the button down and up there; with a held key, the key is pressed
+// (and left down: the caller releases it) in the same input as the click.
+void MouseClickAt(HWND window, int x, int y, WORD heldKey = 0);
 
 // The window's client pixels as they are on its DC now.
 std::unique_ptr<CDibCanvas> GrabClient(HWND window);
