@@ -40,6 +40,8 @@ public:
     BOOL IsAcquiring() const { return m_timer.IsRunning(); }
     UINT GetSweepCount() const { return m_sweeps; }
     LONG GetMissedTicks() const { return m_timer.GetDroppedTicks(); }
+    // Full redraws (one a second while acquiring) since the dialog opened.
+    UINT GetRedrawCount() const { return m_redraws; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -97,6 +99,7 @@ private:
     UINT m_sweeps = 0;
     UINT m_sweepsThisSecond = 0;
     UINT m_lastSecond = 0;
+    UINT m_redraws = 0;
 
     CScopeLink* m_link = NULL;
     bool m_painted = false;

@@ -76,6 +76,7 @@ void CScopeDlg::OnTimer(UINT_PTR)
                 snprintf(text, sizeof text, "%u/s", m_sweepsThisSecond);
                 SetDlgItemText(IDC_SWEEP_RATE, text);
                 SCOPE_RedrawDisplay(m_scope);
+                ++m_redraws;
                 m_lastSecond = second;
                 m_sweepsThisSecond = 0;
             }

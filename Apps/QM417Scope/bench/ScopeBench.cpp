@@ -150,17 +150,14 @@ LRESULT CALLBACK CBenchApp::TimedProc(HWND window, UINT message, WPARAM wParam, 
 {
     if (message != WM_TIMER)
         return CallWindowProcA(theApp.m_oldProc, window, message, wParam, lParam);
-    char before[32], after[32];
-    GetDlgItemTextA(window, 1015, before, sizeof before);
+    const UINT redrawsBefore = theApp.m_dialog->GetRedrawCount();
     LARGE_INTEGER start, end;
     QueryPerformanceCounter(&start);
     LRESULT result = CallWindowProcA(theApp.m_oldProc, window, message, wParam, lParam);
     QueryPerformanceCounter(&end);
     const float ms = (float)((end.QuadPart - start.QuadPart) * 1000.0 / theApp.m_frequency.QuadPart);
     theApp.m_allMs.push_back(ms);
-    // The once-a-second full redraw comes with the new sweep count.
-    GetDlgItemTextA(window, 1015, after, sizeof after);
-    if (strcmp(before, after) != 0)
+    if (theApp.m_dialog->GetRedrawCount() != redrawsBefore)
         theApp.m_redrawMs.push_back(ms);
     ++theApp.m_ticksThisMinute;
     return result;
