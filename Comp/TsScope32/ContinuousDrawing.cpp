@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "DisplayModes.h"
+#include "PixelMath.h"
 #include "Trackers.h"
 
 namespace {
@@ -110,10 +111,10 @@ void CScopeDisplay::DrawEventBars(CScopeBitmap& bitmap, const SCOPE_Event* event
     const RECT& p = pane.GetRect();
     const UINT stride = pane.GetTrace().stride ? pane.GetTrace().stride : 1;
     const UINT length = pane.GetSequenceLength();
-    const LONGLONG T = (LONGLONG)m_counters.totalPassed * length / stride;
-    const LONGLONG M = (LONGLONG)m_counters.clearMark * length / stride;
+    const LONGLONG T = ScaledCount(m_counters.totalPassed, length, stride);
+    const LONGLONG M = ScaledCount(m_counters.clearMark, length, stride);
     const LONGLONG S0 = T - mapper->GetSampleCount();
-    const LONGLONG R = (LONGLONG)(mapper->PixelToSample(p.right) + 0.5f);
+    const LONGLONG R = ClampToInt64(mapper->PixelToSample(p.right) + 0.5f);
     // On the window only while updating is on, and only where the bitmap is the window's image
     // (the rolling screen is shown rotated); the bitmap always.
     const BOOL toWindow = !m_state.updatingOff && &bitmap == &m_bitmap && m_bitmap.GetTarget();
@@ -138,7 +139,7 @@ void CScopeDisplay::DrawEventBars(CScopeBitmap& bitmap, const SCOPE_Event* event
         if (e > R || f < 0)
             continue;
         if (e < 0) {
-            const int x = std::max(mapper->SampleToPixel((float)(e + R)), (int)eraseRect.right);
+            const int x = std::max(mapper->SampleToPixel((float)((double)e + (double)R)), (int)eraseRect.right);
             if (x < p.right)
                 bar(x, p.right);
             e = 0;

@@ -102,6 +102,9 @@ void CTracePane::DrawDots(const DrawSurface& surface, const T* data, UINT sample
 {
     const int width = std::max(1, GetLineWidth());
     GdiFlush();
+    // Once a dot (of a huge width) has covered the surface, the rest are only mapped: drawing
+    // each would fill the whole surface again, for every sample.
+    bool covered = false;
     while (samples > 0) {
         const UINT before = m_mapper->GetSampleCount();
         points[0] = {m_lastX, m_lastY};
@@ -113,8 +116,8 @@ void CTracePane::DrawDots(const DrawSurface& surface, const T* data, UINT sample
         m_lastY = points[k - 1].y;
         UINT count = k - 1;
         const POINT* first = ClipPoints(points + 1, &count);
-        for (UINT i = 0; i < count; ++i)
-            RasterSquare(surface, first[i], width, m_trace.color);
+        for (UINT i = 0; i < count && !covered; ++i)
+            covered = RasterSquare(surface, first[i], width, m_trace.color);
         data += (size_t)taken * m_trace.stride;
         samples -= std::min(taken, samples);
     }

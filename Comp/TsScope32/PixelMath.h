@@ -27,3 +27,23 @@ inline int ClampToInt(double v)
         return INT_MIN;
     return (int)v;
 }
+
+// Truncation toward zero into the long long range; NaN gives 0.
+inline long long ClampToInt64(double v)
+{
+    if (v != v)
+        return 0;
+    if (v >= (double)LLONG_MAX)
+        return LLONG_MAX;
+    if (v <= (double)LLONG_MIN)
+        return LLONG_MIN;
+    return (long long)v;
+}
+
+// count x length / stride (stride not 0) of 32-bit counts: the product always fits 64 unsigned
+// bits; a quotient beyond long long saturates. A host may announce any sequence length.
+inline long long ScaledCount(unsigned count, unsigned length, unsigned stride)
+{
+    const unsigned long long scaled = (unsigned long long)count * length / stride;
+    return scaled > (unsigned long long)LLONG_MAX ? LLONG_MAX : (long long)scaled;
+}

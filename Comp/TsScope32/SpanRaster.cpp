@@ -90,9 +90,14 @@ void RasterWideLine(const DrawSurface& surface, const POINT* points, UINT count,
         Segment(t, points[i - 1], points[i], width, h);
 }
 
-void RasterSquare(const DrawSurface& surface, POINT point, int width, COLORREF color)
+bool RasterSquare(const DrawSurface& surface, POINT point, int width, COLORREF color)
 {
     width = BoundedWidth(width);
-    if (surface.bits)
-        Segment(TargetOf(surface, color), point, point, width, (width + 1) / 2);
+    if (!surface.bits)
+        return false;
+    const int h = (width + 1) / 2;
+    Segment(TargetOf(surface, color), point, point, width, h);
+    const long long x = point.x, y = point.y;
+    return x + h - width <= surface.origin.x && x + h - 1 >= (long long)surface.origin.x + surface.width - 1 &&
+           y + h - width <= surface.origin.y && y + h - 1 >= (long long)surface.origin.y + surface.height - 1;
 }

@@ -14,4 +14,5 @@ inline DWORD DibPixel(COLORREF color)
 }
 
 void RasterWideLine(const DrawSurface& surface, const POINT* points, UINT count, int width, COLORREF color);
-void RasterSquare(const DrawSurface& surface, POINT point, int width, COLORREF color);
+// Whether the square covered the whole surface: more squares of the colour would change nothing.
+bool RasterSquare(const DrawSurface& surface, POINT point, int width, COLORREF color);

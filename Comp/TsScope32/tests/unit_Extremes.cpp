@@ -125,6 +125,30 @@ TEST(MapperExtremes, RangesBeyondPixelsGiveClampedX)
     }
 }
 
+// The event bars place events by samples passed: sequence counts times a sequence length the
+// host announced, which can reach 2^64; positions read back from a degenerate mapping can be NaN.
+TEST(SampleCountExtremes, ScaledCountsAndPositionsBeyondLongLong)
+{
+    const struct {
+        unsigned count, length, stride;
+        long long expected;
+    } rows[] = {
+        {5421, 1024, 4, 5421LL * 256},
+        {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFLL},   // the product needs 64 unsigned bits
+        {0xFFFFFFFFu, 0xFFFFFFFFu, 1, LLONG_MAX},                 // beyond long long
+        {3000000000u, 3100000000u, 2, 4650000000000000000LL},
+        {0, 0xFFFFFFFFu, 1, 0},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(ScaledCount(row.count, row.length, row.stride), row.expected) << row.count << " " << row.length;
+
+    EXPECT_EQ(ClampToInt64(NAN), 0);
+    EXPECT_EQ(ClampToInt64(1e30), LLONG_MAX);
+    EXPECT_EQ(ClampToInt64(-INFINITY), LLONG_MIN);
+    EXPECT_EQ(ClampToInt64(-2.5), -2);
+    EXPECT_EQ(ClampToInt64(4294967296.5), 4294967296LL);
+}
+
 TEST(TickExtremes, ValuesAndRangesBeyondInt)
 {
     AxisScale s;
@@ -194,7 +218,37 @@ TEST(SpanExtremes, WidthsBeyondTheSurfaceFillIt)
         RasterWideLine(surface, line, 2, width, RGB(1, 2, 3));
         EXPECT_EQ(W * H, (int)std::count(bits.begin(), bits.end(), DibPixel(RGB(1, 2, 3)))) << width;
         std::fill(bits.begin(), bits.end(), 0u);
-        RasterSquare(surface, {10, 10}, width, RGB(1, 2, 3));
+        EXPECT_TRUE(RasterSquare(surface, {10, 10}, width, RGB(1, 2, 3))) << "covered";
         EXPECT_EQ(W * H, (int)std::count(bits.begin(), bits.end(), DibPixel(RGB(1, 2, 3)))) << width;
+    }
+}
+
+// A square tells whether it covered the surface, on which the dots stop drawing: only when every
+// pixel is its colour. A square of width w at x spans columns x + h - w .. x + h - 1, h = (w + 1) / 2
+// (rows likewise): width 41 at (15, 10) spans columns -5..35 and rows -10..30 of the 30 x 20 surface.
+TEST(SpanExtremes, ASquareCoversTheSurfaceOnlyWhenItFillsEveryPixel)
+{
+    const int W = 30, H = 20;
+    const struct {
+        POINT point;
+        int width;
+        bool covers;
+    } rows[] = {
+        {{15, 10}, 41, true},
+        {{15, 10}, 3, false},
+        {{5, 10}, 41, false},   // columns -15..25
+        {{15, -2}, 41, false},  // rows -22..18
+        {{15, 19}, 41, true},   // rows -1..39
+        {{15, 10}, 30, true},   // columns 0..29 exactly
+        {{14, 10}, 30, false},  // columns -1..28
+        {{15, 10}, 29, false},  // columns 1..29
+    };
+    for (const auto& row : rows) {
+        std::vector<DWORD> bits(W * H, 0u);
+        const DrawSurface surface = {NULL, bits.data(), W, H, {0, 0}};
+        const bool covers = RasterSquare(surface, row.point, row.width, RGB(1, 2, 3));
+        const int filled = (int)std::count(bits.begin(), bits.end(), DibPixel(RGB(1, 2, 3)));
+        EXPECT_EQ(covers, row.covers) << row.point.x << "," << row.point.y << " width " << row.width;
+        EXPECT_EQ(covers, filled == W * H) << row.point.x << "," << row.point.y << " width " << row.width;
     }
 }
