@@ -106,7 +106,10 @@ void CTracePreview::DrawCurve(HDC dc, int width, int height) const
     const int count = SAMPLE_COUNT + 1;
 
     if (!m_dots) {
-        OwnedGdiObject pen(CreatePen(PS_SOLID, m_lineWidth, m_line));
+        // A pen wider than the preview and its height again covers it all: wider, GDI only takes
+        // longer (seconds a line for widths near int's limit). A negative width is one pixel.
+        const int penWidth = std::min(std::max(0, m_lineWidth), 2 * (width + height));
+        OwnedGdiObject pen(CreatePen(PS_SOLID, penWidth, m_line));
         CSelection selected(dc, pen.get());
         Polyline(dc, points, count);
         return;

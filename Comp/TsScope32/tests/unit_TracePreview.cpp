@@ -1,6 +1,7 @@
 // The trace preview control, read back from its window.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -90,6 +91,26 @@ TEST(TracePreview, CurveRunsFromEdgeToEdgeInsideTheFrame)
         EXPECT_TRUE(RowsOf(w, LINE, 1).empty()) << width;
         EXPECT_TRUE(RowsOf(w, LINE, width - 2).empty()) << width;
     }
+}
+
+// A line wider than the preview fills everything inside the frame, whatever the width: a
+// record may hold any int, and a pen of the full width took GDI seconds a line.
+TEST(TracePreview, ALineWiderThanThePreviewFillsIt)
+{
+    PreviewWindow w(120, 60);
+    for (int width : {400, 1 << 20, INT_MAX}) {
+        w.Paint(FALSE, width, 1, 1);
+        int other = 0;
+        for (int y = 2; y < 58; ++y)
+            for (int x = 2; x < 118; ++x)
+                other += w.At(x, y) != LINE;
+        EXPECT_EQ(other, 0) << "width " << width;
+    }
+    // A negative width draws one pixel wide, as a width of 0 or 1.
+    w.Paint(FALSE, 1, 0, 0);
+    const std::vector<int> thin = RowsOf(w, LINE, 60);
+    w.Paint(FALSE, INT_MIN, 0, 0);
+    EXPECT_EQ(RowsOf(w, LINE, 60), thin);
 }
 
 struct DotCase {
