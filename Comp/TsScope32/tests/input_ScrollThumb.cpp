@@ -8,25 +8,38 @@
 
 namespace {
 
-// Steps of the drag, taken from a thread timer inside the scroll bar's tracking loop.
+// Steps of the drag, taken from a thread timer inside the scroll bar's tracking loop. The loop
+// returns only on the release, so the timer also gives up (and releases) after kGiveUpMs: a
+// failure, not a hang.
 struct ThumbDrag {
+    enum { kGiveUpMs = 20000 };
     HWND bar;
     POINT to;
     int startPosition;
-    int step = 0;
+    int step = 0;  // 0 pressed, 1 moved, 2 released after the thumb moved, 3 released after giving up
+    DWORD began = GetTickCount();
     std::function<void()> whileDragged;
 
     static ThumbDrag* s_drag;
     static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD)
     {
         ThumbDrag& d = *s_drag;
-        if (d.step == 0 && GetCapture() == d.bar) {
+        if (d.step >= 2)
+            return;
+        if (GetTickCount() - d.began > kGiveUpMs) {
+            SendMouseAt(d.bar, d.to.x, d.to.y, MOUSEEVENTF_LEFTUP);
+            d.step = 3;
+        } else if (d.step == 0 && GetCapture() == d.bar) {
             SendMouseAt(d.bar, d.to.x, d.to.y, 0);
             d.step = 1;
         } else if (d.step == 1 && GetScrollPos(d.bar, SB_CTL) != d.startPosition) {
             d.whileDragged();
             SendMouseAt(d.bar, d.to.x, d.to.y, MOUSEEVENTF_LEFTUP);
             d.step = 2;
+        } else if (d.step == 1) {
+            // A late echo of the press's point can put the pointer back on the thumb's start:
+            // the move again.
+            SendMouseAt(d.bar, d.to.x, d.to.y, 0);
         }
     }
 };
@@ -60,10 +73,11 @@ TEST(ScrollThumb, CostlyRedrawMovesOnlyTheThumbUntilTheRelease)
     ThumbDrag::s_drag = &drag;
     const UINT_PTR timer = SetTimer(NULL, 0, 20, ThumbDrag::OnTimer);
     SendMouseAt(bar, thumb.x, thumb.y, MOUSEEVENTF_LEFTDOWN);
-    const bool done = PumpUntil([&] { return drag.step == 2 && GetCapture() != bar; }, 10000);
+    const bool done = PumpUntil([&] { return drag.step >= 2 && GetCapture() != bar; }, ThumbDrag::kGiveUpMs);
     KillTimer(NULL, timer);
     ThumbDrag::s_drag = NULL;
-    ASSERT_TRUE(done);
+    ASSERT_TRUE(done) << "the press began no tracking";
+    ASSERT_EQ(drag.step, 2) << "the thumb did not follow the pointer";
 
     EXPECT_EQ(0.0f, draggedMin);
     EXPECT_EQ(0, notifiedWhileDragged);
