@@ -118,9 +118,12 @@ BOOL CBenchApp::InitInstance()
         m_seconds = std::max(1, atoi(__argv[1]));
     const int sineHz = __argc > 2 ? atoi(__argv[2]) : 100;
     QueryPerformanceFrequency(&m_frequency);
-    // Room for every tick's time up front, so that the figures' own storage does not grow the commit.
-    m_allMs.reserve((size_t)m_seconds * 140);
-    m_redrawMs.reserve((size_t)m_seconds * 140);
+    // Room for every tick's time up front, its pages touched, so that the figures' own storage does
+    // not grow the commit (Wine counts the resident pages).
+    for (std::vector<float>* times : {&m_allMs, &m_redrawMs}) {
+        times->resize((size_t)m_seconds * 140);
+        times->clear();
+    }
     char root[64];
     snprintf(root, sizeof root, "QM417ScopeBench_%lu", GetCurrentProcessId());
     SetEnvironmentVariableA("TSU_REGISTRY_ROOT", root);
