@@ -90,7 +90,10 @@ void SetShiftState(bool down)
     SetKeyboardState(keys);
 }
 
-POINT SendMouseAt(HWND window, int x, int y, DWORD flags)
+namespace {
+
+// One mouse input (button flags) with an absolute move to the window's client point.
+INPUT MouseInputAt(HWND window, int x, int y, DWORD flags)
 {
     POINT point = {x, y};
     ClientToScreen(window, &point);
@@ -99,7 +102,17 @@ POINT SendMouseAt(HWND window, int x, int y, DWORD flags)
     input.mi.dx = MulDiv(point.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
     input.mi.dy = MulDiv(point.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
     input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
+    return input;
+}
+
+}  // namespace
+
+POINT SendMouseAt(HWND window, int x, int y, DWORD flags)
+{
+    INPUT input = MouseInputAt(window, x, y, flags);
     SendInput(1, &input, sizeof input);
+    POINT point = {x, y};
+    ClientToScreen(window, &point);
     return point;
 }
 
@@ -187,19 +200,11 @@ void MouseClickAt(HWND window, int x, int y, WORD heldKey)
     }
     // The key goes in the click's own batch: sent apart, under load it can reach the thread's
     // key state only after the press has been handled.
-    POINT point = {x, y};
-    ClientToScreen(window, &point);
-    INPUT inputs[3] = {};
+    INPUT inputs[3] = {{}, MouseInputAt(window, x, y, MOUSEEVENTF_LEFTDOWN),
+                       MouseInputAt(window, x, y, MOUSEEVENTF_LEFTUP)};
     inputs[0].type = INPUT_KEYBOARD;
     inputs[0].ki.wVk = heldKey;
     inputs[0].ki.wScan = (WORD)MapVirtualKeyA(heldKey, MAPVK_VK_TO_VSC);
-    for (int i = 1; i < 3; ++i) {
-        inputs[i].type = INPUT_MOUSE;
-        inputs[i].mi.dx = MulDiv(point.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
-        inputs[i].mi.dy = MulDiv(point.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
-        inputs[i].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE |
-                               (i == 1 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
-    }
     SendInput(3, inputs, sizeof inputs[0]);
 }
 
