@@ -12,6 +12,28 @@ export WINEPREFIX=$root/x86_64/wineprefix WINEDEBUG=-all \
 wine=/usr/lib/wine/wine64
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"   # the figures depend on it
 
+# --long [seconds]: the long runs (600 s) of the 8 ms timer loops, the scope display's replay and
+# then the scope monitor, each beside scripts/stall-probe.py: its stalls, laid beside the instants
+# of the missed ticks that the benchmark prints, show which misses were the machine's.
+if [ "${1:-}" = "--long" ]; then
+  seconds=${2:-600}
+  rt=""
+  chrt -f 50 true 2>/dev/null && rt="chrt -f 50"   # real-time where allowed
+  probe=$(mktemp)
+  for entry in "scope_sweep_bench.exe --long $seconds" "simscope/qm417scope_bench.exe $seconds"; do
+    read -r program args <<<"$entry"
+    echo "== $program $args, beside the stall probe"
+    $rt python3 scripts/stall-probe.py "$seconds" >"$probe" &
+    # shellcheck disable=SC2086
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$wine" "$bin/$program" $args </dev/null
+    wait
+    cat "$probe"
+  done
+  rm -f "$probe"
+  /usr/lib/wine/wineserver -k || true
+  exit 0
+fi
+
 # program (relative to bin/) and its arguments
 benchmarks=(
   "settings_benchmark.exe 5"         # all settings of the demo amplifier: file and registry, load and save

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "GdiObjectCount.h"
+#include "MissedTickLog.h"
 #include "ScopeDlg.h"
 #include "SimScopeControl.h"
 
@@ -104,6 +105,7 @@ private:
     int m_elapsed = 0;
     LARGE_INTEGER m_frequency = {};
     std::vector<float> m_allMs, m_redrawMs;
+    CMissedTickLog m_misses;
     long m_ticksThisMinute = 0;
     LONG m_missedAtMinute = 0;
     UINT m_sweepsAtMinute = 0;
@@ -163,6 +165,7 @@ LRESULT CALLBACK CBenchApp::TimedProc(HWND window, UINT message, WPARAM wParam, 
     if (theApp.m_dialog->GetRedrawCount() != redrawsBefore)
         theApp.m_redrawMs.push_back(ms);
     ++theApp.m_ticksThisMinute;
+    theApp.m_misses.Note(theApp.m_dialog->GetMissedTicks());
     return result;
 }
 
@@ -175,6 +178,7 @@ void CALLBACK CBenchApp::OnSecond(HWND, UINT, UINT_PTR, DWORD)
     if (app.m_oldProc == nullptr) {
         app.m_oldProc = (WNDPROC)SetWindowLongPtrA(dialog, GWLP_WNDPROC, (LONG_PTR)TimedProc);
         app.m_missedAtMinute = app.m_dialog->GetMissedTicks();
+        app.m_misses.Begin(app.m_missedAtMinute);
         app.m_sweepsAtMinute = app.m_dialog->GetSweepCount();
     }
     ++app.m_elapsed;
@@ -212,7 +216,7 @@ void CBenchApp::Report()
         printf("%s          %7zu  %8.3f  %8.3f  %8.3f\n", row.first, v.size(), Percentile(v, 0.5), Percentile(v, 0.99),
                v.empty() ? 0.0 : (double)*std::max_element(v.begin(), v.end()));
     }
-    fflush(stdout);
+    m_misses.Print();
 }
 
 }  // namespace

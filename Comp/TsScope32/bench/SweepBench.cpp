@@ -35,6 +35,7 @@
 #include "BenchHost.h"
 #include "BufferRing.h"
 #include "GdiObjectCount.h"
+#include "MissedTickLog.h"
 #include "PeriodicTimer.h"
 #include "Stopwatch.h"
 #include "TsScope32.h"
@@ -173,6 +174,7 @@ struct LongRun {
     Monitor* monitor;
     CPeriodicTimer timer;
     ULONGLONG sweeps = 0;
+    CMissedTickLog misses;
 };
 
 LRESULT CALLBACK TickProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -183,6 +185,7 @@ LRESULT CALLBACK TickProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         run->monitor->Draw();
         ++run->sweeps;
         run->timer.ClearPosted();
+        run->misses.Note(run->timer.GetDroppedTicks());
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
@@ -287,6 +290,7 @@ int Long(int seconds, int togglePeriod)
            "end (%+ld KB)\n",
            firstGdi, gdiChanges, (unsigned long)firstCommit, (unsigned long)lastCommit,
            (long)lastCommit - (long)firstCommit);
+    run.misses.Print();
     DestroyWindow(ticks);
     return 0;
 }
