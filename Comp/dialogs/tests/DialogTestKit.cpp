@@ -92,27 +92,31 @@ void SetShiftState(bool down)
 
 namespace {
 
-// One mouse input (button flags) with an absolute move to the window's client point.
-INPUT MouseInputAt(HWND window, int x, int y, DWORD flags)
+// One mouse input (button flags) with an absolute move to a screen point.
+INPUT MouseInputAt(POINT screen, DWORD flags)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(screen.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
+    input.mi.dy = MulDiv(screen.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
+    return input;
+}
+
+POINT ClientPointOnScreen(HWND window, int x, int y)
 {
     POINT point = {x, y};
     ClientToScreen(window, &point);
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = MulDiv(point.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
-    input.mi.dy = MulDiv(point.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
-    return input;
+    return point;
 }
 
 }  // namespace
 
 POINT SendMouseAt(HWND window, int x, int y, DWORD flags)
 {
-    INPUT input = MouseInputAt(window, x, y, flags);
+    const POINT point = ClientPointOnScreen(window, x, y);
+    INPUT input = MouseInputAt(point, flags);
     SendInput(1, &input, sizeof input);
-    POINT point = {x, y};
-    ClientToScreen(window, &point);
     return point;
 }
 
@@ -200,8 +204,8 @@ void MouseClickAt(HWND window, int x, int y, WORD heldKey)
     }
     // The key goes in the click's own batch: sent apart, under load it can reach the thread's
     // key state only after the press has been handled.
-    INPUT inputs[3] = {{}, MouseInputAt(window, x, y, MOUSEEVENTF_LEFTDOWN),
-                       MouseInputAt(window, x, y, MOUSEEVENTF_LEFTUP)};
+    const POINT point = ClientPointOnScreen(window, x, y);
+    INPUT inputs[3] = {{}, MouseInputAt(point, MOUSEEVENTF_LEFTDOWN), MouseInputAt(point, MOUSEEVENTF_LEFTUP)};
     inputs[0].type = INPUT_KEYBOARD;
     inputs[0].ki.wVk = heldKey;
     inputs[0].ki.wScan = (WORD)MapVirtualKeyA(heldKey, MAPVK_VK_TO_VSC);
