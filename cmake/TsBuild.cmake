@@ -25,21 +25,41 @@ set(TS_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 set(TS_WINE /usr/lib/wine/wine64)
 set(TS_WINESERVER /usr/lib/wine/wineserver)
 if(TS_RUN_WINE_TESTS)
-  # A list, prepended by ctest to every test whose command is a target.
-  set(CMAKE_CROSSCOMPILING_EMULATOR
-      env WINEPREFIX=${TS_WINEPREFIX} WINEDEBUG=-all
-          WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe= ${TS_WINE})
+  # A list, prepended by ctest to every test whose command is a target: the run's prefix, or the
+  # seat's of a test that needs the desktop to itself (see ts_own_desktop).
+  set(CMAKE_CROSSCOMPILING_EMULATOR sh ${CMAKE_SOURCE_DIR}/cmake/wine-run.sh ${TS_WINEPREFIX} ${TS_WINE})
 endif()
 set(TS_WINE_ENV WINEPREFIX=${TS_WINEPREFIX} WINEDEBUG=-all
     WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=)
 
+# Seats. A test that needs the pointer, the keyboard, the foreground or the screen's pixels to
+# itself (OWN_DESKTOP) runs alone on a seat: an Xvfb display with a Wine prefix and server of its
+# own, beside the other tests, which share the session of the run's own display. Such tests mostly
+# wait on Wine, windows and timers, so two seats halve the time they take one after another, even
+# on two cores. The tests listed take the second seat (half of that time on two cores); every other
+# takes the first, which keeps together those that take turns at the simulated COM ports anyway.
+set(TS_SEATS seat1 seat2)
+set(TS_SECOND_SEAT_TESTS
+    corvane_sheet_tests qm417scope_program_startup_tests corvane_live_input_tests
+    corvane_live_poll_tests corvane_live_modes_tests corvane_main_window_tests
+    corvane_small_dialog_tests corvane_live_files_tests corvane_live_window_tests
+    corvane_ui_tests qm417scope_program_link_tests corvane_program_tests commondlg_tests)
+# The locks of what the host shares, not a Wine session (the simulated COM ports, the report
+# server's port): a test on a seat keeps these; the others are its seat's alone.
+set(TS_HOST_LOCKS serialports reportport)
+
 # One Wine session for the whole ctest run: started (and the prefix made, once) before the
-# first Windows test, ended after the last one even when tests fail.
+# first Windows test, ended after the last one even when tests fail; and one for each seat, on
+# its own display.
 function(ts_wine_session_fixture)
   if(NOT TS_RUN_WINE_TESTS)
     return()
   endif()
   add_executable(wine_desktop_keeper WIN32 ${CMAKE_SOURCE_DIR}/cmake/wine-desktop-keeper.c)
+  set(seat_prefixes "")
+  foreach(seat IN LISTS TS_SEATS)
+    list(APPEND seat_prefixes ${CMAKE_BINARY_DIR}/${seat}/wineprefix)
+  endforeach()
   foreach(action start stop)
     add_test(NAME wine_${action}
       COMMAND ${CMAKE_COMMAND} -DACTION=${action} -DWINEPREFIX=${TS_WINEPREFIX}
@@ -47,25 +67,76 @@ function(ts_wine_session_fixture)
               -DKEEPER=$<TARGET_FILE:wine_desktop_keeper>
               -DSETTINGS=${CMAKE_SOURCE_DIR}/cmake/wine-settings.reg
               -DPORTS_REG=${CMAKE_BINARY_DIR}/serial-ports/ports.reg
+              "-DSEAT_PREFIXES=${seat_prefixes}"
               -P ${CMAKE_SOURCE_DIR}/cmake/wine-session.cmake)
+    foreach(seat IN LISTS TS_SEATS)
+      add_test(NAME ${seat}_${action}
+        COMMAND ${CMAKE_COMMAND} -DACTION=${action} -DSEAT=${CMAKE_BINARY_DIR}/${seat}
+                -DWINE=${TS_WINE} -DWINESERVER=${TS_WINESERVER}
+                -DKEEPER=$<TARGET_FILE:wine_desktop_keeper>
+                -P ${CMAKE_SOURCE_DIR}/cmake/wine-seat.cmake)
+    endforeach()
   endforeach()
   set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP WINEPREFIX TIMEOUT 300)
   set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP WINEPREFIX)
+  foreach(seat IN LISTS TS_SEATS)
+    set_tests_properties(${seat}_start PROPERTIES FIXTURES_SETUP ${seat} FIXTURES_REQUIRED WINEPREFIX
+                                                  RESOURCE_LOCK ${seat} TIMEOUT 120)
+    set_tests_properties(${seat}_stop PROPERTIES FIXTURES_CLEANUP ${seat} FIXTURES_REQUIRED WINEPREFIX
+                                                 RESOURCE_LOCK ${seat})
+  endforeach()
 endfunction()
 
-# Seconds the longest tests that may run beside others take on an 8-core run. ctest starts tests in
-# order of cost, which a clean clone does not know: these start first, so that none of them is left
-# to end the run alone while the tests that must run alone wait for it.
+# ts_seat_of(test var): the folder of the seat on which the test runs when it needs the desktop to
+# itself, for commands that name the seat's prefix themselves.
+function(ts_seat_of test var)
+  list(GET TS_SEATS 0 seat)
+  if(test IN_LIST TS_SECOND_SEAT_TESTS)
+    list(GET TS_SEATS 1 seat)
+  endif()
+  set(${var} ${CMAKE_BINARY_DIR}/${seat} PARENT_SCOPE)
+endfunction()
+
+# ts_own_desktop(test...): the tests run alone on their seat, in its session and on its display
+# (cmake/wine-run.sh reads TS_SEAT_DIR). They keep only their locks of what the host shares: what
+# a session shares (the clipboard, the trace viewers, named objects, the registry) is theirs alone.
+function(ts_own_desktop)
+  if(NOT TS_RUN_WINE_TESTS)
+    return()
+  endif()
+  foreach(test IN LISTS ARGN)
+    ts_seat_of(${test} seat_dir)
+    get_filename_component(seat ${seat_dir} NAME)
+    get_test_property(${test} RESOURCE_LOCK locks)
+    set(kept ${seat})
+    foreach(lock IN LISTS locks)
+      if(lock IN_LIST TS_HOST_LOCKS)
+        list(APPEND kept ${lock})
+      endif()
+    endforeach()
+    set_tests_properties(${test} PROPERTIES RESOURCE_LOCK "${kept}" COST 1000)
+    set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED ${seat})
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT TS_SEAT_DIR=${seat_dir})
+  endforeach()
+endfunction()
+
+# Seconds the longest tests that run in the run's own session take on an 8-core run. ctest starts
+# tests in order of cost, which a clean clone does not know: these start first, beside the seats'
+# tests (which start before everything, as each seat's run of them is the longest), so that none of
+# them is left to end the run alone.
 set(TS_LONG_TEST_SECONDS
     scope_fuzz_smoke=540 tsscope32_replacement_tests=100 tsscope32_tests=85
     qm417scope_device_tests=85 corvane_tests=80 tsscope32_replacement_heap=70
     corvane_glider_tests=50 corvane_crash_scenarios=50 corvane_telegraph_tests=40)
 
 # ts_add_test(NAME name COMMAND target-or-program args...
-#             [RUN_SERIAL] [RESOURCE_LOCK res...] [FIXTURES fixture...] [TIMEOUT s] [ENVIRONMENT k=v...])
-# A Windows test: registered in the 64-bit build only, inside the Wine session.
+#             [OWN_DESKTOP | RUN_SERIAL] [RESOURCE_LOCK res...] [FIXTURES fixture...] [TIMEOUT s]
+#             [ENVIRONMENT k=v...])
+# A Windows test: registered in the 64-bit build only, inside the Wine session; alone on a seat
+# with OWN_DESKTOP (real input, the foreground, the screen's pixels; see ts_own_desktop); with
+# nothing at all beside it with RUN_SERIAL, for a test that other tests' load would make late.
 function(ts_add_test)
-  cmake_parse_arguments(T "RUN_SERIAL" "NAME;TIMEOUT" "COMMAND;RESOURCE_LOCK;FIXTURES;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "OWN_DESKTOP;RUN_SERIAL" "NAME;TIMEOUT" "COMMAND;RESOURCE_LOCK;FIXTURES;ENVIRONMENT" ${ARGN})
   if(NOT TS_RUN_WINE_TESTS)
     return()
   endif()
@@ -73,9 +144,6 @@ function(ts_add_test)
   set_tests_properties(${T_NAME} PROPERTIES FIXTURES_REQUIRED "WINEPREFIX;${T_FIXTURES}")
   if(T_TIMEOUT)
     set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT})
-  endif()
-  if(T_RUN_SERIAL)
-    set_tests_properties(${T_NAME} PROPERTIES RUN_SERIAL ON)
   endif()
   foreach(entry IN LISTS TS_LONG_TEST_SECONDS)
     if(entry MATCHES "^${T_NAME}=([0-9]+)$")
@@ -87,6 +155,12 @@ function(ts_add_test)
   endif()
   if(T_ENVIRONMENT)
     set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${T_ENVIRONMENT}")
+  endif()
+  if(T_OWN_DESKTOP)
+    ts_own_desktop(${T_NAME})
+  endif()
+  if(T_RUN_SERIAL)
+    set_tests_properties(${T_NAME} PROPERTIES RUN_SERIAL ON)
   endif()
 endfunction()
 
@@ -148,14 +222,16 @@ endfunction()
 # ts_gtest(target SOURCES files... [LIBS libs...] [ARGS args...] and any ts_add_test option)
 # A GoogleTest program, built in both builds and run in the 64-bit one.
 function(ts_gtest target)
-  cmake_parse_arguments(G "RUN_SERIAL" "TIMEOUT" "SOURCES;LIBS;ARGS;RESOURCE_LOCK;FIXTURES;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(G "OWN_DESKTOP;RUN_SERIAL" "TIMEOUT" "SOURCES;LIBS;ARGS;RESOURCE_LOCK;FIXTURES;ENVIRONMENT" ${ARGN})
   add_executable(${target} ${G_SOURCES})
   target_link_libraries(${target} PRIVATE ${G_LIBS} GTest::gtest_main)
   ts_test_pch(${target})
   set(extra "")
-  if(G_RUN_SERIAL)
-    list(APPEND extra RUN_SERIAL)
-  endif()
+  foreach(opt OWN_DESKTOP RUN_SERIAL)
+    if(G_${opt})
+      list(APPEND extra ${opt})
+    endif()
+  endforeach()
   foreach(opt TIMEOUT RESOURCE_LOCK FIXTURES ENVIRONMENT)
     if(G_${opt})
       list(APPEND extra ${opt} ${G_${opt}})

@@ -1,12 +1,18 @@
 # Starts or ends the Wine session that the tests share.
 #   cmake -DACTION=start|stop -DWINEPREFIX=... -DWINE=... -DWINESERVER=... -DSETTINGS=...
-#         [-DPORTS_REG=...] [-DKEEPER=...] -P wine-session.cmake
+#         [-DPORTS_REG=...] [-DKEEPER=...] [-DSEAT_PREFIXES=...] -P wine-session.cmake
+# (wine-seat.cmake includes it for a seat's session, with X_DISPLAY set to the seat's display.)
 # PORTS_REG: a registry file that a new prefix takes before its first session, which pins the COM
 # ports to the simulated ones (Wine reads the port definitions when a session starts).
+# SEAT_PREFIXES: the seats' prefixes (see wine-seat.cmake), copied from this one where missing
+# before its session starts, so that they start as this one was made or left.
 # Wine's daemons inherit the standard handles of whoever starts them; they are started through
 # sh with their output in a log file, or ctest would wait for them to exit.
 set(log ${WINEPREFIX}.log)
 set(env env WINEPREFIX=${WINEPREFIX} WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=")
+if(X_DISPLAY)
+  list(APPEND env DISPLAY=${X_DISPLAY})
+endif()
 
 function(run_detached)
   string(REPLACE ";" " " cmd "${ARGN}")
@@ -39,6 +45,19 @@ if(NOT EXISTS ${WINEPREFIX}/system.reg)
   run_detached(${env} ${WINESERVER} -k)
   run_detached(${env} ${WINESERVER} -w)
 endif()
+
+foreach(seat_prefix IN LISTS SEAT_PREFIXES)
+  if(NOT EXISTS ${seat_prefix}/system.reg)
+    message(STATUS "copying the Wine prefix to ${seat_prefix}")
+    file(REMOVE_RECURSE ${seat_prefix})
+    get_filename_component(seat ${seat_prefix} DIRECTORY)
+    file(MAKE_DIRECTORY ${seat})
+    execute_process(COMMAND cp -a ${WINEPREFIX} ${seat_prefix} RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "cannot copy ${WINEPREFIX} to ${seat_prefix}")
+    endif()
+  endif()
+endforeach()
 
 run_detached(${env} ${WINESERVER} -p)
 # KEEPER: a program that keeps the session's desktop in use until the session ends, so that

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Simulated COM ports for the Wine prefix of the tests.
 
-  serial_ports.py start --dir DIR --prefix WINEPREFIX [--script answers.json]
+  serial_ports.py start --dir DIR --prefix WINEPREFIX [--seat-prefix PREFIX...] [--script answers.json]
   serial_ports.py stop --dir DIR
   serial_ports.py run ...     (the same as start, in the foreground)
   serial_ports.py regfile --dir DIR --out FILE   (the registry file that pins the ports)
@@ -9,7 +9,8 @@
 The ports are pinned, so that Wine never maps a host serial line where a test expects its own: every
 COM number up to 16 but two is a value under HKLM\\Software\\Wine\\Ports naming DIR/ports/comN (read
 when a Wine session starts; the prefix is made with them, see "regfile"), and $WINEPREFIX/dosdevices/comN
-links there too (which takes effect at once). Wine gives the first number left undefined, COM13, to the
+links there too (which takes effect at once). The test seats' prefixes (--seat-prefix), copies of
+WINEPREFIX made with the same values, get the links. Wine gives the first number left undefined, COM13, to the
 host's serial line: no test opens it for writing. COM14 stays undefined and unlinked: a missing port
 (Wine makes a device for every defined number, so a defined port always opens).
 DIR/ports/comN links to what serves the port:
@@ -92,15 +93,22 @@ def registry_text(directory):
     return "\r\n".join(lines) + "\r\n"
 
 
-def pin_ports(directory, prefix, log):
-    """Pins the ports in the prefix: registry values for later sessions, links for this one."""
-    os.makedirs(os.path.join(directory, "ports"), exist_ok=True)
+def link_ports(directory, prefix):
+    """Links the prefix's COM devices to the ports, for the session that runs now."""
     for port in range(1, PORT_COUNT + 1):
         dosdevice = os.path.join(prefix, "dosdevices", "com%d" % port)
         if port in PINNED:
             relink(dosdevice, port_path(directory, port))
         elif port == MISSING_PORT and os.path.lexists(dosdevice):
             os.unlink(dosdevice)
+
+
+def pin_ports(directory, prefix, log, seat_prefixes=()):
+    """Pins the ports in the prefix: registry values for later sessions, links for this one; and
+    links in the seats' prefixes, which were copied with the registry values."""
+    os.makedirs(os.path.join(directory, "ports"), exist_ok=True)
+    for linked in [prefix] + list(seat_prefixes):
+        link_ports(directory, linked)
     reg = os.path.join(directory, "ports.reg")
     with open(reg, "w") as f:
         f.write(registry_text(directory))
@@ -340,9 +348,9 @@ def apply_control(path, ports):
 
 
 def run(args):
-    dosdevices = os.path.join(args.prefix, "dosdevices")
-    if not os.path.isdir(dosdevices):
-        sys.exit("no Wine prefix at %s" % args.prefix)
+    for prefix in [args.prefix] + args.seat_prefix:
+        if not os.path.isdir(os.path.join(prefix, "dosdevices")):
+            sys.exit("no Wine prefix at %s" % prefix)
     # The ports stand in for devices that answer in real time, within the drivers' 200 ms, however
     # busy the computer is: ahead of the programs under test where the system allows it.
     try:
@@ -410,7 +418,7 @@ def stop(args):
 def start(args):
     return fixture_daemon.start(args.dir, __file__, "serial ports", lambda: run(args),
                                 os.path.join(args.dir, "log"),
-                                prepare=lambda log: pin_ports(args.dir, args.prefix, log))
+                                prepare=lambda log: pin_ports(args.dir, args.prefix, log, args.seat_prefix))
 
 
 def main():
@@ -418,6 +426,8 @@ def main():
     parser.add_argument("action", choices=("start", "stop", "run", "regfile"))
     parser.add_argument("--dir", required=True, help="folder of the pid, ready, state and log files")
     parser.add_argument("--prefix", help="the Wine prefix")
+    parser.add_argument("--seat-prefix", action="append", default=[],
+                        help="a test seat's prefix, which gets the links only")
     parser.add_argument("--out", help="regfile: the file to write")
     parser.add_argument("--script", default=os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                          "answers.json"))
@@ -434,7 +444,7 @@ def main():
     if args.action == "start":
         return start(args)
     write_atomically(os.path.join(args.dir, "pid"), "%d\n" % os.getpid())
-    pin_ports(args.dir, args.prefix, sys.stdout)
+    pin_ports(args.dir, args.prefix, sys.stdout, args.seat_prefix)
     return run(args)
 
 

@@ -7,7 +7,7 @@ target_sources(dialogs_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/DialogTestKit.cpp
 # Tests that use real input share the one pointer and foreground of the session: run alone.
 file(GLOB dialogs_input_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/input_*.cpp)
 ts_gtest(dialogs_input_tests SOURCES ${dialogs_input_sources} ${DLG_TEST_KIT} LIBS tsdialogs
-         RUN_SERIAL)
+         OWN_DESKTOP)
 target_include_directories(dialogs_input_tests PRIVATE ${CMAKE_SOURCE_DIR}/Comp/util/tests)
 
 add_library(dialogs_testmodule MODULE ${CMAKE_CURRENT_LIST_DIR}/testmodule.cpp)
@@ -16,10 +16,9 @@ set_target_properties(dialogs_testmodule PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIR
 add_dependencies(dialogs_tests dialogs_testmodule)
 
 # Message boxes and modal dialogs take the foreground, and their tests check where the focus
-# goes: the program runs alone, so that it neither disturbs nor is disturbed by another's focus.
-if(TS_RUN_WINE_TESTS)
-  set_tests_properties(dialogs_tests PROPERTIES RUN_SERIAL ON)
-endif()
+# goes: the program runs alone on a seat, so that it neither disturbs nor is disturbed by another's
+# focus.
+ts_own_desktop(dialogs_tests)
 # The input program also finds reads of freed objects: GuardHeap.cpp replaces operator new.
 target_sources(dialogs_input_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/controlres/controls.rc
                                            ${CMAKE_CURRENT_LIST_DIR}/BoxCapture.cpp

@@ -11,7 +11,7 @@ ts_gtest(util_input_tests
   SOURCES ${util_input_sources} ${CMAKE_CURRENT_LIST_DIR}/WindowTestSupport.cpp
           ${WINDOWRES_DIR}/window.rc
   LIBS tsutil
-  RUN_SERIAL)
+  OWN_DESKTOP)
 target_include_directories(util_input_tests PRIVATE ${WINDOWRES_DIR})
 
 # A second instance for the single-instance guard: runs the guard on the class given on its
@@ -29,8 +29,8 @@ add_executable(util_folder_probe ${CMAKE_CURRENT_LIST_DIR}/folder_probe.cpp)
 target_link_libraries(util_folder_probe PRIVATE tsutil)
 
 # Tests that need drive letters and a share mapped in the Wine prefix. The mappings are links in
-# the prefix's dosdevices folder made by a fixture; the program runs alone, since mapped letters
-# are seen by every program of the session.
+# the prefix's dosdevices folder made by a fixture; the program runs alone on its seat, since mapped
+# letters are seen by every program of the session.
 add_executable(util_drive_tests ${CMAKE_CURRENT_LIST_DIR}/drive_Folders.cpp
                                 ${CMAKE_CURRENT_LIST_DIR}/ScratchFolder.cpp)
 target_link_libraries(util_drive_tests PRIVATE tsutil GTest::gtest_main)
@@ -41,16 +41,19 @@ function(window_drive_tests name letters share filter)
   if(NOT TS_RUN_WINE_TESTS)
     return()
   endif()
+  ts_seat_of(util_${name}_tests seat)
   foreach(action map unmap)
     ts_add_test(NAME util_${name}_${action}
-      COMMAND ${CMAKE_COMMAND} -DACTION=${action} -DWINEPREFIX=${TS_WINEPREFIX}
+      COMMAND ${CMAKE_COMMAND} -DACTION=${action} -DWINEPREFIX=${seat}/wineprefix
               -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/window_${name} -DLETTERS=${letters}
               -DSHARE=${share} -P ${WINDOWRES_DIR}/drive-mapping.cmake)
   endforeach()
-  set_tests_properties(util_${name}_map PROPERTIES FIXTURES_SETUP util_${name} RUN_SERIAL ON)
-  set_tests_properties(util_${name}_unmap PROPERTIES FIXTURES_CLEANUP util_${name} RUN_SERIAL ON)
+  set_tests_properties(util_${name}_map PROPERTIES FIXTURES_SETUP util_${name})
+  set_tests_properties(util_${name}_unmap PROPERTIES FIXTURES_CLEANUP util_${name})
   ts_add_test(NAME util_${name}_tests COMMAND util_drive_tests --gtest_filter=${filter}
-              FIXTURES util_${name} RUN_SERIAL)
+              FIXTURES util_${name} OWN_DESKTOP)
+  # The mapping's fixtures go on the tests' seat, where nothing else runs meanwhile.
+  ts_own_desktop(util_${name}_map util_${name}_unmap)
 endfunction()
 window_drive_tests(drives q tswinsrv/share -DriveLettersAllMapped.*)
 window_drive_tests(drives_all free none DriveLettersAllMapped.*)

@@ -1,0 +1,18 @@
+#!/bin/sh
+# Runs a test program under Wine:  wine-run.sh PREFIX WINE PROGRAM [ARGUMENTS...]
+# A test that needs the desktop to itself names its seat's folder in TS_SEAT_DIR (see
+# wine-seat.cmake): it runs in that seat's prefix and on that seat's display instead.
+prefix=$1
+wine=$2
+shift 2
+if [ -n "${TS_SEAT_DIR:-}" ]; then
+  prefix=$TS_SEAT_DIR/wineprefix
+  DISPLAY=$(cat "$TS_SEAT_DIR/display" 2>/dev/null)
+  if [ -z "$DISPLAY" ]; then
+    echo "wine-run.sh: the seat $TS_SEAT_DIR has no display (is its fixture running?)" >&2
+    exit 1
+  fi
+  export DISPLAY
+fi
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=
+exec "$wine" "$@"

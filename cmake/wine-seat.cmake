@@ -1,0 +1,53 @@
+# Starts or ends a seat: an Xvfb display of its own, with the Wine session of the seat's prefix on it.
+#   cmake -DACTION=start|stop -DSEAT=folder -DWINE=... -DWINESERVER=... [-DKEEPER=...] -P wine-seat.cmake
+# The prefix (SEAT/wineprefix) is a copy of the run's own, made by the wine_start fixture; the
+# display's name goes to SEAT/display, which cmake/wine-run.sh reads.
+set(xvfb_pid ${SEAT}/xvfb.pid)
+set(display_file ${SEAT}/display)
+
+# Ends the seat's Xvfb of an earlier start, if it still runs.
+function(end_xvfb)
+  if(EXISTS ${xvfb_pid})
+    file(STRINGS ${xvfb_pid} pid LIMIT_COUNT 1)
+    if(pid MATCHES "^[0-9]+$")
+      execute_process(COMMAND kill ${pid} OUTPUT_QUIET ERROR_QUIET)
+    endif()
+    file(REMOVE ${xvfb_pid})
+  endif()
+  file(REMOVE ${display_file})
+endfunction()
+
+set(WINEPREFIX ${SEAT}/wineprefix)
+if(ACTION STREQUAL "stop")
+  include(${CMAKE_CURRENT_LIST_DIR}/wine-session.cmake)
+  end_xvfb()
+  return()
+endif()
+
+end_xvfb()
+if(NOT EXISTS ${WINEPREFIX}/system.reg)
+  message(FATAL_ERROR "the seat has no Wine prefix: ${WINEPREFIX} (the wine_start fixture copies it)")
+endif()
+# Xvfb picks a free display and writes its number to descriptor 3 once it accepts clients. It is
+# started through sh with its output in a log file, or ctest would wait for it to exit.
+set(screen "1280x1024x24")   # as the run's own display (scripts/test.sh)
+execute_process(COMMAND sh -c
+  "Xvfb -displayfd 3 -screen 0 ${screen} -nolisten tcp 3>'${display_file}.new' </dev/null >>'${SEAT}/xvfb.log' 2>&1 & echo $! >'${xvfb_pid}'")
+foreach(tenth RANGE 300)
+  if(EXISTS ${display_file}.new)
+    file(STRINGS ${display_file}.new number LIMIT_COUNT 1)
+    if(number MATCHES "^[0-9]+$")
+      break()
+    endif()
+  endif()
+  execute_process(COMMAND sleep 0.1)
+endforeach()
+if(NOT number MATCHES "^[0-9]+$")
+  end_xvfb()
+  message(FATAL_ERROR "Xvfb gave no display within 30 s; see ${SEAT}/xvfb.log")
+endif()
+file(REMOVE ${display_file}.new)
+set(X_DISPLAY :${number})
+include(${CMAKE_CURRENT_LIST_DIR}/wine-session.cmake)
+# Written last: the seat is ready for its tests once the file is there.
+file(WRITE ${display_file} "${X_DISPLAY}\n")
