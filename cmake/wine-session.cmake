@@ -56,6 +56,15 @@ foreach(seat_prefix IN LISTS SEAT_PREFIXES)
     if(NOT rc EQUAL 0)
       message(FATAL_ERROR "cannot copy ${WINEPREFIX} to ${seat_prefix}")
     endif()
+    # Wine links the user's Documents, Desktop and the like to the home folder; a seat's are
+    # folders of its own, so that no two sessions write one folder at once.
+    file(GLOB user_folders ${seat_prefix}/drive_c/users/*/*)
+    foreach(folder IN LISTS user_folders)
+      if(IS_SYMLINK ${folder})
+        file(REMOVE ${folder})
+        file(MAKE_DIRECTORY ${folder})
+      endif()
+    endforeach()
   endif()
 endforeach()
 
