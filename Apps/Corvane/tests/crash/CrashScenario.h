@@ -31,7 +31,10 @@ public:
     // crash_faults.dll loaded into the host by a remote thread.
     bool LoadFaultLibrary();
     // Waits for the host to end; false when it is still running after the limit (it is ended).
-    bool WaitForEnd(DWORD limitMs = 90000);
+    // A host that faults ends through Wine's debugger, whose backtrace reads every module through
+    // the Wine server: on a full parallel run that took over 90 s once, so the guard against a
+    // hang is wide.
+    bool WaitForEnd(DWORD limitMs = 300000);
     DWORD ExitCode() const { return m_exitCode; }
     // Waits until the host's trace holds the text.
     bool WaitForTrace(const char* text, DWORD limitMs = 60000) const;

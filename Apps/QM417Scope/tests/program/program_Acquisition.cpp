@@ -63,12 +63,15 @@ TEST(Acquisition, SizingLaysOutMinimisingStopsUntilRestoredAndTheTraceFollowsThe
     const RECT before = ScreenRect(main);
     DragScreenPoint({before.right - 2, before.bottom - 2}, {before.right + 120, before.bottom + 90});
     ASSERT_TRUE(WaitUntil([&] { return ScreenRect(main).right > before.right + 60; }));
+    // The drag's last sizes can still be on their way: the layout is judged once the display and
+    // the sweep rate both meet the client's edges of one size.
     ASSERT_TRUE(WaitUntil([&] {
         const RECT client = ClientScreenRect(main), scope = ScreenRect(GetDlgItem(main, kScopeId));
-        return scope.right == client.right && scope.bottom == client.bottom;
+        return scope.right == client.right && scope.bottom == client.bottom &&
+               ScreenRect(GetDlgItem(main, kSweepRateId)).bottom == client.bottom;
     })) << "display " << ScreenRect(GetDlgItem(main, kScopeId)).right << "," << ScreenRect(GetDlgItem(main, kScopeId)).bottom
+        << " sweep rate bottom " << ScreenRect(GetDlgItem(main, kSweepRateId)).bottom
         << " client " << ClientScreenRect(main).right << "," << ClientScreenRect(main).bottom;
-    EXPECT_EQ(ScreenRect(GetDlgItem(main, kSweepRateId)).bottom, ClientScreenRect(main).bottom);
     const RECT enlarged = ScreenRect(main);
 
     // Acquiring: sweeps are read within the watch, and drawn in blue.
