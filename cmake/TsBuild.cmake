@@ -36,14 +36,18 @@ set(TS_WINE_ENV WINEPREFIX=${TS_WINEPREFIX} WINEDEBUG=-all
 # itself (OWN_DESKTOP) runs alone on a seat: an Xvfb display with a Wine prefix and server of its
 # own, beside the other tests, which share the session of the run's own display. Such tests mostly
 # wait on Wine, windows and timers, so two seats halve the time they take one after another, even
-# on two cores. The tests listed take the second seat (half of that time on two cores); every other
-# takes the first, which keeps together those that take turns at the simulated COM ports anyway.
-set(TS_SEATS seat1 seat2)
-set(TS_SECOND_SEAT_TESTS
+# on two cores. TS_SEAT2_TESTS take the second seat (half of that time on two cores); every test
+# not listed for another seat takes the first, which keeps together those that take turns at the
+# simulated COM ports anyway. The third seat is the scope display's fuzzer's: its windows and
+# drawing go through a Wine server of their own instead of the run's, which every other test keeps
+# busy (beside them on eight cores it took 750 s, longer than either seat's run of tests).
+set(TS_SEATS seat1 seat2 seat3)
+set(TS_SEAT2_TESTS
     corvane_sheet_tests qm417scope_program_startup_tests corvane_live_input_tests
     corvane_live_poll_tests corvane_live_modes_tests corvane_main_window_tests
     corvane_small_dialog_tests corvane_live_files_tests corvane_live_window_tests
     corvane_ui_tests qm417scope_program_link_tests corvane_program_tests commondlg_tests)
+set(TS_SEAT3_TESTS scope_fuzz_smoke)
 # The locks of what the host shares, not a Wine session (the simulated COM ports, the report
 # server's port): a test on a seat keeps these; the others are its seat's alone.
 set(TS_HOST_LOCKS serialports reportport)
@@ -90,11 +94,14 @@ endfunction()
 # ts_seat_of(test var): the folder of the seat on which the test runs when it needs the desktop to
 # itself, for commands that name the seat's prefix themselves.
 function(ts_seat_of test var)
-  list(GET TS_SEATS 0 seat)
-  if(test IN_LIST TS_SECOND_SEAT_TESTS)
-    list(GET TS_SEATS 1 seat)
-  endif()
-  set(${var} ${CMAKE_BINARY_DIR}/${seat} PARENT_SCOPE)
+  list(GET TS_SEATS 0 found)
+  foreach(seat IN LISTS TS_SEATS)
+    string(TOUPPER ${seat} list)
+    if(test IN_LIST TS_${list}_TESTS)
+      set(found ${seat})
+    endif()
+  endforeach()
+  set(${var} ${CMAKE_BINARY_DIR}/${found} PARENT_SCOPE)
 endfunction()
 
 # ts_own_desktop(test...): the tests run alone on their seat, in its session and on its display
