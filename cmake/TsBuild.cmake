@@ -38,16 +38,25 @@ set(TS_WINE_ENV WINEPREFIX=${TS_WINEPREFIX} WINEDEBUG=-all
 # wait on Wine, windows and timers, so two seats halve the time they take one after another, even
 # on two cores. TS_SEAT2_TESTS take the second seat (half of that time on two cores); every test
 # not listed for another seat takes the first, which keeps together those that take turns at the
-# simulated COM ports anyway. The third seat is the scope display's fuzzer's: its windows and
-# drawing go through a Wine server of their own instead of the run's, which every other test keeps
-# busy (beside them on eight cores it took 750 s, longer than either seat's run of tests).
-set(TS_SEATS seat1 seat2 seat3)
+# simulated COM ports anyway. The third and fourth seats are the scope display's fuzzer's: its
+# smoke run, in two halves, each drawing through a Wine server of its own instead of the run's,
+# which every other test keeps busy (whole and beside them on eight cores it took 650-750 s,
+# longer than either seat's run of tests).
+set(TS_SEATS seat1 seat2 seat3 seat4)
 set(TS_SEAT2_TESTS
     corvane_sheet_tests qm417scope_program_startup_tests corvane_live_input_tests
     corvane_live_poll_tests corvane_live_modes_tests corvane_main_window_tests
     corvane_small_dialog_tests corvane_live_files_tests corvane_live_window_tests
     corvane_ui_tests qm417scope_program_link_tests corvane_program_tests commondlg_tests)
-set(TS_SEAT3_TESTS scope_fuzz_smoke)
+set(TS_SEAT3_TESTS scope_fuzz_smoke_0_9999)
+set(TS_SEAT4_TESTS scope_fuzz_smoke_10000_19999)
+# Seats whose display, Wine server and tests all run on one core, each its own (the last allowed,
+# the one before it, ...). A Wine program talks to its server and its display in many short round
+# trips, which on these virtual machines cost several times more when the two ends run on
+# different cores, as each wakes an idle one: the fuzzer's first 2,000 inputs take 9 s on one core
+# and 41 s on two. The fuzzer is one thread that waits for nothing else; the seat tests are not
+# pinned, as they time real input and programs that run beside each other.
+set(TS_ONE_CORE_SEATS seat3 seat4)
 # The locks of what the host shares, not a Wine session (the simulated COM ports, the report
 # server's port): a test on a seat keeps these; the others are its seat's alone.
 set(TS_HOST_LOCKS serialports reportport)
@@ -74,8 +83,10 @@ function(ts_wine_session_fixture)
               "-DSEAT_PREFIXES=${seat_prefixes}"
               -P ${CMAKE_SOURCE_DIR}/cmake/wine-session.cmake)
     foreach(seat IN LISTS TS_SEATS)
+      list(FIND TS_ONE_CORE_SEATS ${seat} core)
+      math(EXPR core "${core} + 1")   # 0: any core; n: the n-th allowed core from the end
       add_test(NAME ${seat}_${action}
-        COMMAND ${CMAKE_COMMAND} -DACTION=${action} -DSEAT=${CMAKE_BINARY_DIR}/${seat}
+        COMMAND ${CMAKE_COMMAND} -DACTION=${action} -DSEAT=${CMAKE_BINARY_DIR}/${seat} -DCORE=${core}
                 -DWINE=${TS_WINE} -DWINESERVER=${TS_WINESERVER}
                 -DKEEPER=$<TARGET_FILE:wine_desktop_keeper>
                 -P ${CMAKE_SOURCE_DIR}/cmake/wine-seat.cmake)
@@ -132,7 +143,7 @@ endfunction()
 # tests (which start before everything, as each seat's run of them is the longest), so that none of
 # them is left to end the run alone.
 set(TS_LONG_TEST_SECONDS
-    scope_fuzz_smoke=540 tsscope32_replacement_tests=100 tsscope32_tests=85
+    tsscope32_replacement_tests=100 tsscope32_tests=85
     qm417scope_device_tests=85 corvane_tests=80 tsscope32_replacement_heap=70
     corvane_glider_tests=50 corvane_crash_scenarios=50 corvane_telegraph_tests=40)
 

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs a test program under Wine:  wine-run.sh PREFIX WINE PROGRAM [ARGUMENTS...]
 # A test that needs the desktop to itself names its seat's folder in TS_SEAT_DIR (see
-# wine-seat.cmake): it runs in that seat's prefix and on that seat's display instead.
+# wine-seat.cmake): it runs in that seat's prefix and on that seat's display instead, and on the
+# seat's core if it has one.
 prefix=$1
 wine=$2
 shift 2
@@ -15,4 +16,7 @@ if [ -n "${TS_SEAT_DIR:-}" ]; then
   export DISPLAY
 fi
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=
+if [ -n "${TS_SEAT_DIR:-}" ] && [ -f "$TS_SEAT_DIR/core" ]; then
+  exec taskset -c "$(cat "$TS_SEAT_DIR/core")" "$wine" "$@"
+fi
 exec "$wine" "$@"

@@ -1,9 +1,13 @@
 # Starts or ends a seat: an Xvfb display of its own, with the Wine session of the seat's prefix on it.
-#   cmake -DACTION=start|stop -DSEAT=folder -DWINE=... -DWINESERVER=... [-DKEEPER=...] -P wine-seat.cmake
+#   cmake -DACTION=start|stop -DSEAT=folder -DWINE=... -DWINESERVER=... [-DKEEPER=...] [-DCORE=n]
+#         -P wine-seat.cmake
 # The prefix (SEAT/wineprefix) is a copy of the run's own, made by the wine_start fixture; the
 # display's name goes to SEAT/display, which cmake/wine-run.sh reads.
+# CORE=n (n > 0): the display, the session and the seat's tests all run on one core, the n-th
+# from the end of those this process may use; its number goes to SEAT/core, which wine-run.sh reads.
 set(xvfb_pid ${SEAT}/xvfb.pid)
 set(display_file ${SEAT}/display)
+set(core_file ${SEAT}/core)
 
 # Ends the seat's Xvfb of an earlier start, if it still runs.
 function(end_xvfb)
@@ -25,6 +29,17 @@ if(ACTION STREQUAL "stop")
 endif()
 
 end_xvfb()
+file(REMOVE ${core_file})
+set(PIN "")
+if(CORE GREATER 0)
+  execute_process(COMMAND python3 -c "import os; c = sorted(os.sched_getaffinity(0)); print(c[-${CORE} % len(c)])"
+                  OUTPUT_VARIABLE core OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0 OR NOT core MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "cannot tell which cores this run may use")
+  endif()
+  set(PIN taskset -c ${core})
+endif()
+string(REPLACE ";" " " pin "${PIN}")
 if(NOT EXISTS ${WINEPREFIX}/system.reg)
   message(FATAL_ERROR "the seat has no Wine prefix: ${WINEPREFIX} (the wine_start fixture copies it)")
 endif()
@@ -32,7 +47,7 @@ endif()
 # started through sh with its output in a log file, or ctest would wait for it to exit.
 set(screen "1280x1024x24")   # as the run's own display (scripts/test.sh)
 execute_process(COMMAND sh -c
-  "Xvfb -displayfd 3 -screen 0 ${screen} -nolisten tcp 3>'${display_file}.new' </dev/null >>'${SEAT}/xvfb.log' 2>&1 & echo $! >'${xvfb_pid}'")
+  "${pin} Xvfb -displayfd 3 -screen 0 ${screen} -nolisten tcp 3>'${display_file}.new' </dev/null >>'${SEAT}/xvfb.log' 2>&1 & echo $! >'${xvfb_pid}'")
 foreach(tenth RANGE 300)
   if(EXISTS ${display_file}.new)
     file(STRINGS ${display_file}.new number LIMIT_COUNT 1)
@@ -49,5 +64,8 @@ endif()
 file(REMOVE ${display_file}.new)
 set(X_DISPLAY :${number})
 include(${CMAKE_CURRENT_LIST_DIR}/wine-session.cmake)
-# Written last: the seat is ready for its tests once the file is there.
+# Written last: the seat is ready for its tests once the display's file is there.
+if(PIN)
+  file(WRITE ${core_file} "${core}\n")
+endif()
 file(WRITE ${display_file} "${X_DISPLAY}\n")

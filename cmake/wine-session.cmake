@@ -1,7 +1,8 @@
 # Starts or ends the Wine session that the tests share.
 #   cmake -DACTION=start|stop -DWINEPREFIX=... -DWINE=... -DWINESERVER=... -DSETTINGS=...
 #         [-DPORTS_REG=...] [-DKEEPER=...] [-DSEAT_PREFIXES=...] -P wine-session.cmake
-# (wine-seat.cmake includes it for a seat's session, with X_DISPLAY set to the seat's display.)
+# (wine-seat.cmake includes it for a seat's session, with X_DISPLAY set to the seat's display and
+# PIN to the taskset command that keeps the session on the seat's core, if it has one.)
 # PORTS_REG: a registry file that a new prefix takes before its first session, which pins the COM
 # ports to the simulated ones (Wine reads the port definitions when a session starts).
 # SEAT_PREFIXES: the seats' prefixes (see wine-seat.cmake), copied from this one where missing
@@ -9,7 +10,7 @@
 # Wine's daemons inherit the standard handles of whoever starts them; they are started through
 # sh with their output in a log file, or ctest would wait for them to exit.
 set(log ${WINEPREFIX}.log)
-set(env env WINEPREFIX=${WINEPREFIX} WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=")
+set(env ${PIN} env WINEPREFIX=${WINEPREFIX} WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=")
 if(X_DISPLAY)
   list(APPEND env DISPLAY=${X_DISPLAY})
 endif()
