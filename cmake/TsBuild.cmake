@@ -41,8 +41,8 @@ set(TS_WINE_ENV WINEPREFIX=${TS_WINEPREFIX} WINEDEBUG=-all
 # simulated COM ports anyway. The third and fourth seats are the scope display's fuzzer's: its
 # smoke run, in two halves, each drawing through a Wine server of its own instead of the run's,
 # which every other test keeps busy (whole and beside them on eight cores it took 650-750 s,
-# longer than either seat's run of tests).
-set(TS_SEATS seat1 seat2 seat3 seat4)
+# longer than either seat's run of tests). The fifth is the trace viewers' (TS_SEAT5_TESTS).
+set(TS_SEATS seat1 seat2 seat3 seat4 seat5)
 set(TS_SEAT2_TESTS
     corvane_sheet_tests qm417scope_program_startup_tests corvane_live_input_tests
     corvane_live_poll_tests corvane_live_modes_tests corvane_main_window_tests
@@ -50,6 +50,17 @@ set(TS_SEAT2_TESTS
     corvane_ui_tests qm417scope_program_link_tests corvane_program_tests commondlg_tests)
 set(TS_SEAT3_TESTS scope_fuzz_smoke_0_9999)
 set(TS_SEAT4_TESTS scope_fuzz_smoke_10000_19999)
+# The tests that watch the debug output (a trace viewer or a monitor of their own) run one after
+# another on a seat of their own, away from the programs of the other tests, which write to the
+# debug output whenever a viewer is there. Wine's OutputDebugString holds the viewer's objects
+# open while it waits (up to 10 s, one writer at a time) for the viewer to take a line: a viewer
+# that ends while programs of other tests are writing leaves objects that the queued writers keep
+# alive for each other, and from then on every line written in the session takes 10 s. (Seen on a
+# busy run: the telegraph, HID and USB transport tests then ran out of time.) Tests on the other
+# seats watch only their own programs, as a seat runs one test at a time.
+set(TS_SEAT5_TESTS
+    util_trace_output corvane_startup_tests corvane_crash_scenarios tsscope32_trace_tests
+    qm417scope_device_trace_tests)
 # Seats whose display, Wine server and tests all run on one core, each its own (the last allowed,
 # the one before it, ...). A Wine program talks to its server and its display in many short round
 # trips, which on these virtual machines cost several times more when the two ends run on
@@ -145,7 +156,7 @@ endfunction()
 set(TS_LONG_TEST_SECONDS
     tsscope32_replacement_tests=100 tsscope32_tests=85
     qm417scope_device_tests=85 corvane_tests=80 tsscope32_replacement_heap=70
-    corvane_glider_tests=50 corvane_crash_scenarios=50 corvane_telegraph_tests=40)
+    corvane_glider_tests=50 corvane_telegraph_tests=40)
 
 # ts_add_test(NAME name COMMAND target-or-program args...
 #             [OWN_DESKTOP | RUN_SERIAL] [RESOURCE_LOCK res...] [FIXTURES fixture...] [TIMEOUT s]
@@ -174,7 +185,7 @@ function(ts_add_test)
   if(T_ENVIRONMENT)
     set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${T_ENVIRONMENT}")
   endif()
-  if(T_OWN_DESKTOP)
+  if(T_OWN_DESKTOP OR T_NAME IN_LIST TS_SEAT5_TESTS)   # the latter watch the debug output
     ts_own_desktop(${T_NAME})
   endif()
   if(T_RUN_SERIAL)
