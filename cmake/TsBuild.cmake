@@ -57,10 +57,11 @@ set(TS_SEAT4_TESTS scope_fuzz_smoke_10000_19999)
 # that ends while programs of other tests are writing leaves objects that the queued writers keep
 # alive for each other, and from then on every line written in the session takes 10 s. (Seen on a
 # busy run: the telegraph, HID and USB transport tests then ran out of time.) Tests on the other
-# seats watch only their own programs, as a seat runs one test at a time.
+# seats watch only their own programs, as a seat runs one test at a time. With time to spare, the
+# seat also takes a test that needs the desktop (the last of the list).
 set(TS_SEAT5_TESTS
     util_trace_output corvane_startup_tests corvane_crash_scenarios tsscope32_trace_tests
-    qm417scope_device_trace_tests)
+    qm417scope_device_trace_tests corvane_routing_tests)
 # Seats whose display, Wine server and tests all run on one core, each its own (the last allowed,
 # the one before it, ...). A Wine program talks to its server and its display in many short round
 # trips, which on these virtual machines cost several times more when the two ends run on
