@@ -39,9 +39,9 @@ set(TS_WINE_ENV WINEPREFIX=${TS_WINEPREFIX} WINEDEBUG=-all
 # on two cores. TS_SEAT2_TESTS take the second seat (half of that time on two cores); every test
 # not listed for another seat takes the first, which keeps together those that take turns at the
 # simulated COM ports anyway. The third and fourth seats are the scope display's fuzzer's: its
-# smoke run, in two halves, each drawing through a Wine server of its own instead of the run's,
-# which every other test keeps busy (whole and beside them on eight cores it took 650-750 s,
-# longer than either seat's run of tests). The fifth is the trace viewers' (TS_SEAT5_TESTS).
+# smoke run, in two halves at once, each on a core of its own (TS_ONE_CORE_SEATS; whole, in the
+# run's session, it took 650-750 s beside the other tests on eight cores, longer than either
+# seat's run). The fifth is the debug output watchers' (TS_SEAT5_TESTS).
 set(TS_SEATS seat1 seat2 seat3 seat4 seat5)
 set(TS_SEAT2_TESTS
     corvane_sheet_tests qm417scope_program_startup_tests corvane_live_input_tests
