@@ -186,7 +186,9 @@ function(ts_add_test)
   if(T_ENVIRONMENT)
     set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${T_ENVIRONMENT}")
   endif()
-  if(T_OWN_DESKTOP OR T_NAME IN_LIST TS_SEAT5_TESTS)   # the latter watch the debug output
+  # A test under the trace viewers' lock watches the debug output: it takes a seat as well (see
+  # TS_SEAT5_TESTS).
+  if(T_OWN_DESKTOP OR "trace_viewer" IN_LIST T_RESOURCE_LOCK)
     ts_own_desktop(${T_NAME})
   endif()
   if(T_RUN_SERIAL)
