@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build googletest python3
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix   # both targets, posix thread model
   wine64 fonts-wine                                     # 64-bit Wine only: the 32-bit build cannot run here
-  xvfb xauth imagemagick socat
+  xvfb xauth imagemagick socat libxtst6                 # libxtst6: the demo presses a key through X
 )
 
 missing=()

@@ -25,43 +25,48 @@ const struct {
     {IDC_REPORT_COMMENTS, "Comments"},
 };
 const int kContactFieldCount = 4;   // Name, Institute, Email and Phone come first
-const int kVersionField = 5, kSystemField = 6;
+const int kVersionField = 5, kSystemField = 6, kErrorField = 7, kCommentsField = 8;
 const size_t kBodyLimit = 3999;
+// The machine-written fields, cut (the longer first) when the form does not fit, and the mark
+// that ends a cut one.
+const int kMachineFields[] = {kErrorField, kSystemField};
+const char kCutMark[] = " [cut]";
 const int kVersionSize = 100;
 const size_t kLeastReplyRead = 256;   // enough to judge a reply whatever the caller's buffer
 
 const char kContactMessage[] = "At least one of the contact details must be filled in";
-const char kNotSent[] = "No error report was sent";
-
-// Appends `text` as one unit, or nothing when it would pass the limit; FALSE once full.
-bool AppendUnit(std::string& body, const char* text, size_t length)
-{
-    if (body.size() + length > kBodyLimit)
-        return false;
-    body.append(text, length);
-    return true;
-}
+const char kTooLongMessage[] =
+    "The contact details and comments are too long to be sent. Please shorten the comments.";
 
 // application/x-www-form-urlencoded: letters, digits and "*-._" as they are, the blank as "+",
-// every other byte as "%XX". An escape is never split.
-bool AppendEncoded(std::string& body, const std::string& value)
+// every other byte as "%XX".
+std::string Encoded(const std::string& value)
 {
     static const char kHex[] = "0123456789ABCDEF";
+    std::string encoded;
     for (unsigned char c : value) {
-        char unit[3] = {(char)c};
-        size_t length = 1;
-        if (c == ' ') {
-            unit[0] = '+';
-        } else if (!(TSU_IsAlpha((char)c) || TSU_IsDigit((char)c) || strchr("*-._", c)) || c >= 0x80) {
-            unit[0] = '%';
-            unit[1] = kHex[c >> 4];
-            unit[2] = kHex[c & 15];
-            length = 3;
-        }
-        if (!AppendUnit(body, unit, length))
-            return false;
+        if (c == ' ')
+            encoded += '+';
+        else if ((TSU_IsAlpha((char)c) || TSU_IsDigit((char)c) || strchr("*-._", c)) && c < 0x80)
+            encoded += (char)c;
+        else
+            encoded += {'%', kHex[c >> 4], kHex[c & 15]};
     }
-    return true;
+    return encoded;
+}
+
+// The longest beginning of `value` whose encoding takes at most `budget` bytes: whole
+// characters, so that no escape is split.
+std::string EncodedWithin(const std::string& value, size_t budget)
+{
+    std::string encoded;
+    for (char c : value) {
+        const std::string unit = Encoded(std::string(1, c));
+        if (encoded.size() + unit.size() > budget)
+            break;
+        encoded += unit;
+    }
+    return encoded;
 }
 
 std::string SafeText(const char* text)
@@ -86,18 +91,39 @@ std::string ProductVersionOf(HWND window)
 
 }  // namespace
 
-std::string TCD_ReportFormBody(const TCD_ReportFields& fields)
+const char TCD_NOT_SENT[] = "No error report was sent";
+
+bool TCD_ReportFormBody(const TCD_ReportFields& fields, std::string* body)
 {
-    std::string body;
+    std::array<std::string, TCD_REPORT_FIELD_COUNT> values;
+    size_t total = 0;
     for (int i = 0; i < TCD_REPORT_FIELD_COUNT; ++i) {
-        const std::string key = std::string(i == 0 ? "" : "&") + kFields[i].formName + "=";
-        for (char c : key)
-            if (!AppendUnit(body, &c, 1))
-                return body;
-        if (!AppendEncoded(body, fields[i]))
-            return body;
+        values[i] = Encoded(fields[i]);
+        total += (i == 0 ? 0 : 1) + strlen(kFields[i].formName) + 1 + values[i].size();
     }
-    return body;
+    // The machine's texts give way, the longer first; what the user typed never does.
+    int cutOrder[] = {kMachineFields[0], kMachineFields[1]};
+    if (values[cutOrder[1]].size() > values[cutOrder[0]].size())
+        std::swap(cutOrder[0], cutOrder[1]);
+    const std::string mark = Encoded(kCutMark);
+    for (int i : cutOrder) {
+        if (total <= kBodyLimit)
+            break;
+        std::string& value = values[i];
+        if (value.size() <= mark.size())
+            continue;
+        const size_t excess = total - kBodyLimit;
+        const size_t budget = value.size() > mark.size() + excess ? value.size() - mark.size() - excess : 0;
+        const size_t before = value.size();
+        value = EncodedWithin(fields[i], budget) + mark;
+        total -= before - value.size();
+    }
+    if (total > kBodyLimit)
+        return false;
+    body->clear();
+    for (int i = 0; i < TCD_REPORT_FIELD_COUNT; ++i)
+        *body += std::string(i == 0 ? "" : "&") + kFields[i].formName + "=" + values[i];
+    return true;
 }
 
 CErrorReportDialog::CErrorReportDialog(HWND parent, const std::string& program, const TCD_ReportFields& fields)
@@ -124,27 +150,45 @@ BOOL CErrorReportDialog::Validate(BOOL quiet, TDM_Control** failing)
     if (!TDM_Dialog::Validate(quiet, failing))
         return FALSE;
     TDM_Control* lastEmpty = NULL;
-    for (int i = 0; i < kContactFieldCount; ++i) {
-        if (m_fields[i].GetTextLength() > 0)
-            return TRUE;
+    bool contact = false;
+    for (int i = 0; i < kContactFieldCount && !contact; ++i) {
+        contact = m_fields[i].GetTextLength() > 0;
         lastEmpty = &m_fields[i];
     }
+    const char* refusal = NULL;
+    TDM_Control* failed = NULL;
+    std::string body;
+    if (!contact) {
+        refusal = kContactMessage;
+        failed = lastEmpty;
+    } else if (!TCD_ReportFormBody(Texts(), &body)) {
+        refusal = kTooLongMessage;
+        failed = &m_fields[kCommentsField];
+    } else {
+        return TRUE;
+    }
     if (!quiet)
-        TDM_ShowMessageBox(GetWindow(), (HINSTANCE)NULL, kContactMessage, MB_ICONERROR);
+        TDM_ShowMessageBox(GetWindow(), (HINSTANCE)NULL, refusal, MB_ICONERROR);
     if (failing != NULL)
-        *failing = lastEmpty;
+        *failing = failed;
     return FALSE;
+}
+
+TCD_ReportFields CErrorReportDialog::Texts() const
+{
+    TCD_ReportFields texts;
+    for (int i = 0; i < TCD_REPORT_FIELD_COUNT; ++i) {
+        std::string text(m_fields[i].GetTextLength() + 1, '\0');
+        text.resize(m_fields[i].GetText(&text[0], (int)text.size()));
+        texts[i] = text;
+    }
+    return texts;
 }
 
 void CErrorReportDialog::EndDialog(INT_PTR result)
 {
-    if (result == IDOK) {
-        for (int i = 0; i < TCD_REPORT_FIELD_COUNT; ++i) {
-            std::string text(m_fields[i].GetTextLength() + 1, '\0');
-            text.resize(m_fields[i].GetText(&text[0], (int)text.size()));
-            m_sent[i] = text;
-        }
-    }
+    if (result == IDOK)
+        m_sent = Texts();
     TDM_Dialog::EndDialog(result);
 }
 
@@ -173,11 +217,13 @@ BOOL TCD_ShowErrorReport(const char* host, HWND parent, const char* const args[T
         return FALSE;
     }
     if (choice != IDOK) {
-        SetResult(resultText, resultSize, kNotSent);
+        SetResult(resultText, resultSize, TCD_NOT_SENT);
         return FALSE;
     }
+    std::string body;
+    TCD_ReportFormBody(dialog.Sent(), &body);   // the dialog's check has seen it fit
     const size_t limit = std::max<size_t>(resultSize > 0 ? (size_t)resultSize - 1 : 0, kLeastReplyRead);
-    const TCD_ReportOutcome outcome = TCD_PostReport(host, TCD_ReportFormBody(dialog.Sent()), limit);
+    const TCD_ReportOutcome outcome = TCD_SendReport(parent, host, body, limit);
     SetResult(resultText, resultSize, outcome.text);
     return outcome.accepted;
 }

@@ -5,7 +5,11 @@
 #include "Edit.h"
 #include "StaticFields.h"
 
+#include <wininet.h>
+
 #include <array>
+#include <atomic>
+#include <mutex>
 #include <string>
 
 // The texts a caller hands over, in the export's order.
@@ -18,20 +22,57 @@ enum TCD_ReportArg {
 const int TCD_REPORT_FIELD_COUNT = 9;
 typedef std::array<std::string, TCD_REPORT_FIELD_COUNT> TCD_ReportFields;
 
-// The form body: "Name=...&Institute=...", each value URL-encoded, cut to at most 3999
-// characters, never inside an escape.
-std::string TCD_ReportFormBody(const TCD_ReportFields& fields);
+// The form body: "Name=...&Institute=...", each value URL-encoded, at most 3999 characters.
+// What does not fit is cut from the end of the machine-written texts, the longer of the error
+// report and the system description first, on whole characters and marked " [cut]"; FALSE when
+// the other fields alone do not fit.
+bool TCD_ReportFormBody(const TCD_ReportFields& fields, std::string* body);
 
 struct TCD_ReportOutcome {
     BOOL accepted = FALSE;
     std::string text;   // the server's reply, or what went wrong
 };
 
+// A post's stage and its cancellation, shared by the thread that posts and the one that waits.
+class TCD_PostControl {
+public:
+    TCD_PostControl() = default;
+    TCD_PostControl(const TCD_PostControl&) = delete;
+    TCD_PostControl& operator=(const TCD_PostControl&) = delete;
+    ~TCD_PostControl() { Close(); }
+
+    // How far the post has come, 0 to 100.
+    int Percent() const { return m_percent; }
+    void SetPercent(int percent) { m_percent = percent; }
+    // Takes the post's internet session; FALSE, with the session closed, once cancelled.
+    bool Own(HINTERNET session);
+    // Closes the session, so that the post's later calls fail at once. (Wine lets a call that
+    // already waits on the server wait on; the cancelled wait does not wait for it.)
+    void Cancel();
+    // Closes the session once (the post's end, or a cancel).
+    void Close();
+
+private:
+    std::atomic<int> m_percent{0};
+    std::atomic<bool> m_cancelled{false};
+    std::mutex m_lock;
+    HINTERNET m_session = NULL;
+};
+
 // Posts the body to the host's report page and reads at most `replyLimit` bytes of the reply.
-TCD_ReportOutcome TCD_PostReport(const char* host, const std::string& body, size_t replyLimit);
+// With a control, it reports its stages there and can be cancelled from another thread.
+TCD_ReportOutcome TCD_PostReport(const char* host, const std::string& body, size_t replyLimit,
+                                 TCD_PostControl* control = nullptr);
+
+// The post on a thread of its own while this thread shows the library's progress dialog (from a
+// second on) and keeps the caller's windows answering; returns when the post has ended, or at
+// once when the user cancels ("No error report was sent").
+TCD_ReportOutcome TCD_SendReport(HWND parent, const char* host, const std::string& body, size_t replyLimit);
 // Tests: the session handle is closed as soon as the reply has been read, so that the closes of
 // the request and the connection fail.
 void TCD_CloseSessionAfterReply(bool close);
+
+extern const char TCD_NOT_SENT[];   // "No error report was sent"
 
 // The message for a failing call: wininet.dll's own text for its errors, else the system's,
 // else "Error <code>".
@@ -49,6 +90,8 @@ public:
 
     // The fields as they were when Send ended the dialog.
     const TCD_ReportFields& Sent() const { return m_sent; }
+    // The fields as they are now.
+    TCD_ReportFields Texts() const;
 
     BOOL Validate(BOOL quiet, TDM_Control** failing) override;
     BOOL OnInitDialog(HWND dialog, WPARAM wParam, LPARAM lParam) override;

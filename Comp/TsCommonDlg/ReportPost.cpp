@@ -41,15 +41,6 @@ private:
     HINTERNET m_handle;
 };
 
-class CWaitCursor {
-public:
-    CWaitCursor() : m_previous(SetCursor(LoadCursorA(NULL, (LPCSTR)IDC_WAIT))) {}
-    ~CWaitCursor() { SetCursor(m_previous); }
-
-private:
-    HCURSOR m_previous;
-};
-
 TCD_ReportOutcome Failure(DWORD code)
 {
     TCD_ReportOutcome outcome;
@@ -104,29 +95,69 @@ std::string TCD_ErrorMessage(DWORD code)
     return TSU_TrimWhitespace(text);
 }
 
-TCD_ReportOutcome TCD_PostReport(const char* host, const std::string& body, size_t replyLimit)
+bool TCD_PostControl::Own(HINTERNET session)
 {
-    CWaitCursor wait;
-    CInternetHandle session(InternetOpenA(kAgent, INTERNET_OPEN_TYPE_DIRECT, NULL, NULL, 0));
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_session = session;
+    if (!m_cancelled)
+        return true;
+    InternetCloseHandle(m_session);
+    m_session = NULL;
+    return false;
+}
+
+void TCD_PostControl::Cancel()
+{
+    m_cancelled = true;
+    Close();
+}
+
+void TCD_PostControl::Close()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (m_session != NULL)
+        InternetCloseHandle(m_session);
+    m_session = NULL;
+}
+
+TCD_ReportOutcome TCD_PostReport(const char* host, const std::string& body, size_t replyLimit,
+                                 TCD_PostControl* control)
+{
+    TCD_PostControl own;
+    if (control == nullptr)
+        control = &own;
+    // The session is the control's, so that a cancel can close it while the post runs; that
+    // close takes the connection and the request with it, whose own closes below then fail.
+    HINTERNET session = InternetOpenA(kAgent, INTERNET_OPEN_TYPE_DIRECT, NULL, NULL, 0);
     if (session == NULL)
         return Failure(GetLastError());
+    if (!control->Own(session))
+        return Failure(ERROR_CANCELLED);
+    struct CCloseAtEnd {
+        TCD_PostControl* control;
+        ~CCloseAtEnd() { control->Close(); }
+    } closeAtEnd = {control};
+    control->SetPercent(10);
     CInternetHandle connection(InternetConnectA(session, host, kPort, NULL, NULL, INTERNET_SERVICE_HTTP, 0, 0));
     if (connection == NULL)
         return Failure(GetLastError());
     CInternetHandle request(HttpOpenRequestA(connection, "POST", kPath, NULL, NULL, NULL, kRequestFlags, 1));
     if (request == NULL)
         return Failure(GetLastError());
+    control->SetPercent(30);
     if (!HttpSendRequestA(request, kContentType, (DWORD)strlen(kContentType), (LPVOID)body.data(),
                           (DWORD)body.size()))
         return Failure(GetLastError());
+    control->SetPercent(70);
     DWORD status = 0, size = sizeof status;
     if (!HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, NULL))
         return Failure(GetLastError());
     std::string reply;
     if (!ReadReply(request, replyLimit, &reply))
         return Failure(GetLastError());
+    control->SetPercent(100);
     if (g_closeSessionAfterReply)
-        session.Close();
+        control->Close();
 
     if (status == 0)
         return Refusal("The server closed the connection without a reply.");

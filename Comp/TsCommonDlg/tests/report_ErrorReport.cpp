@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -216,29 +218,112 @@ TEST(ErrorReportForm, TheServerGetsTheDialogsTextsDecoded)
     EXPECT_EQ(shown[8], "x%20y&z") << "the texts as given";
 }
 
-TEST(ErrorReportForm, ALongReportIsCutBetweenEscapes)
+// A report too long for the form's 3999 bytes loses the end of the machine-written texts, the
+// longer of the error report and the system's first: never what the user typed, and never inside
+// an escape.
+TEST(ErrorReportForm, ALongReportIsCutFromTheMachinesTexts)
 {
     CReportServer server;
     ASSERT_TRUE(server.Reply("piece " + Hex("success") + "\n"));
-    const std::string ampersands(5000, '&');
-    ReportArgs args = kArgs;
-    args[7] = ampersands.c_str();
-    const ReportRun run = RunReport(args, SendWithName());
-    EXPECT_TRUE(run.result);
-    const std::vector<LoggedRequest> requests = server.Requests();
-    ASSERT_EQ(requests.size(), 1u);
-    const std::string& body = requests[0].body;
-    EXPECT_LE(body.size(), 3999u);
-    EXPECT_GE(body.size(), 3997u) << "cut only as far as needed";
-    for (size_t at = body.find('%'); at != std::string::npos; at = body.find('%', at + 1))
-        ASSERT_TRUE(at + 2 < body.size() && isxdigit((unsigned char)body[at + 1]) &&
-                    isxdigit((unsigned char)body[at + 2]))
-            << "an escape cut at " << at;
-    const auto& fields = requests[0].fields;
-    ASSERT_EQ(fields.size(), 8u) << "the comments are cut off";
-    EXPECT_EQ(fields[7].first, "ErrorReport");
-    EXPECT_FALSE(fields[7].second.empty());
-    EXPECT_EQ(ampersands.compare(0, fields[7].second.size(), fields[7].second), 0);
+    const std::string ampersands(5000, '&'), letters(5000, 'x'), shortError(200, 'e');
+    const std::string comments = "it & crashed = twice, 100% of runs " + std::string(300, 'c');
+    const struct {
+        const char* name;
+        const std::string& system;
+        const std::string& error;
+        bool systemCut, errorCut;
+    } cases[] = {
+        {"escapes in the error report", kArgs[6], ampersands, false, true},
+        {"plain error report", kArgs[6], letters, false, true},
+        {"long system description", letters, shortError, true, false},
+        {"both long", ampersands, letters, true, true},
+    };
+    const char kCut[] = " [cut]";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportArgs args = kArgs;
+        args[6] = c.system.c_str();
+        args[7] = c.error.c_str();
+        args[8] = comments.c_str();
+        const ReportRun run = RunReport(args, [](HWND dialog) {
+            SetDlgItemTextA(dialog, 1004, "Ada Byron");
+            SetDlgItemTextA(dialog, 1007, "ada@lab.example");
+            Click(dialog, IDOK);
+        });
+        EXPECT_TRUE(run.result);
+        const std::vector<LoggedRequest> requests = server.Requests();
+        ASSERT_EQ(requests.size(), 1u);
+        const std::string& body = requests.back().body;
+        EXPECT_LE(body.size(), 3999u);
+        EXPECT_GE(body.size(), 3990u) << "cut only as far as needed";
+        for (size_t at = body.find('%'); at != std::string::npos; at = body.find('%', at + 1))
+            ASSERT_TRUE(at + 2 < body.size() && isxdigit((unsigned char)body[at + 1]) &&
+                        isxdigit((unsigned char)body[at + 2]))
+                << "an escape cut at " << at;
+        const auto& fields = requests.back().fields;
+        ASSERT_EQ(fields.size(), 9u) << "every field is sent";
+        EXPECT_EQ(fields[0].second, "Ada Byron");
+        EXPECT_EQ(fields[2].second, "ada@lab.example");
+        EXPECT_EQ(fields[4].second, "Rig Monitor");
+        EXPECT_EQ(fields[5].second, "2.5");
+        EXPECT_EQ(fields[8].first, "Comments");
+        EXPECT_EQ(fields[8].second, comments) << "what the user typed arrives whole";
+        const std::pair<const std::string*, bool> cut[] = {{&c.system, c.systemCut}, {&c.error, c.errorCut}};
+        for (int i = 0; i < 2; ++i) {
+            const std::string& sent = fields[6 + i].second;
+            const std::string& whole = *cut[i].first;
+            if (!cut[i].second) {
+                EXPECT_EQ(sent, whole) << fields[6 + i].first;
+                continue;
+            }
+            ASSERT_GE(sent.size(), strlen(kCut)) << fields[6 + i].first;
+            EXPECT_EQ(sent.substr(sent.size() - strlen(kCut)), kCut) << "the cut is marked";
+            const std::string kept = sent.substr(0, sent.size() - strlen(kCut));
+            EXPECT_LT(kept.size(), whole.size());
+            EXPECT_EQ(whole.compare(0, kept.size(), kept), 0) << "the text's beginning is kept";
+        }
+        ASSERT_TRUE(server.Reply("piece " + Hex("success") + "\n"));
+    }
+}
+
+// What the user typed is never cut: when it does not fit with the form's other fields, Send says
+// so and the dialog stays, with everything in it.
+TEST(ErrorReportForm, CommentsTooLongToSendKeepTheDialog)
+{
+    CReportServer server;
+    ASSERT_TRUE(server.Reply("piece " + Hex("success") + "\n"));
+    const std::string comments(3990, '&');
+    std::vector<std::string> captions;
+    std::string kept;
+    bool stayed = false;
+    HWND focus = NULL, commentsField = NULL;
+    const ReportRun run = RunReport(kArgs, [&](HWND dialog) {
+        SetDlgItemTextA(dialog, 1004, "Ada");
+        SetDlgItemTextA(dialog, 1012, comments.c_str());
+        commentsField = GetDlgItem(dialog, 1012);
+        std::vector<HWND> boxes;
+        CActivationCatcher box([&](HWND window) {
+            if (window == dialog || std::find(boxes.begin(), boxes.end(), window) != boxes.end())
+                return;
+            boxes.push_back(window);
+            captions.push_back(WindowText(window));
+            SendMessageA(window, WM_COMMAND, IDOK, 0);
+        });
+        Click(dialog, IDOK);
+        focus = GetFocus();
+        ActAfter(1, [&, dialog] {
+            stayed = IsWindow(dialog) && IsWindowVisible(dialog);
+            kept = ItemText(dialog, 1012);
+            Click(dialog, IDCANCEL);
+        });
+    });
+    EXPECT_EQ(captions, std::vector<std::string>{"Error"});
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(kept, comments);
+    EXPECT_EQ(focus, commentsField);
+    EXPECT_FALSE(run.result);
+    EXPECT_EQ(run.text, kNotSent);
+    EXPECT_TRUE(server.Requests().empty());
 }
 
 TEST(ErrorReportReplies, ResultAndTextFollowTheReply)
@@ -274,6 +359,113 @@ TEST(ErrorReportReplies, ResultAndTextFollowTheReply)
         }
         EXPECT_EQ(server.Requests().size(), strcmp(c.name, "port closed") == 0 ? 0u : 1u);
     }
+}
+
+// A server that takes its time: the call still returns only when the post has ended, but the
+// caller's window answers meanwhile, the library's progress dialog says what is going on, and
+// its Cancel ends the wait at once.
+class ErrorReportSlowServer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_parent = CreateWindowExA(0, "STATIC", "Rig", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100, NULL,
+                                   NULL, NULL, NULL);
+        ASSERT_NE(m_parent, (HWND)NULL);
+        // Another thread asks the caller's window for an answer every 100 ms while the post runs,
+        // and watches for the progress dialog to show.
+        m_prober = std::thread([this] {
+            while (!m_stop) {
+                if (m_probing) {
+                    DWORD_PTR answer = 0;
+                    const bool answered =
+                        SendMessageTimeoutA(m_parent, WM_NULL, 0, 0, SMTO_NORMAL, 2000, &answer) != 0;
+                    ++(answered ? m_answered : m_unanswered);
+                    HWND progress = FindWindowA(NULL, "Sending Error Report");
+                    if (m_progressShownAt == 0 && progress != NULL && IsWindowVisible(progress)) {
+                        m_parentDisabledThen = !IsWindowEnabled(m_parent);
+                        m_progressText = ItemText(progress, 102);
+                        m_progressShownAt = GetTickCount();
+                        if (m_cancelOnShow)
+                            PostMessageA(progress, WM_COMMAND, IDCANCEL, 0);
+                    }
+                }
+                Sleep(100);
+            }
+        });
+    }
+    void TearDown() override
+    {
+        m_stop = true;
+        if (m_prober.joinable())
+            m_prober.join();
+        DestroyWindow(m_parent);
+    }
+
+    // Sends a report with a name, and probes until the call returns.
+    ReportRun Send()
+    {
+        std::vector<HWND> seen;
+        CActivationCatcher catcher([&](HWND window) {
+            if (std::find(seen.begin(), seen.end(), window) != seen.end() || WindowText(window) != "Program Error")
+                return;
+            seen.push_back(window);
+            SetDlgItemTextA(window, 1004, "Ada Byron");
+            m_sentAt = GetTickCount();
+            m_probing = true;
+            Click(window, IDOK);
+        });
+        char text[256] = "";
+        ReportRun run;
+        run.result = LoadShowReport()(m_parent, kArgs[0], kArgs[1], kArgs[2], kArgs[3], kArgs[4], kArgs[5],
+                                      kArgs[6], kArgs[7], kArgs[8], kArgs[9], text, sizeof text);
+        run.text = text;
+        m_returnedAt = GetTickCount();
+        m_probing = false;
+        return run;
+    }
+
+    HWND m_parent = NULL;
+    std::thread m_prober;
+    std::atomic<bool> m_stop{false}, m_probing{false}, m_cancelOnShow{false}, m_parentDisabledThen{false};
+    std::atomic<int> m_answered{0}, m_unanswered{0};
+    std::atomic<DWORD> m_progressShownAt{0};
+    DWORD m_sentAt = 0, m_returnedAt = 0;
+    std::string m_progressText;   // written before m_progressShownAt
+};
+
+TEST_F(ErrorReportSlowServer, TheCallerAnswersAndSeesTheProgressUntilTheReply)
+{
+    CReportServer server;
+    ASSERT_TRUE(server.Reply("delay 3000\npiece " + Hex("success") + "\n"));
+    const ReportRun run = Send();
+    EXPECT_TRUE(run.result);
+    EXPECT_EQ(run.text, "success");
+    EXPECT_GE(m_returnedAt - m_sentAt, 3000u) << "the call returns once the server has answered";
+    EXPECT_GE(m_answered, 10) << "probes during the wait";
+    EXPECT_EQ(m_unanswered, 0) << "the caller's window answered every probe";
+    ASSERT_NE(m_progressShownAt, 0u) << "the progress dialog showed";
+    EXPECT_GE(m_progressShownAt - m_sentAt, 900u) << "not for the first second";
+    EXPECT_EQ(m_progressText, "Sending the error report...");
+    EXPECT_TRUE(m_parentDisabledThen);
+    EXPECT_TRUE(IsWindowEnabled(m_parent)) << "enabled again";
+    EXPECT_EQ(FindWindowA(NULL, "Sending Error Report"), (HWND)NULL);
+    EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+TEST_F(ErrorReportSlowServer, CancelEndsTheWait)
+{
+    CReportServer server;
+    ASSERT_TRUE(server.Reply("delay 20000\npiece " + Hex("success") + "\n"));
+    m_cancelOnShow = true;
+    const ReportRun run = Send();
+    ASSERT_NE(m_progressShownAt, 0u);
+    EXPECT_FALSE(run.result);
+    EXPECT_EQ(run.text, "No error report was sent");
+    EXPECT_GE(m_returnedAt, m_progressShownAt);
+    EXPECT_LT(m_returnedAt - m_sentAt, 12000u) << "long before the server's 20 s";
+    EXPECT_EQ(m_unanswered, 0);
+    EXPECT_TRUE(IsWindowEnabled(m_parent));
+    EXPECT_EQ(FindWindowA(NULL, "Sending Error Report"), (HWND)NULL);
 }
 
 TEST(ErrorReportReplies, TheResultTextKeepsToItsBuffer)

@@ -10,9 +10,12 @@ What it answers is told by DIR/reply, which a test writes whole (then renames in
     status 200           the status line's code (200 when missing)
     piece 73756363 [N]   body bytes in hex, sent N times (once when missing)
     pause 300            milliseconds to wait before the next piece is sent
+    delay 3000           milliseconds to wait after reading the request before answering at
+                         all; a client that hangs up meanwhile ends the wait (and gets nothing)
     hangup               read the request, then close without a reply
     closed               stop listening: connections are refused until a reply says otherwise
-The body is announced with its whole length (Content-Length) and sent piece by piece.
+The body is announced with its whole length (Content-Length) and sent piece by piece. Each
+connection is answered on a thread of its own, so that a delayed answer holds up no other.
 
 DIR/state reads "applied <id>" once the reply file with that id is in force. Every request is
 appended to DIR/log before it is answered, as a block of lines (texts in hex, Latin-1 bytes):
@@ -30,6 +33,7 @@ import select
 import signal
 import socket
 import sys
+import threading
 import time
 import urllib.parse
 
@@ -50,7 +54,7 @@ def read_reply(path):
             lines = f.read().splitlines()
     except OSError:
         return None
-    reply = {"id": None, "status": 200, "steps": [], "hangup": False, "closed": False}
+    reply = {"id": None, "status": 200, "steps": [], "delay": 0.0, "hangup": False, "closed": False}
     for line in lines:
         words = line.split()
         if not words:
@@ -66,6 +70,8 @@ def read_reply(path):
             reply["steps"].append(("piece", data * count))
         elif verb == "pause":
             reply["steps"].append(("pause", int(words[1]) / 1000.0))
+        elif verb == "delay":
+            reply["delay"] = int(words[1]) / 1000.0
         elif verb in ("hangup", "closed"):
             reply[verb] = True
         else:
@@ -105,6 +111,9 @@ def hexed(text):
     return text.encode("latin-1").hex() if isinstance(text, str) else text.hex()
 
 
+LOG_LOCK = threading.Lock()
+
+
 def log_request(log_path, number, reply_id, request):
     line, headers, body = request
     out = ["request %d reply %s" % (number, reply_id), "line " + hexed(line)]
@@ -113,14 +122,29 @@ def log_request(log_path, number, reply_id, request):
     fields = urllib.parse.parse_qsl(body.decode("latin-1"), keep_blank_values=True, encoding="latin-1")
     out += ["field %s %s" % (hexed(name), hexed(value)) for name, value in fields]
     out.append("end")
-    with open(log_path, "a") as f:
+    with LOG_LOCK, open(log_path, "a") as f:
         f.write("\n".join(out) + "\n")
         f.flush()
         os.fsync(f.fileno())
 
 
+def client_stayed(conn, seconds):
+    """Waits up to `seconds`; False as soon as the client closes its end."""
+    deadline = time.monotonic() + seconds
+    while True:
+        left = deadline - time.monotonic()
+        if left <= 0:
+            return True
+        ready, _, _ = select.select([conn], [], [], left)
+        if ready and not conn.recv(65536, socket.MSG_PEEK):
+            return False
+
+
 def answer(conn, reply):
     if reply is None or reply["hangup"]:
+        return
+    if reply["delay"] and not client_stayed(conn, reply["delay"]):
+        print("the client hung up during the delay", flush=True)
         return
     total = sum(len(data) for kind, data in reply["steps"] if kind == "piece")
     head = ("HTTP/1.1 %d %s\r\nContent-Type: text/plain\r\nContent-Length: %d\r\n"
@@ -132,6 +156,20 @@ def answer(conn, reply):
             time.sleep(value)
         else:
             conn.sendall(value)
+
+
+def serve(conn, log_path, number, reply_id, reply):
+    """One connection: the request logged, then the reply in force when it came."""
+    with conn:
+        conn.settimeout(30)
+        try:
+            request = read_request(conn)
+            if request is None:
+                return
+            log_request(log_path, number, reply_id, request)
+            answer(conn, reply)
+        except OSError as e:
+            print("connection failed: %r" % e, flush=True)
 
 
 def listen():
@@ -174,17 +212,8 @@ def run(args):
             if not ready:
                 continue
             conn, _ = server.accept()
-            with conn:
-                conn.settimeout(30)
-                try:
-                    request = read_request(conn)
-                    if request is None:
-                        continue
-                    number += 1
-                    log_request(log_path, number, applied, request)
-                    answer(conn, reply)
-                except OSError as e:
-                    print("connection failed: %r" % e, flush=True)
+            number += 1
+            threading.Thread(target=serve, args=(conn, log_path, number, applied, reply), daemon=True).start()
     finally:
         if server is not None:
             server.close()

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -98,6 +100,53 @@ TEST(ErrorReportInput, TypedAndSentTheServerGetsTheDialogsTexts)
     EXPECT_EQ(shown[0], "Ada & Byron");
     EXPECT_EQ(shown[8], "caf\xE9 a&b=c%2");
     EXPECT_EQ(shown[7], "Fault = 1 + 1\r\n100% at 0x1234");
+}
+
+}  // namespace
+
+namespace {
+
+// A server that takes 20 s to answer: the progress dialog shows, and a real click on its Cancel
+// ends the call with nothing sent, long before the server would have answered.
+TEST(ErrorReportInput, ClickingCancelOnTheProgressEndsASlowSend)
+{
+    CReportServer server;
+    ASSERT_TRUE(server.Reply("delay 20000\npiece " + Hex("success") + "\n"));
+    std::vector<HWND> seen;
+    DWORD sentAt = 0;
+    CActivationCatcher catcher([&](HWND window) {
+        if (std::find(seen.begin(), seen.end(), window) == seen.end() && WindowText(window) == "Program Error") {
+            seen.push_back(window);
+            SetDlgItemTextA(window, 1004, "Ada");
+            sentAt = GetTickCount();
+            SendMessageA(window, WM_COMMAND, IDOK, 0);
+        }
+    });
+    // The user's hand: another thread clicks Cancel once the progress shows, until it is gone.
+    std::atomic<bool> clicked{false};
+    std::thread user([&] {
+        HWND progress = NULL;
+        for (int i = 0; i < 300 && progress == NULL; ++i, Sleep(50)) {
+            HWND found = FindWindowA(NULL, "Sending Error Report");
+            progress = found != NULL && IsWindowVisible(found) ? found : NULL;
+        }
+        for (int attempt = 0; progress != NULL && attempt < 3 && !clicked; ++attempt) {
+            ClickItem(progress, IDCANCEL);
+            for (int i = 0; i < 40 && !clicked; ++i, Sleep(50))
+                clicked = !IsWindow(progress);
+        }
+    });
+    ShowReportFn show = LoadShowReport();
+    ASSERT_NE(show, (ShowReportFn)NULL);
+    char result[256] = "";
+    const BOOL accepted = show(NULL, "Rig Monitor", "", "", "", "", "2.5", "Rig", "Fault", "", "", result,
+                               sizeof result);
+    const DWORD elapsed = GetTickCount() - sentAt;
+    user.join();
+    EXPECT_TRUE(clicked);
+    EXPECT_FALSE(accepted);
+    EXPECT_STREQ(result, "No error report was sent");
+    EXPECT_LT(elapsed, 12000u) << "long before the server's 20 s";
 }
 
 }  // namespace
