@@ -47,6 +47,7 @@ benchmarks=(
   "scope_mapper_bench.exe 2000"      # scope display: ns per sample of the mappers, us per axis Recalc
   "scope_draw_bench.exe 400"         # scope display: ms per continuous and rolling DrawData, skip and redraw
   "scope_sweep_bench.exe 400"        # scope display: the monitor's read + draw per tick, redraw (--long 600 [--toggle]: long runs)
+  "scope_replace_bench.exe 10000"    # scope display: commit, heap, GDI objects, handles per 1,000 object replacements
 )
 for entry in "${benchmarks[@]}"; do
   read -r program args <<<"$entry"

@@ -1,5 +1,6 @@
 // Exports of the data flow: rings, drawing, counters, clearing and redraw, pause and updating,
-// the erase strategy, sweep counting and the event display's threshold and pretrigger.
+// the erase strategy, sweep counting, the streams' sequence lengths and the event display's
+// threshold and pretrigger.
 #include "ScopeDisplay.h"
 #include "ScopeWindow.h"
 #include "TsScope32.h"
@@ -95,6 +96,40 @@ UINT WINAPI SCOPE_GetSequencesDrawn(HWND scope)
 UINT WINAPI SCOPE_GetSequencesPerSweep(HWND scope)
 {
     return ScopeCall(scope, 0u, [](CScopeEntry& e) { return e.Display()->GetSequencesPerScreen(); });
+}
+
+namespace {
+
+// Values per sequence of one stream: the largest stride among its traces (0 without any).
+int SequenceLength(HWND scope, bool floats)
+{
+    return ScopeCall(scope, 0, [&](CScopeEntry& e) {
+        const CTracePaneList& panes = e.Display()->Panes();
+        return (int)(floats ? panes.GetFloatSequenceLength() : panes.GetShortSequenceLength());
+    });
+}
+
+}  // namespace
+
+// Each length has two names.
+int WINAPI SCOPE_GetSeqLength(HWND scope)
+{
+    return SequenceLength(scope, false);
+}
+
+int WINAPI SCOPE_GetIntegerSequenceLength(HWND scope)
+{
+    return SequenceLength(scope, false);
+}
+
+int WINAPI SCOPE_GetFloatSeqLength(HWND scope)
+{
+    return SequenceLength(scope, true);
+}
+
+int WINAPI SCOPE_GetFloatSequenceLength(HWND scope)
+{
+    return SequenceLength(scope, true);
 }
 
 BOOL WINAPI SCOPE_SetSweepCount(HWND scope, int count)

@@ -92,3 +92,74 @@ BOOL TDM_TabControl::GetItemRect(int index, RECT* rect) const
 {
     return (BOOL)Send(TCM_GETITEMRECT, index, (LPARAM)rect);
 }
+
+BOOL TDM_TabControl::GetItem(int index, TCITEMA* item) const
+{
+    return (BOOL)Send(TCM_GETITEMA, index, (LPARAM)item);
+}
+
+BOOL TDM_TabControl::SetItem(int index, TCITEMA* item)
+{
+    return (BOOL)Send(TCM_SETITEMA, index, (LPARAM)item);
+}
+
+int TDM_TabControl::GetRowCount() const
+{
+    return (int)Send(TCM_GETROWCOUNT, 0, 0);
+}
+
+int TDM_TabControl::GetCurFocus() const
+{
+    return (int)Send(TCM_GETCURFOCUS, 0, 0);
+}
+
+HWND TDM_TabControl::GetToolTips() const
+{
+    return (HWND)Send(TCM_GETTOOLTIPS, 0, 0);
+}
+
+void TDM_TabControl::SetToolTips(HWND toolTips)
+{
+    Send(TCM_SETTOOLTIPS, (WPARAM)toolTips, 0);
+}
+
+HIMAGELIST TDM_TabControl::GetImageList() const
+{
+    return (HIMAGELIST)Send(TCM_GETIMAGELIST, 0, 0);
+}
+
+HIMAGELIST TDM_TabControl::SetImageList(HIMAGELIST list)
+{
+    Send(TCM_SETIMAGELIST, 0, (LPARAM)list);
+    return NULL;
+}
+
+void TDM_TabControl::RemoveImage(int image)
+{
+    Send(TCM_REMOVEIMAGE, image, 0);
+}
+
+BOOL TDM_TabControl::DeleteAllItems()
+{
+    return (BOOL)Send(TCM_DELETEALLITEMS, 0, 0);
+}
+
+void TDM_TabControl::AdjustRect(BOOL larger, RECT* rect) const
+{
+    Send(TCM_ADJUSTRECT, larger, (LPARAM)rect);
+}
+
+int TDM_TabControl::HitTest(TCHITTESTINFO* info) const
+{
+    return (int)Send(TCM_HITTEST, 0, (LPARAM)info);
+}
+
+void TDM_TabControl::SetPadding(int x, int y)
+{
+    Send(TCM_SETPADDING, 0, MAKELPARAM(x, y));
+}
+
+DWORD TDM_TabControl::SetItemSize(int width, int height)
+{
+    return (DWORD)Send(TCM_SETITEMSIZE, 0, MAKELPARAM(width, height));
+}
