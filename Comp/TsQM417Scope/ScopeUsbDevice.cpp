@@ -141,6 +141,10 @@ bool CScopeUsbDevice::CheckReady()
 {
     if (m_link.IsOpen() && m_link.GetState() == LINK_READY)
         return true;
+    // Gone since it was taken: the kit's status of the last transfer (an invalid handle) would
+    // tell a user nothing.
+    if (!m_link.IsOpen())
+        return Fail(QM417S_ERROR_DEVICE_NOT_FOUND);
     DWORD status = m_link.GetStatus();
     return Fail(status != 0 ? (int)status : QM417S_ERROR_DEVICE_NOT_FOUND);
 }
