@@ -34,6 +34,38 @@ if [ "${1:-}" = "--long" ]; then
   exit 0
 fi
 
+# --rss [seconds]: QM417Scope.exe itself on a simulated device (the kit's log in a file, as the
+# tests run it) for the time (600 s), with the resident memory of its Wine process from /proc
+# every minute: what an hour's run would grow by.
+if [ "${1:-}" = "--rss" ]; then
+  seconds=${2:-600}
+  run=$(mktemp -d)
+  printf '%s\r\n' "logfile path=Z:${run//\//\\}\\scope-log.txt" \
+    'add serial=1234;ramware=S3.1.5;waveform=sine;sinehz=2000;amplitude=4000' >"$run/scenario.txt"
+  root=QM417ScopeRss$$   # tells this run's monitor from any other
+  export TSSIM_SCOPE_SCENARIO="Z:${run//\//\\}\\scenario.txt" TSU_REGISTRY_ROOT=$root
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$wine" "$bin/simscope/QM417Scope.exe" </dev/null &
+  pid=""
+  for _ in $(seq 150); do
+    for candidate in $(pgrep -x QM417Scope.exe || true); do
+      tr '\0' '\n' <"/proc/$candidate/environ" 2>/dev/null | grep -qx "TSU_REGISTRY_ROOT=$root" && pid=$candidate
+    done
+    [ -n "$pid" ] && break
+    sleep 0.2
+  done
+  echo "the monitor's process: ${pid:-not found}"
+  echo "minute  VmRSS_kB  load"
+  for ((minute = 0; minute * 60 <= seconds; ++minute)); do
+    rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo ended)
+    echo "$minute  $rss  $(cut -d' ' -f1-3 /proc/loadavg)"
+    ((minute * 60 < seconds)) && sleep 60
+  done
+  kill "$pid" 2>/dev/null || true
+  wait || true
+  rm -rf "$run"
+  exit 0
+fi
+
 # program (relative to bin/) and its arguments
 benchmarks=(
   "settings_benchmark.exe 5"         # all settings of the demo amplifier: file and registry, load and save

@@ -58,6 +58,8 @@ BEGIN_MESSAGE_MAP(CScopeDlg, CDialog)
     ON_MESSAGE(WM_OPEN_DEVICE, OnOpenDevice)
     ON_WM_TIMER()
     ON_WM_SIZE()
+    ON_MESSAGE(WM_ENTERSIZEMOVE, OnEnterSizeMove)
+    ON_MESSAGE(WM_EXITSIZEMOVE, OnExitSizeMove)
     ON_WM_DESTROY()
     ON_COMMAND(IDC_AUTOSCALE, OnAutoscale)
     ON_COMMAND(IDC_PERSISTANCE, OnPersistance)
@@ -123,6 +125,7 @@ BOOL CScopeDlg::OnInitDialog()
     SetDlgItemText(IDC_SAMPLE_RATE, "");
 
     m_scope = ::GetDlgItem(m_hWnd, IDC_SCOPE);
+    LetShiftRightClickOpenTheMenu();
     SCOPE_CheckAPIVersion(SCOPE_API_VERSION);
     SetTimebase(m_rate);
     SCOPE_ChangeMode(m_scope, 1);
@@ -203,8 +206,39 @@ void CScopeDlg::OnSize(UINT type, int cx, int cy)
         return;
     if (type == SIZE_MINIMIZED)
         StopAcquisition();
-    else if (!m_timer.IsRunning())
-        StartAcquisition();
+    else if (m_inSizeMove)
+        m_sizedInMove = true;
+    else
+        RestartFromSizing();
+}
+
+// A drag of the frame starts acquisition once it ends: a box shown from inside the drag's loop
+// takes the button's release, and the loop then holds the program until another press.
+LRESULT CScopeDlg::OnEnterSizeMove(WPARAM, LPARAM)
+{
+    m_inSizeMove = true;
+    m_sizedInMove = false;
+    return Default();
+}
+
+LRESULT CScopeDlg::OnExitSizeMove(WPARAM, LPARAM)
+{
+    m_inSizeMove = false;
+    const LRESULT result = Default();
+    if (m_sizedInMove && m_device && !IsIconic())
+        RestartFromSizing();
+    return result;
+}
+
+// A failure that a size change has shown is not shown again until acquisition has run: the
+// device that has gone is told of once.
+void CScopeDlg::RestartFromSizing()
+{
+    if (m_timer.IsRunning())
+        return;
+    m_sizing = true;
+    StartAcquisition();
+    m_sizing = false;
 }
 
 // The display reaches to the client area's bottom-right corner; the sweep rate text sits on

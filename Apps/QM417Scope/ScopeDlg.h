@@ -52,6 +52,8 @@ protected:
     afx_msg LRESULT OnOpenDevice(WPARAM, LPARAM);
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg LRESULT OnEnterSizeMove(WPARAM, LPARAM);
+    afx_msg LRESULT OnExitSizeMove(WPARAM, LPARAM);
     afx_msg void OnDestroy();
     afx_msg void OnAutoscale();
     afx_msg void OnPersistance();
@@ -77,9 +79,13 @@ private:
     void StopAcquisition();
     void StopTimer();
     void SetTimebase(double rateKHz);
+    void OnSecondPassed();
+    void ShowSweepRate(UINT sweeps);
     void OnRateSpinner(UINT code);
 
     void LayOut(int cx, int cy);
+    void RestartFromSizing();
+    void LetShiftRightClickOpenTheMenu();
     void WriteSampleFile() const;
 
     HWND m_scope = NULL;
@@ -100,6 +106,13 @@ private:
     UINT m_sweepsThisSecond = 0;
     UINT m_lastSecond = 0;
     UINT m_redraws = 0;
+    static const UINT kNoSweepRate = ~0u;
+    UINT m_shownSweepRate = kNoSweepRate;   // what the sweep rate text shows
+
+    bool m_inSizeMove = false;   // the frame is being dragged
+    bool m_sizedInMove = false;  // and its size has changed
+    bool m_sizing = false;       // a size change is starting acquisition
+    int m_sizingError = 0;   // the failure a size change showed since acquisition last ran
 
     CScopeLink* m_link = NULL;
     bool m_painted = false;

@@ -10,6 +10,7 @@
 BOOL CScopeDlg::StartAcquisition()
 {
     SetDlgItemText(IDC_SWEEP_RATE, "");
+    m_shownSweepRate = kNoSweepRate;
     if (!m_device)
         return FALSE;
     StopAcquisition();
@@ -41,6 +42,7 @@ BOOL CScopeDlg::StartAcquisition()
         StopTimer();
         return ShowDeviceError(0);
     }
+    m_sizingError = 0;
     char text[32];
     snprintf(text, sizeof text, "%d kHz", RoundHalfUp(m_protocol.dSampleRate));
     SetDlgItemText(IDC_SAMPLE_RATE, text);
@@ -70,22 +72,48 @@ void CScopeDlg::OnTimer(UINT_PTR)
             SCOPE_DrawData(m_scope, kSweepSamples);
             ++m_sweeps;
             ++m_sweepsThisSecond;
-            const UINT second = static_cast<UINT>(m_timer.GetElapsedMs()) / 1000;
-            if (second != m_lastSecond) {
-                char text[32];
-                snprintf(text, sizeof text, "%u/s", m_sweepsThisSecond);
-                SetDlgItemText(IDC_SWEEP_RATE, text);
-                SCOPE_RedrawDisplay(m_scope);
-                ++m_redraws;
-                m_lastSecond = second;
-                m_sweepsThisSecond = 0;
-            }
         } else if (m_device->GetLastError() != 0) {
-            // The device failed or is gone: the last sweeps stay on the screen.
+            // The device failed or is gone: the last sweeps stay on the screen, and the rate
+            // says that none come.
             StopAcquisition();
+            ShowSweepRate(0);
         }
+        if (m_timer.IsRunning())
+            OnSecondPassed();
     }
     m_timer.ClearPosted();
+}
+
+// Once a second: the sweeps of the second past, also when none came, and the display redrawn
+// whole when it got any.
+void CScopeDlg::OnSecondPassed()
+{
+    const UINT second = static_cast<UINT>(m_timer.GetElapsedMs()) / 1000;
+    if (second == m_lastSecond)
+        return;
+    ShowSweepRate(m_sweepsThisSecond);
+    if (m_sweepsThisSecond != 0) {
+        SCOPE_RedrawDisplay(m_scope);
+        ++m_redraws;
+    }
+    m_lastSecond = second;
+    m_sweepsThisSecond = 0;
+}
+
+// Set only when it changes, and painted later: a static paints its new text at once, with the
+// dialog's colours asked for, which made the tick of the second cost several ticks under load.
+void CScopeDlg::ShowSweepRate(UINT sweeps)
+{
+    if (sweeps == m_shownSweepRate)
+        return;
+    m_shownSweepRate = sweeps;
+    char text[32];
+    snprintf(text, sizeof text, "%u/s", sweeps);
+    HWND rate = ::GetDlgItem(m_hWnd, IDC_SWEEP_RATE);
+    ::SendMessageA(rate, WM_SETREDRAW, FALSE, 0);
+    ::SetWindowTextA(rate, text);
+    ::SendMessageA(rate, WM_SETREDRAW, TRUE, 0);
+    ::InvalidateRect(rate, NULL, TRUE);
 }
 
 // Right arrow (code 1) is up; the left arrow and both Shift variants are down.

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <commctrl.h>
+
 #include "AboutDlg.h"
 #include "FileHandle.h"
 #include "PathName.h"
@@ -16,7 +18,23 @@ bool ShiftDown()
     return ::GetKeyState(VK_SHIFT) < 0;
 }
 
+// The display offers its menu only for a right press with no key held, and this program leaves
+// right presses to it only while Shift is held: the Shift of a right press is taken out before
+// the display sees the press, so that a person's Shift + right click opens the menu.
+LRESULT CALLBACK ShiftRightPressProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    if (message == WM_RBUTTONDOWN && (wParam & (MK_SHIFT | MK_CONTROL)) == MK_SHIFT)
+        wParam &= ~static_cast<WPARAM>(MK_SHIFT);
+    return ::DefSubclassProc(window, message, wParam, lParam);
+}
+
 }  // namespace
+
+// Undone by the system when the display is destroyed.
+void CScopeDlg::LetShiftRightClickOpenTheMenu()
+{
+    ::SetWindowSubclass(m_scope, ShiftRightPressProc, 0, 0);
+}
 
 void CScopeDlg::OnAutoscale()
 {

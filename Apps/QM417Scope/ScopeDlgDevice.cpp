@@ -47,6 +47,11 @@ BOOL CScopeDlg::ShowDeviceError(int error)
         error = m_device->GetLastError();
     if (error == 0)
         return FALSE;
+    if (m_sizing) {
+        if (error == m_sizingError)
+            return FALSE;
+        m_sizingError = error;   // before the box, whose loop can size the dialog again
+    }
     char text[256] = {};
     QM417S_GetErrorText(error, text, sizeof text);
     ::MessageBoxA(m_hWnd, text, "Error", MB_OK);

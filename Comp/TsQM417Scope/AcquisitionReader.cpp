@@ -186,7 +186,6 @@ BOOL CAcquisitionReader::OnThreadStart()
 
 void CAcquisitionReader::Step()
 {
-    m_lastStepMoved = false;
     if (m_ring == nullptr || m_transferSize == 0) {
         m_thread.Pause();
         return;
@@ -210,17 +209,13 @@ void CAcquisitionReader::Step()
         }
         bytes = moved;
     }
+    // The pause is asked for before the block is marked whole: whoever sees the mark may resume
+    // the thread at once, and that resume must not come before this pause.
+    if (PausesAfterTransfer())
+        m_thread.Pause();
     CCriticalSectionHold hold(m_lock);
     m_counter += bytes / 2;
     m_position.Advance(bytes / 2);
     ++m_blockSequence;
     m_blockReady = true;
-    m_lastStepMoved = true;
-}
-
-void CSweepReader::Step()
-{
-    CAcquisitionReader::Step();
-    if (LastStepMoved())
-        Thread().Pause();
 }

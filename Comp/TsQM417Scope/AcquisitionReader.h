@@ -62,8 +62,8 @@ public:
 protected:
     BOOL ReadChunk(void* buffer, DWORD bytes);
     BOOL WriteChunk(const void* buffer, DWORD bytes, DWORD* transferred);
-    // Whether the last Step moved a whole transfer.
-    bool LastStepMoved() const { return m_lastStepMoved; }
+    // Whether the thread pauses itself after each whole transfer.
+    virtual bool PausesAfterTransfer() const { return false; }
 
 private:
     CRITICAL_SECTION m_lock;
@@ -77,12 +77,11 @@ private:
     std::atomic<unsigned long long> m_counter{0};
     std::atomic<bool> m_blockReady{false};
     std::atomic<unsigned long long> m_blockSequence{0};
-    bool m_lastStepMoved = false;
     CFileHandle m_log;
 };
 
 // The device object's reader: one block per resume, then it pauses itself.
 class CSweepReader : public CAcquisitionReader {
-public:
-    void Step() override;
+protected:
+    bool PausesAfterTransfer() const override { return true; }
 };

@@ -141,6 +141,10 @@ bool CScopeUsbDevice::CheckReady()
 {
     if (m_link.IsOpen() && m_link.GetState() == LINK_READY)
         return true;
+    // Gone since it was taken: the kit's status of the last transfer (an invalid handle) would
+    // tell a user nothing.
+    if (!m_link.IsOpen())
+        return Fail(QM417S_ERROR_DEVICE_NOT_FOUND);
     DWORD status = m_link.GetStatus();
     return Fail(status != 0 ? (int)status : QM417S_ERROR_DEVICE_NOT_FOUND);
 }
@@ -313,8 +317,12 @@ bool CScopeUsbDevice::ReadSweep(short* buffer, UINT count)
     CCriticalSectionHold hold(m_lock);
     if (buffer == NULL || count > m_protocol.uSamplesPerSweep)
         return Fail(QM417S_ERROR_READ_FAILED);
+    // The device is asked for its status with a block's last sweep, and on every call that finds
+    // no sweep: a failure is reported with the block in hand as before, and the ticks within a
+    // block pay no transfer.
     WORD status = 0;
-    if (!m_link.VendorRead(VR_STATUS, 0, 0, VENDOR_TIMEOUT_MS, &status, sizeof(status)) && m_heldFailure == 0)
+    if ((m_sweep + 1 >= m_protocol.uSweepsPerTransfer || !HasSweepToGive()) &&
+        !m_link.VendorRead(VR_STATUS, 0, 0, VENDOR_TIMEOUT_MS, &status, sizeof(status)) && m_heldFailure == 0)
         m_heldFailure = QM417S_ERROR_READ_FAILED;
     if (!HasSweepToGive()) {
         int failure = TakeHeldFailure();
@@ -342,7 +350,8 @@ bool CScopeUsbDevice::ReadSweep(short* buffer, UINT count)
             m_heldFailure = QM417S_ERROR_TRIGGER_FAILED;
         return true;
     }
-    m_reader.Pause();
+    // The reader paused itself before it marked the block whole: it is resumed without a pause
+    // asked of it, which would wait for its thread.
     m_reader.Resume();
     return true;
 }

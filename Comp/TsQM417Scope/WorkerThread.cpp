@@ -93,10 +93,17 @@ BOOL CWorkerThread::Pause()
     return PauseLocked();
 }
 
+bool CWorkerThread::WaitForResumesTaken()
+{
+    return WaitUntil([this] { return m_resumes == m_resumesPosted; }, m_resumed.Get());
+}
+
 BOOL CWorkerThread::PauseLocked()
 {
     if (m_thread == NULL)
         return FALSE;
+    // A resume not yet taken would wake the thread after this pause had been seen.
+    WaitForResumesTaken();
     DWORD running = RUNNING;
     m_pauseState.compare_exchange_strong(running, PAUSE_REQUESTED);   // never over PAUSED
     WaitUntil([this] { return m_pauseState == PAUSED; }, m_paused.Get());
@@ -116,13 +123,17 @@ BOOL CWorkerThread::ResumeLocked()
 {
     if (m_thread == NULL)
         return FALSE;
+    if (!WaitForResumesTaken())
+        return FALSE;
     if (m_pauseState == PAUSE_REQUESTED && !WaitUntil([this] { return m_pauseState == PAUSED; }, m_paused.Get()))
         return FALSE;
-    const unsigned long resumes = m_resumes;
+    if (m_pauseState == RUNNING)
+        return TRUE;
     m_paused.Reset();
     m_resumed.Reset();
+    ++m_resumesPosted;
+    m_pauseState = RUNNING;   // seen as running at once; the thread wakes in its own time
     m_resume.Set();
-    WaitUntil([this, resumes] { return m_resumes != resumes; }, m_resumed.Get());
     m_pacing.Start(m_periodMs);
     return TRUE;
 }

@@ -3,7 +3,8 @@
 // over three auto-reset events. The thread begins paused. Pause, Resume and Stop from other
 // threads are serialised by a control lock, so a detach on a kit thread and the caller's thread
 // can both control it; once Stop has run, or without a started thread, Pause and Resume return
-// FALSE at once.
+// FALSE at once. Resume does not wait for the thread to wake (on a loaded machine that costs
+// the caller the thread's turn on a processor); the next Pause waits for it instead.
 #include <windows.h>
 
 #include <atomic>
@@ -68,6 +69,8 @@ private:
     bool WaitUntil(Condition condition, HANDLE event);
     BOOL PauseLocked();
     BOOL ResumeLocked();
+    // Until the thread has woken for every resume signalled; false when it ended first.
+    bool WaitForResumesTaken();
 
     CWorkerClient* m_client = nullptr;
     std::atomic<bool> m_running{false};
@@ -76,6 +79,7 @@ private:
     HANDLE m_thread = NULL;
     std::atomic<DWORD> m_threadId{0};
     std::atomic<unsigned long> m_resumes{0};   // counted by the thread at each resume
+    unsigned long m_resumesPosted = 0;          // resumes signalled, under the control lock
     CAutoEvent m_resume;
     CAutoEvent m_resumed;
     CAutoEvent m_paused;

@@ -251,11 +251,12 @@ std::string CSimScopeBus::Command(const std::string& command)
         const std::string* path = FieldValue(fields, "path");
         if (path == NULL)
             throw std::runtime_error("no path= given");
-        if (m_logFile != nullptr)
-            fclose(m_logFile);
-        m_logFile = fopen(path->c_str(), "a");
-        if (m_logFile == nullptr)
-            throw std::runtime_error("cannot open " + *path);
+        // Shared with every other program that logs into it (two programs on one scenario).
+        HANDLE file = CreateFileA(path->c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  NULL, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+        if (file == INVALID_HANDLE_VALUE)
+            throw std::runtime_error("cannot open " + *path + ": error " + std::to_string(GetLastError()));
+        m_logFile.reset(file);
     } else {
         throw std::runtime_error("unknown command " + verb);
     }

@@ -106,13 +106,17 @@ void CSimScopeBus::Log(const SimScopeDevice* device, const char* event, const st
     snprintf(stamp, sizeof(stamp), "%.3f %lu ", SimNow() * 1000.0 / m_frequency,
              device != nullptr ? (unsigned long)device->serial : 0ul);
     std::string line = stamp + std::string(event) + (detail.empty() ? "" : " " + detail);
+    if (m_logFile) {
+        // One write a line, at the end of the file: lines of other programs that log into the
+        // same file stay whole.
+        line += '\n';
+        DWORD written = 0;
+        WriteFile(m_logFile.get(), line.data(), (DWORD)line.size(), &written, NULL);
+        return;
+    }
     if (m_log.size() >= kLogLines)
         m_log.pop_front();
     m_log.push_back(line);
-    if (m_logFile != nullptr) {
-        fprintf(m_logFile, "%s\n", line.c_str());
-        fflush(m_logFile);
-    }
 }
 
 void CSimScopeBus::Schedule(DWORD delayMs, std::function<void()> action)

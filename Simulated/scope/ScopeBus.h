@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -84,8 +85,13 @@ private:
     UINT_PTR m_nextInstance = 1;
     LONGLONG m_frequency = 1;
 
+    struct HandleCloser {
+        void operator()(HANDLE file) const { CloseHandle(file); }
+    };
+    // Without a log file the lines are kept here for the "log" command; with one they go only to
+    // the file, so that a program's long run does not keep every transfer in its memory.
     std::deque<std::string> m_log;
-    FILE* m_logFile = nullptr;
+    std::unique_ptr<void, HandleCloser> m_logFile;
 
     struct Timed {
         LONGLONG due;

@@ -25,7 +25,8 @@
 //                                           out (bytes received on the OUT pipe)
 //   kit initerror=0x20000003                WDU_Init fails with that status (0: works)
 //   log / clearlog                          the log, one line per event
-//   logfile path=C:\x\scope.log             also append every log line to this file
+//   logfile path=C:\x\scope.log             append every log line to this file instead (shared
+//                                           with other programs; "log" then has only the lines before)
 // A scenario file named by the environment variable TSSIM_SCOPE_SCENARIO holds commands, one a
 // line ('#' starts a comment line); it runs when the kit is first used, so whole programs run
 // against its devices unchanged. A failing line is logged as "scenario-error".

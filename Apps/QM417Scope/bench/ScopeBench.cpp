@@ -3,12 +3,16 @@
 // (default 60 s). Each WM_TIMER handling is timed through a subclass of the dialog; it prints per
 // minute the ticks handled and dropped by the timer, sweeps per second, commit, GDI objects,
 // windows and handles, and at the end p50, p99 and maximum over all ticks and the redraw ticks.
+// Beside it the same program runs a trivial 8 ms timer loop (qm417scope_bench.exe --trivial
+// seconds, an empty WM_TIMER handler in a process of its own) over the same time, and the run
+// ends with the ratio of the monitor's missed ticks to the trivial loop's, with the load.
 #include <windows.h>
 #include <psapi.h>
 #include <winternl.h>
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <algorithm>
 #include <string>
@@ -16,6 +20,7 @@
 
 #include "GdiObjectCount.h"
 #include "MissedTickLog.h"
+#include "PeriodicTimer.h"
 #include "ScopeDlg.h"
 #include "SimScopeControl.h"
 
@@ -89,6 +94,82 @@ double Percentile(std::vector<float> values, double p)
     return values[index];
 }
 
+// The machine's load averages, read through Wine's mapping of the host's root.
+std::string LoadAverages()
+{
+    char text[64] = "";
+    if (FILE* file = fopen("Z:\\proc\\loadavg", "r")) {
+        if (fgets(text, sizeof text, file) == NULL)
+            text[0] = '\0';
+        fclose(file);
+    }
+    std::string load(text);
+    const size_t third = load.find(' ', load.find(' ', load.find(' ') + 1) + 1);
+    return third == std::string::npos ? "unknown" : load.substr(0, third);
+}
+
+// The trivial program: an 8 ms periodic timer whose WM_TIMER handler does nothing but let the
+// next tick come. Its missed ticks are its exit code.
+LRESULT CALLBACK TrivialProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_TIMER)
+        return DefWindowProcA(window, message, wParam, lParam);
+    auto* timer = (CPeriodicTimer*)GetWindowLongPtrA(window, GWLP_USERDATA);
+    timer->ClearPosted();
+    return 0;
+}
+
+UINT RunTrivialLoop(int seconds)
+{
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = TrivialProc;
+    windowClass.hInstance = GetModuleHandleA(NULL);
+    windowClass.lpszClassName = "QM417ScopeBenchTrivial";
+    RegisterClassA(&windowClass);
+    HWND window = CreateWindowA(windowClass.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, NULL, NULL);
+    CPeriodicTimer timer;
+    SetWindowLongPtrA(window, GWLP_USERDATA, (LONG_PTR)&timer);
+    if (window == NULL || !timer.Start(window, 1, 8, TRUE))
+        return ~0u;
+    MSG msg;
+    while (timer.GetElapsedMs() < seconds * 1000LL && GetMessageA(&msg, NULL, 0, 0) > 0)
+        DispatchMessageA(&msg);
+    const LONG missed = timer.GetDroppedTicks();
+    timer.Stop();
+    DestroyWindow(window);
+    return (UINT)missed;
+}
+
+// The trivial program started beside the monitor, over the monitor's measured seconds.
+class CTrivialBeside {
+public:
+    void Start(int seconds)
+    {
+        char self[MAX_PATH] = "";
+        GetModuleFileNameA(NULL, self, MAX_PATH);
+        std::string commandLine = std::string("\"") + self + "\" --trivial " + std::to_string(seconds);
+        STARTUPINFOA startup = {sizeof startup};
+        if (!CreateProcessA(self, &commandLine[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &m_process))
+            m_process = {};
+    }
+    // Its missed ticks once it has ended; -1 when it did not run.
+    long Missed()
+    {
+        if (m_process.hProcess == NULL)
+            return -1;
+        WaitForSingleObject(m_process.hProcess, INFINITE);
+        DWORD code = ~0u;
+        GetExitCodeProcess(m_process.hProcess, &code);
+        CloseHandle(m_process.hThread);
+        CloseHandle(m_process.hProcess);
+        m_process = {};
+        return code == ~0u ? -1 : (long)code;
+    }
+
+private:
+    PROCESS_INFORMATION m_process = {};
+};
+
 class CBenchApp : public CWinApp {
 public:
     BOOL InitInstance() override;
@@ -106,6 +187,8 @@ private:
     LARGE_INTEGER m_frequency = {};
     std::vector<float> m_allMs, m_redrawMs;
     CMissedTickLog m_misses;
+    CTrivialBeside m_trivial;
+    LONG m_missedAtStart = 0;
     long m_ticksThisMinute = 0;
     LONG m_missedAtMinute = 0;
     UINT m_sweepsAtMinute = 0;
@@ -116,6 +199,8 @@ CBenchApp theApp;
 
 BOOL CBenchApp::InitInstance()
 {
+    if (__argc > 2 && strcmp(__argv[1], "--trivial") == 0)
+        ExitProcess(RunTrivialLoop(atoi(__argv[2])));
     if (__argc > 1)
         m_seconds = std::max(1, atoi(__argv[1]));
     const int sineHz = __argc > 2 ? atoi(__argv[2]) : 100;
@@ -177,8 +262,9 @@ void CALLBACK CBenchApp::OnSecond(HWND, UINT, UINT_PTR, DWORD)
         return;
     if (app.m_oldProc == nullptr) {
         app.m_oldProc = (WNDPROC)SetWindowLongPtrA(dialog, GWLP_WNDPROC, (LONG_PTR)TimedProc);
-        app.m_missedAtMinute = app.m_dialog->GetMissedTicks();
+        app.m_missedAtMinute = app.m_missedAtStart = app.m_dialog->GetMissedTicks();
         app.m_misses.Begin(app.m_missedAtMinute);
+        app.m_trivial.Start(app.m_seconds);
         app.m_sweepsAtMinute = app.m_dialog->GetSweepCount();
     }
     ++app.m_elapsed;
@@ -217,6 +303,14 @@ void CBenchApp::Report()
                v.empty() ? 0.0 : (double)*std::max_element(v.begin(), v.end()));
     }
     m_misses.Print();
+    const long monitor = m_dialog->GetMissedTicks() - m_missedAtStart, trivial = m_trivial.Missed();
+    printf("missed ticks: monitor %ld, trivial 8 ms program %ld beside it; ", monitor, trivial);
+    if (trivial > 0)
+        printf("ratio %.2f (goal 1.2 or less)", (double)monitor / trivial);
+    else
+        printf("ratio n/a (the trivial program missed %s)", trivial == 0 ? "none" : "?: it did not run");
+    printf("; load %s at the end\n", LoadAverages().c_str());
+    fflush(stdout);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The worker thread, the acquisition reader and the sweep reader, on the simulated device.
 #include <atomic>
+#include <future>
 #include <memory>
 #include <random>
 #include <thread>
@@ -333,4 +334,25 @@ TEST(WorkerThreadStress, ThousandsOfPausesAndResumesThenAStopFromAThirdThread)
     EXPECT_EQ(0, client.stepsWhileHeld.load());
     EXPECT_FALSE(thread.Resume());
     EXPECT_FALSE(thread.Pause());
+}
+
+// The scope monitor resumes the reader on its GUI thread every block: that Resume must not wait
+// for the reader thread to be given a processor. Here the thread cannot run at all.
+TEST(WorkerThreadResume, ReturnsBeforeTheThreadRunsAndTheNextPauseWaitsForIt)
+{
+    CheckedClient client;
+    client.held = false;
+    CWorkerThread thread;
+    ASSERT_TRUE(thread.Start(&client, 0));
+    ASSERT_NE((DWORD)-1, SuspendThread(thread.GetHandle()));
+    auto resumed = std::async(std::launch::async, [&] { return thread.Resume(); });
+    const bool returned = resumed.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    EXPECT_EQ((DWORD)CWorkerThread::RUNNING, thread.GetPauseState());
+    ResumeThread(thread.GetHandle());
+    EXPECT_TRUE(returned) << "Resume waited for a thread that could not run";
+    EXPECT_TRUE(resumed.get());
+    ASSERT_TRUE(thread.Pause());   // waits for the thread to have woken and paused again
+    EXPECT_EQ((DWORD)CWorkerThread::PAUSED, thread.GetPauseState());
+    EXPECT_GT(client.steps.load(), 0);
+    EXPECT_TRUE(thread.Stop());
 }

@@ -29,3 +29,49 @@ TEST(Scenario, AProgramSeesTheScenariosDevicesAndItsLogFile)
     EXPECT_NE(std::string::npos, text.str().find("417102 ctl IN req=0x20 value=0x0000 index=0x0000 length=64 -> stall"));
     EXPECT_EQ(std::string::npos, text.str().find("scenario-error"));
 }
+
+// The log file's text so far.
+std::string LogFileText()
+{
+    char path[MAX_PATH] = {};
+    GetEnvironmentVariableA("TSSIM_SCOPE_LOG", path, sizeof(path));
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// A second program on the same scenario file (this one again, running the test above) while
+// this one keeps its device busy: both run, and both log into the one file.
+TEST(Scenario, TwoProgramsOnOneScenarioFileBothRunAndShareItsLogFile)
+{
+    KitRegistration registration;
+    ASSERT_TRUE(registration.WaitAttaches(2));
+    WDU_DEVICE_HANDLE device = registration.events.attaches[0].handle;
+    BYTE info[64];
+
+    char self[MAX_PATH] = {};
+    GetModuleFileNameA(NULL, self, MAX_PATH);
+    std::string commandLine =
+        std::string("\"") + self + "\" --gtest_filter=Scenario.AProgramSeesTheScenariosDevicesAndItsLogFile";
+    STARTUPINFOA startup = {sizeof startup};
+    PROCESS_INFORMATION second = {};
+    ASSERT_TRUE(CreateProcessA(self, &commandLine[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &second));
+    // Requests of this program all the while the second starts, logs and ends.
+    int requests = 0;
+    do {
+        VendorIn(device, 0x20, info, 64);
+        ++requests;
+    } while (WaitForSingleObject(second.hProcess, 5) == WAIT_TIMEOUT);
+    DWORD exitCode = 99;
+    GetExitCodeProcess(second.hProcess, &exitCode);
+    CloseHandle(second.hThread);
+    CloseHandle(second.hProcess);
+    EXPECT_EQ(0u, exitCode);
+    EXPECT_GT(requests, 1);
+
+    // This program logs on into the file after the second has gone.
+    const size_t before = LogFileText().size();
+    VendorIn(device, 0x20, info, 64);
+    EXPECT_GT(LogFileText().size(), before);
+}

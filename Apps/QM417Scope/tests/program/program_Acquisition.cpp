@@ -147,10 +147,13 @@ TEST(Acquisition, ARefusedStartIsShownAndLeavesNothingRunningUntilARateClick)
     EXPECT_EQ(program.ExitCode(), 0u);
 }
 
+// An unplug stops acquisition without a box, and the sweep rate then says that none come. A
+// drag-resize while the device is gone tells it once, in the driver's words for a device that is
+// not there; after the plug the next size change starts acquisition.
 TEST(Acquisition, AnUnplugStopsAcquisitionWithoutABoxAndAResizeAfterThePlugStartsItAgain)
 {
     CScopeProgram program;
-    program.Scenario({kDevice1234, "unplug serial=1234;after=3000", "plug serial=1234;after=6000"});
+    program.Scenario({kDevice1234, "unplug serial=1234;after=3000", "plug serial=1234;after=15000"});
     ASSERT_TRUE(program.Start());
     HWND main = program.WaitForMain();
     ASSERT_NE(main, (HWND)NULL);
@@ -168,6 +171,22 @@ TEST(Acquisition, AnUnplugStopsAcquisitionWithoutABoxAndAResizeAfterThePlugStart
         EXPECT_NE(line.find("-> gone"), std::string::npos) << line;
     EXPECT_TRUE(program.Running());
     EXPECT_EQ(CScopeProgram::ItemText(main, kSampleRateId), "1000 kHz");
+    EXPECT_TRUE(CScopeProgram::WaitForText(main, kSweepRateId, "0/s", 5000, &text)) << text;
+
+    // Resized while it is gone: one box, which says so; the rest of the drag shows no more.
+    ASSERT_FALSE(program.WaitForLog("renumerate", mark, 0));
+    ASSERT_TRUE(BringToFront(main));
+    RECT frame = ScreenRect(main);
+    DragScreenPoint({frame.right - 2, frame.bottom - 2}, {frame.right + 40, frame.bottom + 30});
+    std::string caption;
+    HWND box = program.WaitForBox(&caption, &text, 10000);
+    ASSERT_NE(box, (HWND)NULL);
+    EXPECT_EQ(caption, "Error");
+    EXPECT_EQ(text, DriverErrorText(QM417S_ERROR_DEVICE_NOT_FOUND));
+    CScopeProgram::Press(box, IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+    EXPECT_EQ(program.WaitForBox(nullptr, nullptr, CScopeProgram::kWatchMs), (HWND)NULL);
+    ASSERT_FALSE(program.WaitForLog("renumerate", mark, 0)) << "the plug came before the box was judged";
 
     // Back again (its firmware loaded anew, and the driver has read it once it answers with its
     // interface set): the next size change starts acquisition.
@@ -176,7 +195,7 @@ TEST(Acquisition, AnUnplugStopsAcquisitionWithoutABoxAndAResizeAfterThePlugStart
     ASSERT_TRUE(program.WaitForLog("req=0x20", mark));
     mark = program.Log().size();
     ASSERT_TRUE(BringToFront(main));
-    const RECT frame = ScreenRect(main);
+    frame = ScreenRect(main);
     DragScreenPoint({frame.right - 2, frame.bottom - 2}, {frame.right + 40, frame.bottom + 30});
     EXPECT_TRUE(program.WaitForLog("-> ok start", mark));
     EXPECT_TRUE(program.WaitForLog("bulk IN", mark));

@@ -365,9 +365,8 @@ HWND MenuAfterRightPress(const CScopeProgram& program, HWND main, const std::fun
 }
 
 // A real right click in the display is the program's: no menu. With Shift held the program
-// leaves a right press to the display, which opens its menu for a bare press (one it is sent);
-// a real click with Shift carries the key in its state, and the display opens no menu for a
-// press with a key held.
+// leaves a right press to the display, which opens its menu, for a bare press (one it is sent)
+// and for a person's Shift + right click, whose press carries the key in its state.
 TEST(Buttons, ARightClickInTheDisplayOpensNoMenuUnlessShiftLeavesItToTheDisplay)
 {
     CScopeProgram program;
@@ -395,7 +394,7 @@ TEST(Buttons, ARightClickInTheDisplayOpensNoMenuUnlessShiftLeavesItToTheDisplay)
         {"a right click", false, realClick(0), false},
         {"a bare press, Shift up", false, barePress, false},
         {"a bare press, Shift held", true, barePress, true},
-        {"a right click, Shift held", true, realClick(VK_SHIFT), false},
+        {"a right click, Shift held", true, realClick(VK_SHIFT), true},
     };
     ASSERT_TRUE(BringToFront(main));
     for (const auto& c : cases) {
