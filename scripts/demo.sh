@@ -56,18 +56,38 @@ control_program() {
     awk 'tolower($1) == "corvane.exe" { print $2 }'
 }
 # F11 as the keyboard sends it, to the window that has the focus: the control program's main
-# window once it is up (until then the key finds the splash, which ignores it).
+# window once it is up (until then the key finds the splash, which ignores it). The key is pressed
+# only while the focus is in the demo's Wine desktop, so that on a person's own display it never
+# reaches another program (on the demo's own Xvfb nothing else runs).
 press_f11() {
   python3 - <<'PY'
-import ctypes, ctypes.util
+import ctypes, ctypes.util, os
 x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
 xtst = ctypes.CDLL(ctypes.util.find_library("Xtst"))
 x11.XOpenDisplay.restype = ctypes.c_void_p
 display = ctypes.c_void_p(x11.XOpenDisplay(None))
-code = x11.XKeysymToKeycode(display, ctypes.c_ulong(0xFFC8))  # XK_F11
-for down in (1, 0):
-    xtst.XTestFakeKeyEvent(display, code, down, 0)
-    x11.XFlush(display)
+
+def in_wine_desktop(window):
+    root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+    children, count = ctypes.c_void_p(), ctypes.c_uint()
+    while window.value > 1:
+        name = ctypes.c_char_p()
+        if x11.XFetchName(display, window, ctypes.byref(name)) and name.value:
+            if b"Wine desktop" in name.value:
+                return True
+        if not x11.XQueryTree(display, window, ctypes.byref(root), ctypes.byref(parent),
+                              ctypes.byref(children), ctypes.byref(count)):
+            return False
+        window = ctypes.c_ulong(parent.value)
+    return False
+
+focus, revert = ctypes.c_ulong(), ctypes.c_int()
+x11.XGetInputFocus(display, ctypes.byref(focus), ctypes.byref(revert))
+if os.environ.get("DEMO_OWN_DISPLAY") or in_wine_desktop(focus):
+    code = x11.XKeysymToKeycode(display, ctypes.c_ulong(0xFFC8))  # XK_F11
+    for down in (1, 0):
+        xtst.XTestFakeKeyEvent(display, code, down, 0)
+        x11.XFlush(display)
 x11.XCloseDisplay(display)
 PY
 }
@@ -97,7 +117,7 @@ display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true' EXIT
-export DISPLAY=$display
+export DISPLAY=$display DEMO_OWN_DISPLAY=1
 sleep 1
 start_session
 start_programs
