@@ -109,7 +109,9 @@ void CCorvaneApp::RunMainWindow()
 
 void CCorvaneApp::ShutDown()
 {
-    CloseScopeMonitor();
+    // Every scope program started here ends with this one, also one whose dialog is open.
+    if (!m_scopeLink.CloseAll())
+        TSU_Trace("A scope program did not end with the control program\n");
     char serial[SERIAL_NUMBER_SIZE] = "";
     if (m_controller.GetSerialNumber(serial, sizeof serial))
         SetSerialNumber(serial);

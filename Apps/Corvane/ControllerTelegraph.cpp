@@ -9,6 +9,7 @@
 #include "QM417Controller.h"
 #include "RegisteredMessages.h"
 #include "StrUtil.h"
+#include "TelegraphCatchUp.h"
 #include "Trace.h"
 
 namespace {
@@ -62,23 +63,32 @@ private:
     int m_nError;
 };
 
-// The answer to a probe. The flag is shared with the slot, which may be gone by now.
+// What a probe's answer reaches: the flag it shares with the slot, which may be gone by now, and
+// the window that sends the slot what it missed.
+struct ProbeAnswer
+{
+    std::shared_ptr<BOOL> answered;
+    HWND hCatchUp;
+};
+
 void CALLBACK ProbeAnswered(HWND, UINT, ULONG_PTR data, LRESULT)
 {
-    auto* flag = (std::shared_ptr<BOOL>*)data;
-    **flag = TRUE;
-    delete flag;
+    auto* answer = (ProbeAnswer*)data;
+    *answer->answered = TRUE;
+    CTelegraphCatchUp::Request(answer->hCatchUp);
+    delete answer;
 }
 
 // Asks a client that let a packet time out whether it pumps again, without waiting for it: the
 // answer arrives as a callback on this thread once the client has taken the probe.
-std::shared_ptr<BOOL> ProbeClient(HWND hClient)
+std::shared_ptr<BOOL> ProbeClient(HWND hClient, HWND hCatchUp)
 {
     auto answered = std::make_shared<BOOL>(FALSE);
-    auto* held = new std::shared_ptr<BOOL>(answered);
-    if (!SendMessageCallbackA(hClient, WM_NULL, 0, 0, ProbeAnswered, (ULONG_PTR)held)) {
-        delete held;
+    auto* answer = new ProbeAnswer{answered, hCatchUp};
+    if (!SendMessageCallbackA(hClient, WM_NULL, 0, 0, ProbeAnswered, (ULONG_PTR)answer)) {
+        delete answer;
         *answered = TRUE;  // no probe to wait for: the next packet tries again
+        CTelegraphCatchUp::Request(hCatchUp);
     }
     return answered;
 }
@@ -232,6 +242,28 @@ void CQM417Controller::TelegraphChanged(int nChannel)
     }
 }
 
+void CQM417Controller::TelegraphCatchUp()
+{
+    CKeepLastError keep(*this);
+    // The broadcast sends the channel's packet to each late subscriber that has answered, when it
+    // differs from the last one that subscriber took; the others hold it already.
+    for (int channel = 0; channel < 2; ++channel) {
+        for (const TelegraphSlot& slot : m_telegraphSlots[channel]) {
+            if (slot.hClient != NULL && slot.pAnswered && *slot.pAnswered) {
+                SendTelegraph(HWND_BROADCAST, MainWindow(), channel, CorvaneMessage::TelegraphRequest());
+                break;
+            }
+        }
+    }
+}
+
+HWND CQM417Controller::TelegraphCatchUpWindow()
+{
+    if (!m_pCatchUp)
+        m_pCatchUp.reset(new CTelegraphCatchUp([this] { TelegraphCatchUp(); }));
+    return m_pCatchUp->Window();
+}
+
 BOOL CQM417Controller::BuildTelegraphPacket(TelegraphPacket* pPacket, int nChannel,
                                             BOOL* pbSendable)
 {
@@ -310,12 +342,23 @@ BOOL CQM417Controller::SendTelegraph(HWND hTarget, HWND hSender, int nChannel, U
     COPYDATASTRUCT data = {dwData, sizeof packet, &packet};
 
     if (hTarget != HWND_BROADCAST) {
-        // A late subscriber that takes an answer to its own request is on time again.
-        if (IsWindow(hTarget) && SendTelegraphToClient(hTarget, hSender, data))
-            for (auto& channel : m_telegraphSlots)
-                for (TelegraphSlot& slot : channel)
-                    if (slot.hClient == hTarget)
+        // A late subscriber that takes an answer to its own request is on time again, and holds
+        // this channel's present state; a slot of the window on the other channel is caught up.
+        if (IsWindow(hTarget) && SendTelegraphToClient(hTarget, hSender, data)) {
+            for (int channel = 0; channel < 2; ++channel) {
+                for (TelegraphSlot& slot : m_telegraphSlots[channel]) {
+                    if (slot.hClient != hTarget)
+                        continue;
+                    if (channel == nChannel) {
                         slot.pAnswered.reset();
+                        slot.lastTaken = packet;
+                    } else if (slot.pAnswered) {
+                        *slot.pAnswered = TRUE;
+                        CTelegraphCatchUp::Request(TelegraphCatchUpWindow());
+                    }
+                }
+            }
+        }
         return ok;
     }
     for (const TelegraphSlot& slot : m_telegraphSlots[nChannel]) {
@@ -333,17 +376,23 @@ BOOL CQM417Controller::SendTelegraph(HWND hTarget, HWND hSender, int nChannel, U
         }
         if (CompareTelegraphPackets(slot.lastPacket, packet))
             continue;
-        // One stall costs one time-out: a late subscriber misses what is sent while it is late.
+        // One stall costs one time-out: broadcasts pass a late subscriber by, and it is caught up
+        // once it answers its probe.
         if (slot.pAnswered) {
             if (!*slot.pAnswered)
                 continue;
             slot.pAnswered.reset();
+            // What it missed may have come back to what it holds.
+            if (CompareTelegraphPackets(slot.lastTaken, packet)) {
+                slot.lastPacket = packet;
+                continue;
+            }
         }
         // Remembered only once taken, so that a client that missed it gets the next one.
         if (SendTelegraphToClient(slot.hClient, hSender, data))
-            slot.lastPacket = packet;
+            slot.lastPacket = slot.lastTaken = packet;
         else
-            slot.pAnswered = ProbeClient(slot.hClient);
+            slot.pAnswered = ProbeClient(slot.hClient, TelegraphCatchUpWindow());
     }
     return ok;
 }

@@ -92,7 +92,7 @@ public:
         return m_scopeLink.Launch(main ? main->GetSafeHwnd() : NULL, bScaledOutput);
     }
     BOOL CloseScopeMonitor() { return m_scopeLink.Close(); }
-    DWORD GetScopeThread() const { return m_scopeLink.GetThread(); }
+    DWORD GetScopeThread() { return m_scopeLink.GetThread(); }
     void SetScopeThread(DWORD dwThread) { m_scopeLink.SetThread(dwThread); }
 
     // ---- Configuration files and the quick-select launcher.

@@ -132,8 +132,8 @@ protected:
     void UpdateModeRadios();
     void UpdateHeadstageGroups();
     void UpdateExternalModeCaption(int nChannel);
-    // The scope monitor program for the mode buttons (electrode voltage), and its close.
-    void LaunchScopeMonitor();
+    // The scope monitor program (the electrode voltage unless the scaled output), and its close.
+    void LaunchScopeMonitor(BOOL bScaledOutput = FALSE);
     void CloseScopeMonitor();
 
     // The manual beside the program; FALSE when it could not be opened.

@@ -24,12 +24,15 @@ void CCorvaneDlg::OnMonitorScope()
     if (!BeginCommand(IDC_MONITOR_SCOPE))
         return;
     // With Shift: channel 1's scaled output instead of the electrode voltage.
-    m_pApp->LaunchScopeMonitor(GetKeyState(VK_SHIFT) < 0);
+    LaunchScopeMonitor(GetKeyState(VK_SHIFT) < 0);
 }
 
-void CCorvaneDlg::LaunchScopeMonitor()
+void CCorvaneDlg::LaunchScopeMonitor(BOOL bScaledOutput)
 {
-    m_pApp->LaunchScopeMonitor(FALSE);
+    // The launch waits for the scope to start: a tip shown now would stay on top of its window.
+    if (CToolTipCtrl* pToolTips = GetToolTips())
+        pToolTips->SendMessage(TTM_POP);
+    m_pApp->LaunchScopeMonitor(bScaledOutput);
 }
 
 void CCorvaneDlg::CloseScopeMonitor()

@@ -91,20 +91,34 @@ BOOL CPollCycle::OnTimer(UINT_PTR id)
 
 void CPollCycle::Tick()
 {
-    // Boxes and dialogs opened in a tick dispatch timer messages: a tick never starts inside
-    // another one.
-    if (m_bInTick)
-        return;
+    // Boxes and dialogs opened in a tick dispatch timer messages, and a box may stay open for as
+    // long as nobody is at the rig: a tick inside another one protects the cell as any other, and
+    // leaves everything that changes the window (boxes included) to the outer tick.
+    const BOOL bNested = m_bInTick;
     m_bInTick = TRUE;
     struct Leave
     {
         BOOL& flag;
-        ~Leave() { flag = FALSE; }
-    } leave{m_bInTick};
+        BOOL bNested;
+        ~Leave() { flag = bNested; }
+    } leave{m_bInTick, bNested};
+    // The outer tick shows its own errors once its box has closed, not the inner ticks'.
+    struct KeepError
+    {
+        CQM417Controller& controller;
+        BOOL bKeep;
+        int nError;
+        ~KeepError()
+        {
+            if (bKeep)
+                controller.SetLastError(nError);
+        }
+    } keepError{m_controller, bNested, m_controller.GetLastError()};
 
     BOOL bOpen = FALSE;
     if (!m_controller.IsDeviceOpen(&bOpen)) {
-        m_controller.ShowError();
+        if (!bNested)
+            m_controller.ShowError();
         return;
     }
     if (!bOpen)
@@ -113,7 +127,7 @@ void CPollCycle::Tick()
     // A dialog or box of the window is open: what changes the window (mode follow-up, rebuilds
     // for headstages, boxes) waits for the first tick after it closed, which then still sees
     // the change against the record kept until then. What protects the cell does not wait.
-    const BOOL bWindowFree = IsWindowEnabled(m_view.GetPollWindow());
+    const BOOL bWindowFree = !bNested && IsWindowEnabled(m_view.GetPollWindow());
     if (bWindowFree) {
         FollowAutoSwitch(0);
         FollowAutoSwitch(1);
@@ -133,7 +147,9 @@ void CPollCycle::Tick()
     if (bWindowFree) {
         ReportPowerFailure();
         CheckHeadstageChanges();
-        m_controller.GetMeterData(&m_lastRecord);
+        // This tick's own record: ticks inside its boxes may have read newer ones, whose changes
+        // the next tick still has to see.
+        m_lastRecord = record;
         m_bRecordValid = TRUE;
     }
     m_view.ShowMeters();
@@ -213,7 +229,6 @@ void CPollCycle::CheckHeadstageChanges()
         return;
     }
 
-    Stop();
     // Every input on every tick: a change that one input's refusal stopped would never be seen
     // again, since the record below already holds it.
     BOOL bRebuild = FALSE;
@@ -227,7 +242,6 @@ void CPollCycle::CheckHeadstageChanges()
     m_view.ShowNoHeadstage(!record.bHeadstage1 && !record.bHeadstage2);
     if (m_controller.GetLastError() != 0)
         m_controller.ShowError();
-    Start();
 }
 
 BOOL CPollCycle::HeadstageChanged(UINT uChannel, BOOL bAux, BOOL bPresent)

@@ -8,6 +8,7 @@
 
 #include "DepServer.h"
 #include "Telegraph.h"
+#include "TelegraphCatchUp.h"
 #include "TscApi.h"
 #include "ValueText.h"
 
@@ -140,6 +141,8 @@ public:
     BOOL SendTelegraph(HWND hTarget, HWND hSender, int nChannel, ULONG_PTR dwData);
     // Building the packet alone (what SendTelegraph sends); *pbSendable FALSE when it must not go out.
     BOOL BuildTelegraphPacket(TelegraphPacket* pPacket, int nChannel, BOOL* pbSendable);
+    // Sends the late subscribers that have answered their probes the packet they missed.
+    void TelegraphCatchUp();
     // How long one client may take to accept a packet.
     static const UINT kTelegraphSendTimeout = 1000;
 
@@ -158,14 +161,18 @@ private:
 
     // The telegraph's subscribers per channel index, each with the last packet a broadcast sent it.
     // A subscriber that let a packet time out is late: broadcasts pass it by, without waiting,
-    // until it has answered the probe sent to it then (or taken an answer to its own request).
+    // until it has answered the probe sent to it then (or taken an answer to its own request);
+    // its answer to the probe brings it the packet it missed.
     struct TelegraphSlot
     {
         HWND hClient = NULL;
         TelegraphPacket lastPacket = {};
+        TelegraphPacket lastTaken = {};   // by any send: what a late subscriber holds
         std::shared_ptr<BOOL> pAnswered;  // set while late: whether it answered the probe
     };
     TelegraphSlot m_telegraphSlots[2][TELEGRAPH_SLOTS];
+    std::unique_ptr<CTelegraphCatchUp> m_pCatchUp;  // made with the first probe
+    HWND TelegraphCatchUpWindow();
     BOOL TelegraphReady(char* pszSerial);
     BOOL SendTelegraphToClient(HWND hClient, HWND hSender, const COPYDATASTRUCT& data);
     BOOL AnswerClient(HWND hClient, int nChannel, ULONG_PTR dwData);

@@ -1,9 +1,12 @@
 #pragma once
 // The control program's side of the link to the scope monitor program: it starts the program
 // with the title of the signal that the amplifier routes to its scope output, hands it the main
-// window, asks it to close, and hears when it has closed. The only state is the thread id of the
-// scope program's main thread while one is believed to run.
+// window, asks it to close, and hears when it has closed. It keeps the process of every scope
+// program it started until it has seen it end, so that one never runs unknown to it.
 #include <windows.h>
+
+#include <memory>
+#include <vector>
 
 class CQM417Controller;
 
@@ -21,14 +24,23 @@ public:
     // believed to run (nothing changes then), the scope mode was refused (the controller's box),
     // or the program could not be started (silently, so that the next trigger tries again).
     BOOL Launch(HWND client, BOOL bScaledOutput);
-    // Posts the close request to a running scope program; FALSE when none is known.
+    // Posts the close request to a running scope program; FALSE when none is known. The program
+    // is kept until it has ended: a launch meanwhile waits for it a little, and closes it harder.
     BOOL Close();
+    // At shut-down: asks every scope program started here to close, ends a modal dialog of one
+    // that does not, and waits a bounded time for them. TRUE when none runs any more.
+    BOOL CloseAll(DWORD dwMilliseconds = kDefaultCloseTimeout);
 
-    DWORD GetThread() const { return m_dwThread; }
-    void SetThread(DWORD dwThread) { m_dwThread = dwThread; }
+    // The main thread of the running scope program that was not asked to close; 0 when there is
+    // none (one that ended without its notice, killed, is forgotten here).
+    DWORD GetThread();
+    // Forgets the running scope program (0) without closing it.
+    void SetThread(DWORD dwThread);
+    // How many scope programs started here still run, those asked to close included.
+    int CountRunning();
 
-    // A message of the client window: the scope's closing notice clears the thread id, from
-    // whichever process it came. TRUE when it was that notice.
+    // A message of the client window: the scope's closing notice ends the running program's
+    // turn, from whichever process it came. TRUE when it was that notice.
     BOOL OnClientMessage(UINT message);
 
     // The scope program beside this program's executable, unless set otherwise.
@@ -53,13 +65,35 @@ public:
     };
     BOOL IsHeld() const { return m_nHolds > 0; }
 
+    // Where the scope program's first window goes when it has no stored place: beside the
+    // client window. Passed as the start-up position; none without a client window.
+    static BOOL SuggestPosition(HWND client, POINT* pPosition);
+
     static const DWORD kDefaultIdleTimeout = 30000;
+    static const DWORD kDefaultCloseTimeout = 10000;
 
 private:
+    struct HandleCloser
+    {
+        void operator()(HANDLE handle) const;
+    };
+    using CHandleOwner = std::unique_ptr<void, HandleCloser>;
+    struct CScope
+    {
+        CHandleOwner process;
+        DWORD dwThread;
+    };
+
     BOOL Start(char* commandLine, HWND client);  // CreateProcess may write into the line
+    // Drops the programs that have ended; the running one too when it has.
+    void ForgetEnded();
+    // Asks those asked to close already once more, then, past half the time, closes their modal
+    // dialogs as their user would; TRUE when all have ended within the time.
+    BOOL EndClosing(DWORD dwMilliseconds);
 
     CQM417Controller& m_controller;
-    DWORD m_dwThread = 0;
+    CScope m_running{};              // started, not asked to close
+    std::vector<CScope> m_closing;  // asked to close (or closing by itself), not seen to end
     DWORD m_dwIdleTimeout = kDefaultIdleTimeout;
     int m_nHolds = 0;
     char m_szProgram[MAX_PATH] = "";

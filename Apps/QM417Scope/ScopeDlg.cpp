@@ -6,6 +6,7 @@
 #include "DlgLibrary.h"
 #include "Profile.h"
 #include "SampleRate.h"
+#include "StartPosition.h"
 #include "WaitIndicator.h"
 #include "WindowPlacement.h"
 #include "resource.h"
@@ -143,8 +144,10 @@ BOOL CScopeDlg::OnInitDialog()
     SCOPE_SetFlags(m_scope, 1, flags);
     m_persistance.SetCheck((flags & SCOPE_FLAG_PERSISTENT) ? BST_CHECKED : BST_UNCHECKED);
 
+    // With no stored place: where the program that started this one suggested.
     CWindowPlacement placement;
-    placement.Restore(m_hWnd, kPlacementSection, kScopeProfileName);
+    if (!placement.Restore(m_hWnd, kPlacementSection, kScopeProfileName))
+        MoveToStartPosition(m_hWnd);
     return TRUE;
 }
 

@@ -524,6 +524,36 @@ TEST_P(Telegraph, AStalledSubscriberCostsOneTimeOutAndTakesPacketsAgainOnceItPum
     EXPECT_EQ(Packet(received.back()).nMode, TSC_MODE_DCC);
 }
 
+// A subscriber that stalls across changes holds, once it pumps again, the packet of the
+// amplifier's present state, with no further change to bring it: what it missed while late is
+// not lost.
+TEST_P(Telegraph, ALateSubscriberEndsWithTheCurrentStateOnceItPumps)
+{
+    Open();
+    ASSERT_TRUE(m_server.SetMode(0, TSC_MODE_DCC));
+    CTelegraphClientProcess& late = Client();
+    ASSERT_TRUE(late.Act(0, kOpen, (LPARAM)Id(1)));  // it holds DCC
+
+    ASSERT_TRUE(late.Act(0, kHang, 2000));
+    ASSERT_TRUE(m_server.SetMode(0, TSC_MODE_ICLAMP));
+    ASSERT_TRUE(m_server.SetMode(0, TSC_MODE_IZERO));
+    for (int wait = 0; wait < 1000 && !late.Resumed(); ++wait)
+        PumpFor(20);
+    ASSERT_TRUE(late.Resumed());
+    ASSERT_TRUE(late.Act(0, kSlow, 0));  // pumping again
+    // It is told as soon as the server hears it pumps; three seconds leave room for a loaded
+    // machine.
+    auto lastMode = [&] {
+        std::vector<ReceivedPacket> received = late.Received();
+        return received.empty() ? -1 : Packet(received.back()).nMode;
+    };
+    for (int wait = 0; wait < 150 && lastMode() != TSC_MODE_IZERO; ++wait)
+        PumpFor(20);
+    UINT mode = 0;
+    ASSERT_TRUE(m_server.GetMode(0, &mode));
+    EXPECT_EQ(lastMode(), (int)mode);
+}
+
 // The main window hands the client messages to the application's controller, whoever sent them
 // and whatever they carry.
 class MainWindowTelegraph : public ControllerTest

@@ -221,17 +221,13 @@ TEST_P(PollCycleTest, MetersFollowTheAmplifierAndFailedReadsOnlyCountMisses)
     EXPECT_NE(m_window.m_shown.back(), first);
 }
 
-TEST_P(PollCycleTest, APowerFailureShowsOneBoxPerEpisodeAndNoTickRunsInsideIt)
+TEST_P(PollCycleTest, APowerFailureShowsOneBoxPerEpisode)
 {
     Settle(0x0F);
     m_poll.Start();
-    // Each box stays open for several timer periods; a tick inside it would read the meters.
-    int nestedEvents = 0;
-    CMessageBoxWatcher watcher(IDOK, GetCurrentThreadId(), [&](HWND) {
-        size_t before = SimLogLines();
-        Sleep(4 * CPollCycle::kPeriod);
-        nestedEvents += (int)(SimLogLines() - before);
-    });
+    // Each box stays open for several timer periods, so that ticks run inside it.
+    CMessageBoxWatcher watcher(IDOK, GetCurrentThreadId(),
+                               [](HWND) { Sleep(4 * CPollCycle::kPeriod); });
     SetStatus(0x0F | kPowerFail);
     for (int i = 0; i < 3; ++i)
         m_poll.Tick();
@@ -242,12 +238,61 @@ TEST_P(PollCycleTest, APowerFailureShowsOneBoxPerEpisodeAndNoTickRunsInsideIt)
     m_poll.Tick();
     m_poll.Tick();
 
-    EXPECT_EQ(nestedEvents, 0);
     auto boxes = watcher.Seen();
     ASSERT_EQ(boxes.size(), 2u);
     for (const SeenBox& box : boxes) {
         EXPECT_EQ(box.text, "Corvane 417A power failed. Check power is connected.");
         EXPECT_EQ(box.icon, LoadIcon(NULL, IDI_ERROR));
+    }
+}
+
+// A box that a tick opens itself may stay open for as long as nobody is at the rig: the ticks of
+// the timer inside it still read the meters and stop the oscillation, and open no box on top.
+struct BoxInTickCase
+{
+    const char* name;
+    UINT before;  // presence the cycle has settled on
+    UINT after;   // the status that opens the box
+    const char* boxStart;
+};
+
+TEST_P(PollCycleTest, TicksInsideATicksOwnBoxStillStopOscillation)
+{
+    const BoxInTickCase cases[] = {
+        {"power failure", 0x0F, 0x0F | kPowerFail, "Corvane 417A power failed."},
+        {"RB-4 on the channel 1 input", 0x0E, 0x0F,
+         "You have connected a RB-4 headstage to CHANNEL 1 HEADSTAGE input."},
+    };
+    for (const BoxInTickCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetType(0, "2");
+        Settle(c.before);
+        SetType(0, "4");
+        m_poll.Start();
+        // Inside the box the headstage oscillates; the killer's command must go out while the
+        // box is still open. Five periods leave room for a late timer on a loaded machine.
+        bool killedInBox = false;
+        CMessageBoxWatcher watcher(IDOK, GetCurrentThreadId(), [&](HWND) {
+            SetStatus(c.after | kOscillation1);
+            const DWORD start = GetTickCount();
+            while (!killedInBox && GetTickCount() - start < 5 * CPollCycle::kPeriod) {
+                for (const std::string& write : SimLogWrites(SimAmplifier("log")))
+                    killedInBox = killedInBox || write.rfind("<I0N", 0) == 0;
+                Sleep(20);
+            }
+        });
+        CRecordingClient client(m_controller);
+        SetStatus(c.after);
+        m_poll.Tick();
+        m_poll.Stop();
+
+        EXPECT_TRUE(killedInBox);
+        const auto boxes = watcher.Seen();
+        ASSERT_EQ(boxes.size(), 1u);  // none of the inner ticks opened one on top
+        EXPECT_EQ(boxes[0].text.rfind(c.boxStart, 0), 0u) << boxes[0].text;
+        EXPECT_NE(std::find(client.m_updates.begin(), client.m_updates.end(),
+                            Update{HINT_CAPNEUT_KILLED, 0, TSC_MODE_ICLAMP}),
+                  client.m_updates.end());
     }
 }
 

@@ -218,15 +218,17 @@ TEST_P(ScopeLinkTest, AScopeThatHangsInItsStartUpGetsTheWindowOnceItRuns)
 
     ASSERT_TRUE(launched);
     EXPECT_GE(waited, 450u);  // it did wait for the start-up, up to the time-out
-    // The launch came back while the scope was still starting.
+    // The launch came back while the scope was still starting; one starting is one running.
     EXPECT_FALSE(m_stub.Logged("running"));
     EXPECT_NE(m_link.GetThread(), 0u);
+    EXPECT_FALSE(m_link.Launch(m_client, FALSE));
+    EXPECT_EQ(CountStarts(), 1);
     EXPECT_TRUE(WaitForLine(ClientLine(), 8000 + kDeadline));
 }
 
-// A scope that ends without its notice (killed) leaves the thread id set: later launches do
-// nothing until the control program restarts.
-TEST_P(ScopeLinkTest, AKilledScopeLeavesLaterLaunchesInert)
+// A scope that ends without its notice (killed) is known to be gone: the next launch starts a
+// new one.
+TEST_P(ScopeLinkTest, AKilledScopeIsForgottenAndTheNextLaunchStartsANewOne)
 {
     InstallStub();
     ASSERT_TRUE(m_link.Launch(m_client, FALSE));
@@ -242,10 +244,43 @@ TEST_P(ScopeLinkTest, AKilledScopeLeavesLaterLaunchesInert)
     CloseHandle(processHandle);
     CloseHandle(threadHandle);
 
-    EXPECT_FALSE(m_link.Launch(m_client, FALSE));
-    EXPECT_EQ(m_link.GetThread(), thread);
-    EXPECT_EQ(CountStarts(), 1);
-    m_link.SetThread(0);
+    EXPECT_EQ(m_link.GetThread(), 0u);
+    EXPECT_EQ(m_link.CountRunning(), 0);
+    EXPECT_TRUE(m_link.Launch(m_client, FALSE));
+    EXPECT_TRUE(WaitForLine(ClientLine(), kDeadline, 2));
+    EXPECT_EQ(CountStarts(), 2);
+}
+
+// A scope that does not act on the close request (a dialog of its own is open) stays known: the
+// next launch, and the control program's end, close it through its window before going on.
+TEST_P(ScopeLinkTest, AScopeThatIgnoresTheCloseRequestIsClosedBeforeTheNextLaunchAndAtTheEnd)
+{
+    InstallStub();
+    SetEnvironmentVariableA("SCOPE_STUB_DIALOG", "1");
+    BOOL launched = m_link.Launch(m_client, FALSE);
+    SetEnvironmentVariableA("SCOPE_STUB_DIALOG", NULL);
+    ASSERT_TRUE(launched);
+    ASSERT_TRUE(WaitForLine(ClientLine()));
+
+    EXPECT_TRUE(m_link.Close());
+    EXPECT_EQ(m_link.GetThread(), 0u);
+    ASSERT_TRUE(WaitForLine("close-request ignored"));
+    EXPECT_EQ(m_link.CountRunning(), 1) << "forgotten while it runs";
+
+    // The next launch ends it first: one scope at a time.
+    SetEnvironmentVariableA("SCOPE_STUB_DIALOG", "1");
+    launched = m_link.Launch(m_client, FALSE);
+    SetEnvironmentVariableA("SCOPE_STUB_DIALOG", NULL);
+    ASSERT_TRUE(launched);
+    EXPECT_TRUE(m_stub.Logged("window closed"));
+    EXPECT_EQ(m_link.CountRunning(), 1);
+    ASSERT_TRUE(WaitForLine(ClientLine(), kDeadline, 2));
+
+    // The end closes the new one the same way, within the time given.
+    EXPECT_TRUE(m_link.CloseAll(kDeadline));
+    EXPECT_EQ(m_link.CountRunning(), 0);
+    EXPECT_TRUE(WaitForLine("window closed", kDeadline, 2));
+    EXPECT_EQ(m_link.GetThread(), 0u);
 }
 
 TEST(ScopeLinkPath, TheScopeProgramIsExpectedBesideThisProgram)

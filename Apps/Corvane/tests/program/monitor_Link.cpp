@@ -242,4 +242,66 @@ TEST_F(MonitorFromControlProgram, ChannelOneModesStartAndCloseTheMonitorWhichKee
     QuitControlProgram();
 }
 
+bool Overlap(const RECT& a, const RECT& b)
+{
+    RECT both;
+    return IntersectRect(&both, &a, &b) != FALSE;
+}
+
+// With no scope device the monitor opens its Choose Device dialog: beside the control program's
+// window, off channel 1's mode buttons, whole on the screen. I=0 clicked while the monitor still starts
+// is taken once, after DCC: the monitor closes, chooser and all. A monitor left with its chooser
+// open closes with the control program.
+TEST_F(MonitorFromControlProgram, TheChooserOpensBesideTheModeButtonsAndClosesWithTheProgram)
+{
+    m_scenario.Scenario({});
+    ASSERT_NO_FATAL_FAILURE(StartControlProgram(true));
+
+    for (bool clickIZeroAtOnce : {true, false}) {
+        SCOPED_TRACE(clickIZeroAtOnce ? "I=0 clicked while it starts" : "left open");
+        const size_t before = Monitors().size();
+        ASSERT_EQ(0u, before);
+        ASSERT_TRUE(BringToFront(m_main));
+        ClickWindow(GetDlgItem(m_main, IDC_MODE_1_DCC));
+        if (clickIZeroAtOnce)
+            ClickWindow(GetDlgItem(m_main, IDC_MODE_1_IZERO));
+        ParkPointer();
+        ASSERT_TRUE(WaitUntil([&] { return Monitors().size() == 1; }, kStartWatchMs)) << "no monitor";
+        if (clickIZeroAtOnce) {
+            EXPECT_TRUE(WaitUntil([&] { return Monitors().empty(); }, 30000)) << "I=0 left the monitor";
+            EXPECT_TRUE(WaitUntil([&] {
+                return SendMessageA(GetDlgItem(m_main, IDC_MODE_1_IZERO), BM_GETCHECK, 0, 0) == BST_CHECKED;
+            }));
+            EXPECT_EQ(BST_UNCHECKED, SendMessageA(GetDlgItem(m_main, IDC_MODE_1_DCC), BM_GETCHECK, 0, 0));
+            // Nothing starts later from a click taken twice: watched as long as a start takes.
+            EXPECT_FALSE(WaitUntil([&] { return !Monitors().empty(); }, kStartWatchMs));
+            continue;
+        }
+        HWND chooser = NULL;
+        ASSERT_TRUE(WaitUntil([&] {
+            chooser = FindWindowA(NULL, "Choose Device");
+            return chooser != NULL && IsWindowVisible(chooser);
+        }, 30000)) << "no chooser";
+        HWND monitorWindow = FindWindowA(NULL, kMonitorCaption);
+        ASSERT_NE(nullptr, monitorWindow);
+        MONITORINFO screen = {sizeof screen};
+        GetMonitorInfoA(MonitorFromWindow(m_main, MONITOR_DEFAULTTONEAREST), &screen);
+        for (HWND window : {chooser, monitorWindow}) {
+            const RECT rect = ScreenRect(window);
+            // Channel 1's buttons: on the test desktop the two windows do not fit side by side.
+            for (int id : {IDC_MODE_1_IZERO, IDC_MODE_1_ICLAMP, IDC_MODE_1_DCC, IDC_MODE_1_DSEVC})
+                EXPECT_FALSE(Overlap(rect, ScreenRect(GetDlgItem(m_main, id)))) << "covers mode button " << id;
+            RECT inside;
+            IntersectRect(&inside, &rect, &screen.rcWork);
+            EXPECT_TRUE(EqualRect(&inside, &rect)) << "not whole on the screen";
+        }
+    }
+
+    ASSERT_EQ(1u, Monitors().size());
+    const DWORD parent = m_program.ProcessId();
+    QuitControlProgram();
+    EXPECT_TRUE(WaitUntil([&] { return MonitorsStartedBy(parent).empty(); }, 20000))
+        << "a monitor stays after the control program";
+}
+
 }  // namespace

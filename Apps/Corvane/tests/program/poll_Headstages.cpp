@@ -73,7 +73,8 @@ TEST_F(PollInProgram, UnpluggedHeadstagesHideTheirControlsAndComeBackWhenPlugged
     EXPECT_EQ(0, OpenDialogs());
 }
 
-// One box for each power failure, however long it lasts; no tick runs while it is open.
+// One box for each power failure, however long it lasts; the ticks while it is open still read
+// the meters (so that oscillation is stopped) and open no box on top of it.
 TEST_F(PollInProgram, APowerFailureShowsOneBoxEachTime)
 {
     StartProgram();
@@ -88,7 +89,7 @@ TEST_F(PollInProgram, APowerFailureShowsOneBoxEachTime)
         m_program.ClearSimLog();
         Sleep(5 * 600);  // several poll periods with the box open
         EXPECT_EQ(1, OpenDialogs());
-        EXPECT_EQ(std::vector<std::string>{}, m_program.SimWrites()) << "a tick ran inside the box";
+        EXPECT_FALSE(m_program.SimWrites().empty()) << "no tick read the meters inside the box";
         CProgramRunner::Press(box.hWnd, IDOK);
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box.hWnd); }));
         // The failure goes on: no second box for it.

@@ -6,6 +6,9 @@
 //   SCOPE_STUB_SLEEP_MS   sleep this long after the message queue exists, before its message
 //                         loop (logged as "running" when it begins)
 //   SCOPE_STUB_HANDLE     a handle value of the parent: logs whether it is valid here
+//   SCOPE_STUB_DIALOG     as if a dialog of its own were open: its window is shown, close
+//                         requests are only logged ("close-request ignored"), and a WM_CLOSE to
+//                         the window is logged as "window closed" and ends the stub
 // It logs "thread <id>" (decimal) once its queue exists: the thread to post WM_APP to.
 // Thread messages:
 //   "Corvane417ScopeClientHwnd"    logged as "client <wParam in hex>"
@@ -53,7 +56,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     }
     // A window gives the thread its message queue, as the scope's dialog does, without
     // waiting for input: the program is not idle until its message loop runs.
-    HWND window = CreateWindowA("STATIC", "scope stub", 0, 0, 0, 0, 0, NULL, NULL, NULL, NULL);
+    const bool dialog = getenv("SCOPE_STUB_DIALOG") != NULL;
+    HWND window = CreateWindowA("STATIC", "scope stub", dialog ? WS_POPUP | WS_VISIBLE : 0, 0, 0,
+                                dialog ? 50 : 0, dialog ? 50 : 0, NULL, NULL, NULL, NULL);
     Log("thread %lu", GetCurrentThreadId());
     if (const char* sleep = getenv("SCOPE_STUB_SLEEP_MS"))
         Sleep((DWORD)atoi(sleep));
@@ -68,8 +73,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         if (msg.message == clientHwnd) {
             client = (HWND)msg.wParam;
             Log("client %llx", (unsigned long long)msg.wParam);
+        } else if (msg.message == closeRequest && dialog) {
+            Log("close-request ignored");
         } else if (msg.message == closeRequest) {
             Log("close-request");
+            break;
+        } else if (msg.message == WM_CLOSE && msg.hwnd == window) {
+            Log("window closed");
             break;
         } else if (msg.message == WM_APP) {
             PostMessageA(client, closed, 0, 0);
