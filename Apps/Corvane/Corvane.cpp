@@ -1,7 +1,7 @@
 // Corvane.exe: the amplifier control program. The registered messages come first, then the one
 // application object; the framework's entry point runs its start-up.
-#include "CorvaneApp.h"
-#include "RegisteredMessages.h"
+#include "app/CorvaneApp.h"
+#include "controller/RegisteredMessages.h"
 
 namespace {
 

@@ -232,6 +232,6 @@
 #define IDC_HEADSTAGE_PF 1157
 #define IDC_HEADSTAGE_MODELS 1158
 
-#include "ModePageIds.h"
-#include "OptionsPageIds.h"
-#include "SelectDeviceIds.h"
+#include "sheets/ModePageIds.h"
+#include "sheets/OptionsPageIds.h"
+#include "sheets/SelectDeviceIds.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "CorvaneApp.h"
+#include "app/CorvaneApp.h"
 
 extern const char kAppKey[];   // "Corvane 417A Commander"
 

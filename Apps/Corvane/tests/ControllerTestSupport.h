@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "QM417Controller.h"
+#include "controller/QM417Controller.h"
 
 struct Update
 {

@@ -2,8 +2,8 @@
 
 #include <commctrl.h>
 
+#include "controller/QM417Controller.h"
 #include "DibCanvas.h"
-#include "QM417Controller.h"
 
 BEGIN_MESSAGE_MAP(CControlsHost, CDialog)
     ON_WM_TIMER()

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "Framework.h"
-#include "Glider.h"
-#include "MeterWnd.h"
-#include "NumberWnd.h"
-#include "SmallControls.h"
+#include "controls/Glider.h"
+#include "controls/MeterWnd.h"
+#include "controls/NumberWnd.h"
+#include "controls/SmallControls.h"
 #include "host_ids.h"
 
 class CQM417Controller;

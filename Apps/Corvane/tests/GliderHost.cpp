@@ -3,7 +3,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "QM417Controller.h"
+#include "controller/QM417Controller.h"
 
 namespace {
 

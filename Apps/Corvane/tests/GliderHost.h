@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Framework.h"
-#include "ParameterGliders.h"
+#include "controls/ParameterGliders.h"
 #include "host_ids.h"
 
 struct GliderItem

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "app/CorvaneApp.h"
 #include "ControllerTestSupport.h"
-#include "CorvaneApp.h"
 #include "Framework.h"
-#include "ModePage.h"
-#include "ModeSheet.h"
+#include "sheets/ModePage.h"
+#include "sheets/ModeSheet.h"
 
 class CSheetHost : public CDialog
 {

@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "OptionsPage.h"
+#include "sheets/OptionsPage.h"
 
 namespace {
 

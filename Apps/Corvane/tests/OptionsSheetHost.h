@@ -9,7 +9,7 @@
 #include <string>
 
 #include "ModeSheetHost.h"
-#include "OptionsSheet.h"
+#include "sheets/OptionsSheet.h"
 
 class OptionsSheetTest : public ModeSheetTest
 {

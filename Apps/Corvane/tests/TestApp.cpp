@@ -1,4 +1,4 @@
 // The test host's application object, as the program's main source defines its own.
-#include "CorvaneApp.h"
+#include "app/CorvaneApp.h"
 
 CCorvaneApp theApp;

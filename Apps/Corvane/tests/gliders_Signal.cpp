@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "CorvaneApp.h"
+#include "app/CorvaneApp.h"
 #include "GliderTestSupport.h"
 #include "MessageBoxWatcher.h"
 

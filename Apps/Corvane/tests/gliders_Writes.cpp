@@ -7,9 +7,9 @@
 
 #include <string>
 
+#include "controls/ParameterGliderTables.h"
 #include "GliderTestSupport.h"
 #include "MessageBoxWatcher.h"
-#include "ParameterGliderTables.h"
 
 namespace {
 

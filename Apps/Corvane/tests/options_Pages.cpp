@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "AutoPage.h"
-#include "CorvaneApp.h"
-#include "OptionsPageIds.h"
+#include "app/CorvaneApp.h"
 #include "OptionsSheetHost.h"
+#include "sheets/AutoPage.h"
+#include "sheets/OptionsPageIds.h"
 
 namespace {
 

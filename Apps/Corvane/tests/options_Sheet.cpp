@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "AutoPage.h"
 #include "ConfigureDialogProbe.h"
-#include "OptionsPageIds.h"
 #include "OptionsSheetHost.h"
+#include "sheets/AutoPage.h"
+#include "sheets/OptionsPageIds.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "CorvaneApp.h"
-#include "GeneralPage.h"
-#include "QSlctPage.h"
+#include "app/CorvaneApp.h"
+#include "sheets/GeneralPage.h"
+#include "sheets/QSlctPage.h"
 
 namespace {
 

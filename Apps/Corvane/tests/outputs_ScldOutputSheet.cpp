@@ -10,8 +10,8 @@
 
 #include "MessageBoxWatcher.h"
 #include "ModeSheetHost.h"
-#include "ScldOutputPageIds.h"
-#include "ScldOutputSheet.h"
+#include "sheets/ScldOutputPageIds.h"
+#include "sheets/ScldOutputSheet.h"
 
 namespace {
 

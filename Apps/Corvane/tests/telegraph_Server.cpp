@@ -8,9 +8,9 @@
 #include <functional>
 #include <memory>
 
+#include "app/CorvaneApp.h"
 #include "ControllerTestSupport.h"
-#include "CorvaneApp.h"
-#include "CorvaneDlg.h"
+#include "mainwindow/CorvaneDlg.h"
 #include "resource.h"
 #include "TelegraphClientProcess.h"
 

@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "KeyboardFilter.h"
+#include "app/KeyboardFilter.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/QMCmdLineInfo.h"
 #include "MessageBoxWatcher.h"
-#include "QMCmdLineInfo.h"
 
 namespace {
 

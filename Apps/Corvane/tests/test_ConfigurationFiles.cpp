@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "app/CorvaneApp.h"
 #include "ConfigTestSupport.h"
-#include "CorvaneApp.h"
 #include "MessageBoxWatcher.h"
 #include "Profile.h"
 #include "TestFolder.h"

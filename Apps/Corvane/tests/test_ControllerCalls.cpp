@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ControllerCallMacros.h"
+#include "controller/ControllerCallMacros.h"
 #include "ControllerTestSupport.h"
 
 namespace {
@@ -104,7 +104,7 @@ struct Wrapper
     CONTROLLER_CALL(name, __VA_ARGS__)
 
 const Wrapper kWrappers[] = {
-#include "ControllerCalls.h"
+#include "controller/ControllerCalls.h"
 };
 
 #undef CONTROLLER_CALL

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/CorvaneApp.h"
 #include "ControllerTestSupport.h"
-#include "CorvaneApp.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "DepServer.h"
+#include "controller/DepServer.h"
 
 namespace {
 

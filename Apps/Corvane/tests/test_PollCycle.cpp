@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "controller/PollCycle.h"
+#include "controller/ScopeLink.h"
 #include "ControllerTestSupport.h"
 #include "MessageBoxWatcher.h"
-#include "PollCycle.h"
-#include "ScopeLink.h"
 #include "SimAmplifierControl.h"
 
 namespace {

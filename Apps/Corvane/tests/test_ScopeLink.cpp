@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "controller/RegisteredMessages.h"
+#include "controller/ScopeLink.h"
 #include "ControllerTestSupport.h"
 #include "MessageBoxWatcher.h"
-#include "RegisteredMessages.h"
-#include "ScopeLink.h"
 #include "ScopeStubFolder.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "CorvaneApp.h"
+#include "app/CorvaneApp.h"
 #include "Profile.h"
 
 extern CCorvaneApp theApp;

@@ -6,8 +6,8 @@
 #include <iterator>
 #include <string>
 
+#include "app/CorvaneApp.h"
 #include "ControllerTestSupport.h"
-#include "CorvaneApp.h"
 #include "MessageBoxWatcher.h"
 #include "Trace.h"
 

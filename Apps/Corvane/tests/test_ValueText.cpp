@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "ValueText.h"
+#include "controller/ValueText.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "ControlsHost.h"
 #include "ControllerTestSupport.h"
-#include "KeyboardFilter.h"
+#include "app/KeyboardFilter.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include "ControlsHost.h"
 #include "ControllerTestSupport.h"
-#include "CorvaneApp.h"
+#include "app/CorvaneApp.h"
 #include "MessageBoxWatcher.h"
-#include "CorvaneDlg.h"
+#include "mainwindow/CorvaneDlg.h"
 #include "Profile.h"
 #include "resource.h"
 

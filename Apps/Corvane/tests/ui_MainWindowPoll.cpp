@@ -8,11 +8,11 @@
 
 #include "ControlsHost.h"
 #include "ControllerTestSupport.h"
-#include "CorvaneApp.h"
-#include "CorvaneDlg.h"
+#include "app/CorvaneApp.h"
+#include "mainwindow/CorvaneDlg.h"
 #include "MessageBoxWatcher.h"
-#include "RegisteredMessages.h"
-#include "ScopeLink.h"
+#include "controller/RegisteredMessages.h"
+#include "controller/ScopeLink.h"
 #include "ScopeStubFolder.h"
 #include "resource.h"
 

@@ -17,8 +17,8 @@
 #include <random>
 #include <vector>
 
-#include "Axis.h"
-#include "SampleMapper.h"
+#include "drawing/SampleMapper.h"
+#include "panes/Axis.h"
 #include "Stopwatch.h"
 
 namespace {

@@ -9,12 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "drawing/SampleMapper.h"
+#include "drawing/TraceRecord.h"
+#include "panes/TickEngine.h"
 #include "Profile.h"
-#include "SampleMapper.h"
-#include "SavedSettings.h"
 #include "StrUtil.h"
-#include "TickEngine.h"
-#include "TraceRecord.h"
+#include "window/SavedSettings.h"
 
 const char FUZZ_PROFILE[] = "fuzz";
 const char FUZZ_SECTION[] = "Scope";

@@ -19,11 +19,11 @@
 
 #include <string>
 
+#include "display/ScopeDisplay.h"
 #include "FuzzRig.h"
 #include "GuardHeap.h"
-#include "ScopeDisplay.h"
-#include "ScopeWindow.h"
 #include "TsScope32.h"
+#include "window/ScopeWindow.h"
 
 namespace {
 

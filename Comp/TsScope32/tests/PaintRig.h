@@ -14,7 +14,7 @@
 
 #include "BufferRing.h"
 #include "DibCanvas.h"
-#include "DisplayModes.h"
+#include "display/DisplayModes.h"
 #include "ScopeInternals.h"
 #include "ScopeTestKit.h"
 #include "TraceRecords.h"

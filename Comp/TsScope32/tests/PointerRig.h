@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "BufferRing.h"
-#include "DisplayModes.h"
+#include "display/DisplayModes.h"
 #include "ScopeInternals.h"
 #include "ScopeTestKit.h"
 #include "TraceRecords.h"

@@ -3,8 +3,8 @@
 // module, and a look at a display window's object.
 #include <windows.h>
 
-#include "ScopeDisplay.h"
-#include "ScopeWindow.h"
+#include "display/ScopeDisplay.h"
+#include "window/ScopeWindow.h"
 
 // The object of a display window now (NULL for none).
 inline CScopeDisplay* DisplayOf(HWND scope)

@@ -6,8 +6,8 @@
 #include <string>
 #include <thread>
 
+#include "drawing/SnapshotSeam.h"
 #include "PaintRig.h"
-#include "SnapshotSeam.h"
 
 namespace {
 

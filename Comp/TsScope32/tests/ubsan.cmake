@@ -3,10 +3,10 @@
 # products beyond 32 bits and values beyond int are converted in them.
 set(SCOPE_UBSAN_FLAGS -fsanitize=undefined,float-cast-overflow -fsanitize-undefined-trap-on-error)
 add_library(tsscope32_ubsan_objects OBJECT
-  ${CMAKE_SOURCE_DIR}/Comp/TsScope32/SampleMapper.cpp ${CMAKE_SOURCE_DIR}/Comp/TsScope32/MinMaxMapper.cpp
-  ${CMAKE_SOURCE_DIR}/Comp/TsScope32/TwoSlopeMapper.cpp ${CMAKE_SOURCE_DIR}/Comp/TsScope32/TickEngine.cpp
-  ${CMAKE_SOURCE_DIR}/Comp/TsScope32/Axis.cpp ${CMAKE_SOURCE_DIR}/Comp/TsScope32/TimeAxis.cpp
-  ${CMAKE_SOURCE_DIR}/Comp/TsScope32/SpanRaster.cpp)
+  ${CMAKE_SOURCE_DIR}/Comp/TsScope32/drawing/SampleMapper.cpp ${CMAKE_SOURCE_DIR}/Comp/TsScope32/drawing/MinMaxMapper.cpp
+  ${CMAKE_SOURCE_DIR}/Comp/TsScope32/drawing/TwoSlopeMapper.cpp ${CMAKE_SOURCE_DIR}/Comp/TsScope32/panes/TickEngine.cpp
+  ${CMAKE_SOURCE_DIR}/Comp/TsScope32/panes/Axis.cpp ${CMAKE_SOURCE_DIR}/Comp/TsScope32/panes/TimeAxis.cpp
+  ${CMAKE_SOURCE_DIR}/Comp/TsScope32/drawing/SpanRaster.cpp)
 target_compile_options(tsscope32_ubsan_objects PRIVATE ${SCOPE_UBSAN_FLAGS})
 if(TS_ARCH STREQUAL "i686")
   target_compile_options(tsscope32_ubsan_objects PRIVATE -msse2 -mfpmath=sse -mstackrealign)

@@ -8,11 +8,11 @@
 
 #include <string>
 
-#include "Axis.h"
 #include "DibCanvas.h"
 #include "DrawScope.h"
 #include "DrawUtil.h"
 #include "NumberFormat.h"
+#include "panes/Axis.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "DataRig.h"
-#include "SpanRaster.h"
+#include "drawing/SpanRaster.h"
 
 namespace {
 

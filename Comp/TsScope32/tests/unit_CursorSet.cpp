@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "ScopeCursorSet.h"
+#include "cursors/ScopeCursorSet.h"
 
 TEST(ScopeCursorSet, DefaultsAreVisibleUnlockedAndColouredByPair)
 {

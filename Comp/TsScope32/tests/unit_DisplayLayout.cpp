@@ -2,7 +2,7 @@
 // and the Y-axis width. Sizes come from the system metrics and the display's font.
 #include <gtest/gtest.h>
 
-#include "DisplayModes.h"
+#include "display/DisplayModes.h"
 #include "ScopeInternals.h"
 #include "ScopeTestKit.h"
 #include "TraceRecords.h"

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "DisplayModes.h"
+#include "display/DisplayModes.h"
 #include "ScopeInternals.h"
 #include "ScopeTestKit.h"
 #include "TraceRecords.h"

@@ -10,11 +10,11 @@
 #include <memory>
 #include <vector>
 
-#include "Axis.h"
-#include "PixelMath.h"
-#include "SpanRaster.h"
-#include "SampleMapper.h"
-#include "TickEngine.h"
+#include "panes/Axis.h"
+#include "drawing/PixelMath.h"
+#include "drawing/SpanRaster.h"
+#include "drawing/SampleMapper.h"
+#include "panes/TickEngine.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The font holder and the "Auto" label.
 #include <gtest/gtest.h>
 
-#include "AutoTriggerLabel.h"
+#include "display/AutoTriggerLabel.h"
+#include "drawing/FontHolder.h"
 #include "DrawUtil.h"
-#include "FontHolder.h"
 #include "ScopeTestKit.h"
 
 TEST(FontHolder, MeasuresAndNeverDeletes)

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "DisplayModes.h"
+#include "display/DisplayModes.h"
 #include "ScopeInternals.h"
 #include "ScopeTestKit.h"
 #include "TraceRecords.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/ScopeDialogIds.h"
 #include "DialogScript.h"
-#include "ScopeDialogIds.h"
 #include "ScopeInternals.h"
 #include "ScopeTestKit.h"
 #include "TraceRecords.h"

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "SampleMapper.h"
+#include "drawing/SampleMapper.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "SavedSettings.h"
 #include "TraceRecords.h"
+#include "window/SavedSettings.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "TickEngine.h"
+#include "panes/TickEngine.h"
 
 namespace {
 

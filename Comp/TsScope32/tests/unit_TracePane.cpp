@@ -5,7 +5,7 @@
 #include <math.h>
 
 #include "BufferRing.h"
-#include "TracePane.h"
+#include "panes/TracePane.h"
 #include "TraceRecords.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "TracePaneList.h"
+#include "panes/TracePaneList.h"
 #include "TraceRecords.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "dialogs/TracePreview.h"
 #include "DialogTestKit.h"
-#include "TracePreview.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "dialogs/ScopeDialogIds.h"
 #include "DialogScript.h"
-#include "ScopeDialogIds.h"
 #include "ScopeInternals.h"
 #include "ScopeTestKit.h"
 #include "TraceRecords.h"

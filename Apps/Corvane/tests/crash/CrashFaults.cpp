@@ -5,7 +5,7 @@
 
 #include <string.h>
 
-#include "CrashReport.h"
+#include "app/CrashReport.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string.h>
 
-#include "CrashReport.h"
+#include "app/CrashReport.h"
 #include "Trace.h"
 
 namespace {

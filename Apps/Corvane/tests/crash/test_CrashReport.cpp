@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "CrashReport.h"
+#include "app/CrashReport.h"
 #include "CrashReportChecks.h"
 #include "TestFolder.h"
 #include "TraceTestSupport.h"

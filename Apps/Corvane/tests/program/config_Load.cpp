@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "controller/Telegraph.h"
 #include "LiveProgram.h"
-#include "ScldOutputPageIds.h"
-#include "Telegraph.h"
+#include "sheets/ScldOutputPageIds.h"
 #include "TelegraphClientProcess.h"
 #include "TraceTestSupport.h"
 #include "TscApi.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "LiveProgram.h"
-#include "ScldOutputPageIds.h"
+#include "sheets/ScldOutputPageIds.h"
 #include "resource.h"
 
 namespace {

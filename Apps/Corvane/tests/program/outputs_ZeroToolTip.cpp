@@ -7,7 +7,7 @@
 #include <string>
 
 #include "LiveProgram.h"
-#include "ScldOutputPageIds.h"
+#include "sheets/ScldOutputPageIds.h"
 
 namespace {
 

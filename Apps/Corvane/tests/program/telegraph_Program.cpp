@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "controller/Telegraph.h"
 #include "RoutingProgram.h"
-#include "Telegraph.h"
 #include "TelegraphClientProcess.h"
 #include "TraceTestSupport.h"
 

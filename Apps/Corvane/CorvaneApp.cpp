@@ -1,7 +1,0 @@
-#include "CorvaneApp.h"
-
-void CCorvaneApp::SetAdvancedSignals(BOOL bAdvanced)
-{
-    m_bAdvancedSignals = bAdvanced;
-    m_controller.NotifyAdvancedSignals();
-}

@@ -1,0 +1,7 @@
+#include "app/CorvaneApp.h"
+
+void CCorvaneApp::SetAdvancedSignals(BOOL bAdvanced)
+{
+    m_bAdvancedSignals = bAdvanced;
+    m_controller.NotifyAdvancedSignals();
+}
