@@ -3,8 +3,11 @@
 // it shows its value. Rows are in GliderKind order.
 #include <windows.h>
 
+#include <vector>
+
 #include "controller/ValueText.h"
-#include "controls/QMGlider.h"
+#include "controls/GliderKind.h"
+#include "TscApi.h"
 
 class CQM417Controller;
 
@@ -53,6 +56,17 @@ struct GliderFormatRow
 
 const GliderBinding& BindingOf(GliderKind kind);
 const GliderFormatRow& FormatRowOf(GliderKind kind);
+
+// Table of values built from integers: first, first + step, ... last, each divided by divisor, so
+// that 0.3 is 3 / 10 exactly as a typed 0.3 reads.
+struct ValueRun
+{
+    int first;
+    int last;
+    int step;
+    int divisor;
+};
+std::vector<double> BuildValueTable(const ValueRun* runs, size_t count);
 
 // The program's own value tables: 12 test frequencies (Hz), 84 sample rates (Hz), and the loop
 // gains of dSEVC (82, before division by Rf) and TEVC (94).

@@ -13,40 +13,10 @@
 #include <vector>
 
 #include "controls/Glider.h"
+#include "controls/GliderKind.h"
 #include "TscApi.h"
 
 class CQM417Controller;
-
-// The rows of the binding and format tables, one per parameter glider class.
-enum class GliderKind
-{
-    ICHolding,
-    VCHolding,
-    TestSignalFreq,
-    ICTestSignalAmp,
-    VCTestSignalAmp,
-    ICPipetteOffset,
-    ICPulseAmplitude,
-    VCPulseAmplitude,
-    PulseDuration,
-    ICBuzzDuration,
-    ICCapNeut,
-    ICTrackLevel,
-    ICTrackSpeed,
-    ICBridgeBalance,
-    ScldOutputSignal,
-    ScldOutputGain,
-    ScldOutputLPF,
-    ScldOutputHPF,
-    ScldOutputZero,
-    AutoThreshold,
-    AutoVCDelay,
-    AutoICDelay,
-    SampleRate,
-    VCLoopGain,
-    VCLoopLag,
-    Count
-};
 
 class CQMGlider : public CGlider
 {
@@ -136,14 +106,3 @@ private:
     BOOL m_bApplyingEnable = FALSE; // the glider's own enabling, not the page's
     BOOL m_bRecovering = FALSE;  // re-reading after a failed write: nothing is sent
 };
-
-// Table of values built from integers: first, first + step, ... last, each divided by divisor, so
-// that 0.3 is 3 / 10 exactly as a typed 0.3 reads.
-struct ValueRun
-{
-    int first;
-    int last;
-    int step;
-    int divisor;
-};
-std::vector<double> BuildValueTable(const ValueRun* runs, size_t count);
