@@ -146,10 +146,12 @@ void CPollCycle::Tick()
     NotePowerFailure(record.bPowerFail);
     if (bWindowFree) {
         ReportPowerFailure();
-        CheckHeadstageChanges();
-        // This tick's own record: ticks inside its boxes may have read newer ones, whose changes
-        // the next tick still has to see.
-        m_lastRecord = record;
+        // The record the check compares is the one kept: ticks inside the check's own boxes may
+        // read newer ones, whose changes the next tick still has to see.
+        TSC_MeterData checked;
+        m_controller.GetMeterData(&checked);
+        CheckHeadstageChanges(checked);
+        m_lastRecord = checked;
         m_bRecordValid = TRUE;
     }
     m_view.ShowMeters();
@@ -210,11 +212,9 @@ void CPollCycle::FollowAutoSwitch(int nChannel)
         m_controller.ShowError();
 }
 
-void CPollCycle::CheckHeadstageChanges()
+void CPollCycle::CheckHeadstageChanges(const TSC_MeterData& record)
 {
     m_controller.SetLastError(0);
-    TSC_MeterData record;
-    m_controller.GetMeterData(&record);
 
     if (!m_bRecordValid) {
         // The first record after a rebuild: the controller learns the types (and tells the views

@@ -69,7 +69,7 @@ public:
 
 protected:
     void FollowAutoSwitch(int nChannel);
-    void CheckHeadstageChanges();
+    void CheckHeadstageChanges(const TSC_MeterData& record);
     // A system sound, or a beep when it cannot be played.
     virtual void PlayHeadstageSound(BOOL bPlugged);
 

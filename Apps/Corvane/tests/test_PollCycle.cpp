@@ -296,6 +296,29 @@ TEST_P(PollCycleTest, TicksInsideATicksOwnBoxStillStopOscillation)
     }
 }
 
+// A headstage that goes while a tick's own box is open: the ticks inside the box leave it to the
+// outer tick, which rebuilds once after the box; the ticks after it see nothing new.
+TEST_P(PollCycleTest, AHeadstageUnpluggedWhileATicksOwnBoxIsOpenIsHandledOnce)
+{
+    Settle(0x0F);
+    m_poll.Start();
+    CMessageBoxWatcher watcher(IDOK, GetCurrentThreadId(), [&](HWND) {
+        SetStatus(0x0D | kPowerFail);  // channel 2's headstage unplugged
+        Sleep(4 * CPollCycle::kPeriod);
+    });
+    SetStatus(0x0F | kPowerFail);
+    m_poll.Tick();
+    m_poll.Stop();
+    ASSERT_EQ(watcher.Seen().size(), 1u);
+    EXPECT_EQ(m_window.m_nRebuilds, 1);
+    EXPECT_EQ(m_poll.m_sounds, std::vector<BOOL>({FALSE}));
+
+    m_poll.Tick();
+    m_poll.Tick();
+    EXPECT_EQ(m_window.m_nRebuilds, 1);
+    EXPECT_EQ(m_poll.m_sounds, std::vector<BOOL>({FALSE}));
+}
+
 // A refusal box: how its text begins and ends (both carry the input's number).
 struct RefusalBox
 {
