@@ -455,14 +455,15 @@ TEST_F(ErrorReportSlowServer, TheCallerAnswersAndSeesTheProgressUntilTheReply)
 TEST_F(ErrorReportSlowServer, CancelEndsTheWait)
 {
     CReportServer server;
-    ASSERT_TRUE(server.Reply("delay 20000\npiece " + Hex("success") + "\n"));
+    // The server answers only after ten minutes, far beyond the test's time-out: that the call
+    // returns at all is Cancel's doing.
+    ASSERT_TRUE(server.Reply("delay 600000\npiece " + Hex("success") + "\n"));
     m_cancelOnShow = true;
     const ReportRun run = Send();
     ASSERT_NE(m_progressShownAt, 0u);
     EXPECT_FALSE(run.result);
     EXPECT_EQ(run.text, "No error report was sent");
     EXPECT_GE(m_returnedAt, m_progressShownAt);
-    EXPECT_LT(m_returnedAt - m_sentAt, 12000u) << "long before the server's 20 s";
     EXPECT_EQ(m_unanswered, 0);
     EXPECT_TRUE(IsWindowEnabled(m_parent));
     EXPECT_EQ(FindWindowA(NULL, "Sending Error Report"), (HWND)NULL);

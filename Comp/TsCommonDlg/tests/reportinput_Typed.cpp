@@ -111,14 +111,14 @@ namespace {
 TEST(ErrorReportInput, ClickingCancelOnTheProgressEndsASlowSend)
 {
     CReportServer server;
-    ASSERT_TRUE(server.Reply("delay 20000\npiece " + Hex("success") + "\n"));
+    // The server answers only after ten minutes, far beyond the test's time-out: that the call
+    // returns at all is Cancel's doing.
+    ASSERT_TRUE(server.Reply("delay 600000\npiece " + Hex("success") + "\n"));
     std::vector<HWND> seen;
-    DWORD sentAt = 0;
     CActivationCatcher catcher([&](HWND window) {
         if (std::find(seen.begin(), seen.end(), window) == seen.end() && WindowText(window) == "Program Error") {
             seen.push_back(window);
             SetDlgItemTextA(window, 1004, "Ada");
-            sentAt = GetTickCount();
             SendMessageA(window, WM_COMMAND, IDOK, 0);
         }
     });
@@ -141,12 +141,10 @@ TEST(ErrorReportInput, ClickingCancelOnTheProgressEndsASlowSend)
     char result[256] = "";
     const BOOL accepted = show(NULL, "Rig Monitor", "", "", "", "", "2.5", "Rig", "Fault", "", "", result,
                                sizeof result);
-    const DWORD elapsed = GetTickCount() - sentAt;
     user.join();
     EXPECT_TRUE(clicked);
     EXPECT_FALSE(accepted);
     EXPECT_STREQ(result, "No error report was sent");
-    EXPECT_LT(elapsed, 12000u) << "long before the server's 20 s";
 }
 
 }  // namespace

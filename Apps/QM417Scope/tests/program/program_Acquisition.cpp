@@ -173,8 +173,9 @@ TEST(Acquisition, AnUnplugStopsAcquisitionWithoutABoxAndAResizeAfterThePlugStart
     EXPECT_EQ(CScopeProgram::ItemText(main, kSampleRateId), "1000 kHz");
     EXPECT_TRUE(CScopeProgram::WaitForText(main, kSweepRateId, "0/s", 5000, &text)) << text;
 
-    // Resized while it is gone: one box, which says so; the rest of the drag shows no more.
-    ASSERT_FALSE(program.WaitForLog("renumerate", mark, 0));
+    // Resized while it is gone: one box, which says so; the rest of the drag shows no more. The
+    // plug (due 15 s after the start) must come after both: checked by the log's order below.
+    const size_t beforeDrag = program.Log().size();
     ASSERT_TRUE(BringToFront(main));
     RECT frame = ScreenRect(main);
     DragScreenPoint({frame.right - 2, frame.bottom - 2}, {frame.right + 40, frame.bottom + 30});
@@ -186,11 +187,14 @@ TEST(Acquisition, AnUnplugStopsAcquisitionWithoutABoxAndAResizeAfterThePlugStart
     CScopeProgram::Press(box, IDOK);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
     EXPECT_EQ(program.WaitForBox(nullptr, nullptr, CScopeProgram::kWatchMs), (HWND)NULL);
-    ASSERT_FALSE(program.WaitForLog("renumerate", mark, 0)) << "the plug came before the box was judged";
+    const size_t judged = program.Log().size();
 
     // Back again (its firmware loaded anew, and the driver has read it once it answers with its
     // interface set): the next size change starts acquisition.
     ASSERT_TRUE(program.WaitForLog("renumerate", mark));
+    const size_t plugs = program.LogLines("renumerate", mark).size();
+    ASSERT_EQ(program.LogLines("renumerate", beforeDrag).size(), plugs);
+    ASSERT_EQ(program.LogLines("renumerate", judged).size(), plugs) << "the plug came before the box was judged";
     ASSERT_TRUE(program.WaitForLog("setinterface", mark));
     ASSERT_TRUE(program.WaitForLog("req=0x20", mark));
     mark = program.Log().size();
