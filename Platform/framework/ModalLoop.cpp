@@ -92,7 +92,7 @@ bool RunModalLoop(const std::function<bool()>& done, WPARAM* quitCode)
         if (done())
             return true;
         MSG msg;
-        if (!::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE)) {
+        if (HasIdleWork() && !::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE)) {
             OnThreadIdle();
             if (done())
                 return true;

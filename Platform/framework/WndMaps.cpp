@@ -88,11 +88,17 @@ const CurrentMessage& GetCurrentMessage()
     return Maps().current;
 }
 
-void OnThreadIdle()
+bool HasIdleWork()
 {
     // A loop nested in a handler (a modal dialog opened from a button) must not delete the
     // temporaries that the handler still holds.
-    if (Maps().handlerDepth == 0)
+    const ThreadMaps& maps = Maps();
+    return maps.handlerDepth == 0 && !maps.temporary.empty();
+}
+
+void OnThreadIdle()
+{
+    if (HasIdleWork())
         DeleteTemporaryWindows();
 }
 

@@ -46,8 +46,12 @@ struct CurrentMessage {
 };
 const CurrentMessage& GetCurrentMessage();
 
-// Runs at idle in the framework's message loops: deletes the temporaries unless a window
-// procedure of this thread is running (the loop is nested in a handler).
+// Whether idle time has work: temporaries to delete, and no window procedure of this thread
+// running (the loop is nested in a handler that may still hold them). Without work the loops do
+// not look whether the queue is empty: under Wine an empty look gives the processor away, at
+// every timer tick of a busy window.
+bool HasIdleWork();
+// Runs at idle in the framework's message loops: deletes the temporaries when there is work.
 void OnThreadIdle();
 
 }  // namespace fw
