@@ -193,6 +193,7 @@ private:
     LONG m_missedAtMinute = 0;
     UINT m_sweepsAtMinute = 0;
     int m_minute = 0;
+    std::string m_logPath;
 };
 
 CBenchApp theApp;
@@ -215,8 +216,15 @@ BOOL CBenchApp::InitInstance()
     snprintf(root, sizeof root, "QM417ScopeBench_%lu", GetCurrentProcessId());
     SetEnvironmentVariableA("TSU_REGISTRY_ROOT", root);
     SetRegistryKey("Tessel");
+    // The kit logs into a file, as on a scenario with a log file: kept in memory, the log would
+    // have to be emptied from this thread, a call that cost a tick once a second.
+    char logPath[MAX_PATH] = "";
+    GetTempPathA(MAX_PATH, logPath);
+    m_logPath = std::string(logPath) + "qm417scope_bench_" + std::to_string(GetCurrentProcessId()) + ".log";
     bool ok = false;
-    SimScope("add serial=4170;ramware=S3.1.5;waveform=sine;sinehz=" + std::to_string(sineHz), &ok);
+    SimScope("logfile path=" + m_logPath, &ok);
+    if (ok)
+        SimScope("add serial=4170;ramware=S3.1.5;waveform=sine;sinehz=" + std::to_string(sineHz), &ok);
     if (!ok) {
         printf("the simulated scope kit is not loaded: run from bin/simscope\n");
         return FALSE;
@@ -233,6 +241,7 @@ BOOL CBenchApp::InitInstance()
     m_pMainWnd = NULL;
     Report();
     RegDeleteTreeA(HKEY_CURRENT_USER, (std::string("Software\\") + root).c_str());
+    DeleteFileA(m_logPath.c_str());
     return FALSE;
 }
 
@@ -268,10 +277,6 @@ void CALLBACK CBenchApp::OnSecond(HWND, UINT, UINT_PTR, DWORD)
         app.m_sweepsAtMinute = app.m_dialog->GetSweepCount();
     }
     ++app.m_elapsed;
-    // The simulated kit keeps its log in this process: emptied every second, so that the commit
-    // is the monitor's own.
-    bool ok = false;
-    SimScope("clearlog", &ok);
     if (app.m_elapsed % 60 == 0 || app.m_elapsed == app.m_seconds)
         app.Minute();
     if (app.m_elapsed >= app.m_seconds)
