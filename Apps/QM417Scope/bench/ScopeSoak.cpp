@@ -30,10 +30,11 @@ const char kDevices[] =
     "add serial=1234;ramware=S3.1.5;maker=Tessel Instruments;product=Corvane 417A Scope;waveform=sine";
 const char kSecondDevice[] =
     "add serial=5678;ramware=S3.1.5;maker=Tessel Instruments;product=Corvane 417A Scope;waveform=sine;mindiv=191";
-enum { kSpinnerId = 1087, kAutoscaleId = 1019, kPersistanceId = 1025, kCopyId = 1018, kAboutId = 1017 };
+enum { kScopeId = 1000, kSpinnerId = 1087, kAutoscaleId = 1019, kPersistanceId = 1025, kCopyId = 1018, kAboutId = 1017 };
 
 std::mt19937 g_random;
 bool g_verbose = false;   // every action printed, not only the ends
+int g_secondEnds = 0;     // second monitors that ended without a box before they were closed
 
 int Random(int low, int high)
 {
@@ -93,6 +94,21 @@ std::string BoxText(HWND box)
     SendMessageTimeoutA(GetDlgItem(box, 0xFFFF), WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
                         SMTO_ABORTIFHUNG, 5000, &length);
     return text;
+}
+
+void ShiftRightClick(POINT screen)
+{
+    INPUT inputs[4] = {};
+    inputs[0].type = inputs[3].type = INPUT_KEYBOARD;
+    inputs[0].ki.wVk = inputs[3].ki.wVk = VK_SHIFT;
+    inputs[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    for (int i : {1, 2}) {
+        inputs[i].type = INPUT_MOUSE;
+        inputs[i].mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+        inputs[i].mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+        inputs[i].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | (i == 1 ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP);
+    }
+    SendInput(4, inputs, sizeof(INPUT));
 }
 
 std::vector<std::string> Tail(const std::string& path, size_t lines)
@@ -174,6 +190,7 @@ public:
                 const std::string caption = CaptionOf(window);
                 if (GetDlgItem(window, 0xFFFF) != NULL) {
                     ++*boxes;
+                    m_secondBoxed = m_secondBoxed || process == m_second.hProcess;
                     Note("box \"" + caption + "\": " + BoxText(window), true);
                     PostMessageA(window, WM_COMMAND, IDOK, 0);
                 } else if (caption == "Choose Device") {
@@ -224,6 +241,13 @@ public:
     bool Act()
     {
         if (m_second.hProcess != NULL && Seconds() > m_secondUntil) {
+            // It may end with a box that said why (no device to open); without one it counts.
+            DWORD code = STILL_ACTIVE;
+            GetExitCodeProcess(m_second.hProcess, &code);
+            if (code != STILL_ACTIVE && !m_secondBoxed) {
+                printf("%8.1f s  monitor %d's second monitor ENDED UNASKED, exit code 0x%08lX\n", Seconds(), m_slot, code);
+                ++g_secondEnds;
+            }
             Note("second monitor closed");
             for (HWND window : Dialogs(m_second.dwProcessId))
                 PostMessageA(window, WM_CLOSE, 0, 0);
@@ -264,8 +288,17 @@ public:
             Click(main, kPersistanceId, "Persistance");
         } else if (action < 70) {
             Click(main, kAutoscaleId, "Auto Y Scale");
-        } else if (action < 78) {
+        } else if (action < 76) {
             Click(main, kCopyId, "Copy");
+        } else if (action < 80) {
+            // The display's menu, with the ticks running under its loop; left by a click beside
+            // every window, which does nothing where no menu opened.
+            Note("Shift + right click on the display");
+            const POINT middle = PointAt(GetDlgItem(main, kScopeId));
+            ShiftRightClick(middle);
+            Sleep(Random(200, 3000));
+            ClickScreenPoint({GetSystemMetrics(SM_CXSCREEN) - 40, GetSystemMetrics(SM_CYSCREEN) / 2});
+            Note("menu left");
         } else if (action < 88) {
             Click(main, kAboutId, "About");
             Sleep(Random(0, 3) == 0 ? Random(4000, 15000) : Random(200, 4000));
@@ -275,6 +308,7 @@ public:
             Note("About closed");
         } else if (action < 94) {
             if (m_second.hProcess == NULL && Launch(&m_second)) {
+                m_secondBoxed = false;
                 m_secondUntil = Seconds() + Random(2, 30);
                 Note("second monitor started on the same scenario");
             }
@@ -365,6 +399,7 @@ private:
     HWND m_main = NULL;
     bool m_asked = false;
     double m_startedAt = 0, m_secondUntil = 0;
+    bool m_secondBoxed = false;   // a box of the second monitor was answered
     std::deque<std::string> m_history;
     int m_actions = 0, m_starts = 0;
 };
@@ -423,6 +458,7 @@ int main(int argc, char** argv)
         starts += monitor->Starts();
         delete monitor;
     }
+    unasked += g_secondEnds;
     printf("soak: %d min, %d monitors, %d starts, %d actions, %d boxes, %d unasked ends, %d hangs\n", minutes, count,
            starts, actions, boxes, unasked, hangs);
     return unasked + hangs != 0 ? 2 : 0;
