@@ -223,12 +223,15 @@ public:
         return true;
     }
 
-    // True when its main window does not answer within 20 s.
+    // True when its main window does not answer within 20 s (one that has gone, as the program
+    // ends after a box, is no hang).
     bool Hung()
     {
         HWND main = Main();
         DWORD_PTR result = 0;
-        return main != NULL && !SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &result) && Running();
+        SetLastError(0);
+        return main != NULL && !SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &result) &&
+               GetLastError() == ERROR_TIMEOUT && IsWindow(main) && Running();
     }
     void Kill()
     {
