@@ -3,11 +3,14 @@
 // Starts up to three monitors, each with a registry root and a scenario of its own (its device
 // unplugged and plugged again at random times), and gives them a user's input at random every
 // 0.2-3 s: frame drags, maximise, minimise and restore, rate spinner, Persistance, Auto Y Scale,
-// Copy, the About box, a second monitor on the same scenario, a close and a new start. Boxes are
-// read and answered. It prints every end that no action asked for, with the exit code, the last
-// actions and the tail of that monitor's kit log, and a monitor that stops answering; then the
-// totals (every action too when QM417SOAK_VERBOSE is set). The folder (a Windows path, default
-// the temporary folder) takes the scenarios and the kit's logs.
+// Copy, the display's menu, the About box, a second monitor on the same scenario, a close and a new
+// start. Boxes are read and answered. It prints every end that no action asked for, with the exit
+// code, the last actions and the tail of that monitor's kit log, and a monitor that stops
+// answering; then the totals (every action too when QM417SOAK_VERBOSE is set). The folder (a
+// Windows path, default the temporary folder) takes the scenarios and the kit's logs. Frames are
+// dragged only where Wine draws them: in a prefix with its virtual desktop
+// (cmake/wine-settings.reg), on a display of its own, e.g. from build/x86_64/bin/simscope:
+//   DISPLAY=:181 WINEPREFIX=... WINEDEBUG=+seh wine64 qm417scope_soak.exe 10 3 1 Z:\tmp\soak
 #include <windows.h>
 
 #include <commctrl.h>
