@@ -194,6 +194,8 @@ public:
                 if (GetDlgItem(window, 0xFFFF) != NULL) {
                     ++*boxes;
                     m_secondBoxed = m_secondBoxed || process == m_second.hProcess;
+                    if (process == m_process.hProcess)
+                        m_boxedAt = Seconds();
                     Note("box \"" + caption + "\": " + BoxText(window), true);
                     PostMessageA(window, WM_COMMAND, IDOK, 0);
                 } else if (caption == "Choose Device") {
@@ -210,11 +212,15 @@ public:
             return false;
         DWORD code = 0;
         GetExitCodeProcess(m_process.hProcess, &code);
-        const bool asked = m_asked;
+        // A box that said why, just before a normal end, explains it (no device to open).
+        const bool explained = m_asked || (code == 0 && Seconds() - m_boxedAt < kExplainedWithinS);
         Close(m_process);
         m_main = NULL;
-        if (asked)
+        if (explained) {
+            if (!m_asked)
+                Note("ended after its box", true);
             return false;
+        }
         printf("%8.1f s  monitor %d ENDED UNASKED, exit code 0x%08lX, %.0f s after its start\n", Seconds(), m_slot, code,
                Seconds() - m_startedAt);
         for (const std::string& line : m_history)
@@ -404,7 +410,8 @@ private:
     PROCESS_INFORMATION m_process = {}, m_second = {};
     HWND m_main = NULL;
     bool m_asked = false;
-    double m_startedAt = 0, m_secondUntil = 0;
+    static constexpr double kExplainedWithinS = 15;
+    double m_startedAt = 0, m_secondUntil = 0, m_boxedAt = -1e9;
     bool m_secondBoxed = false;   // a box of the second monitor was answered
     std::deque<std::string> m_history;
     int m_actions = 0, m_starts = 0;
