@@ -203,10 +203,13 @@ std::string CSimScopeBus::Command(const std::string& command)
         if (afterBytes >= 0) {
             device.unplugAfterBytes = afterBytes;
         } else if (afterMs >= 0) {
+            // A timed unplug is of the device as it is plugged now, unless replugged=1: then of
+            // whatever instance is plugged when it comes due (a script of several unplugs).
             SimScopeDevice* target = &device;
+            const bool anyInstance = NumberField(fields, "replugged", 0) != 0;
             UINT_PTR instance = device.instance;
-            Schedule((DWORD)afterMs, [this, target, instance] {
-                if (target->instance == instance)
+            Schedule((DWORD)afterMs, [this, target, instance, anyInstance] {
+                if (anyInstance || target->instance == instance)
                     Unplug(*target, "unplugged after its time");
             });
         } else {

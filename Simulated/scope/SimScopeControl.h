@@ -12,7 +12,8 @@
 //   set serial=417001;pacing=0              changes device fields
 //   plug serial=N / unplug serial=N         both take after=ms (from the command on); unplug also
 //                                           afterbytes=k (the bulk bytes still delivered before the
-//                                           device is gone)
+//                                           device is gone); an unplug after=ms skips a device
+//                                           plugged again meanwhile, unless replugged=1
 //   power serial=N;state=4                  a power-change event
 //   fault serial=N;request=0x40;kind=stall;error=7     see Faults
 //   clearfaults serial=N

@@ -361,6 +361,19 @@ TEST_F(ScopeDevice, FaultUnplugAfterATimeAndPlugBackWithTheRamLost)
     EXPECT_EQ(1u, LogLines({"detach unplugged after its time"}).size());
 }
 
+// A script of several unplugs: replugged=1 takes the device plugged again since the command.
+TEST_F(ScopeDevice, FaultUnplugAfterATimeTakesAReplugWhenAsked)
+{
+    Open("ramware=S3.1.5");
+    Sim("unplug serial=417001;after=200;replugged=1");
+    Sim("unplug serial=417001");
+    Sim("plug serial=417001");
+    ASSERT_TRUE(registration->WaitAttaches(2));
+    ASSERT_TRUE(Events().WaitFor([&] { return Events().detaches.size() == 2; }));
+    EXPECT_EQ(Events().LastHandle(), Events().detaches[1]);
+    EXPECT_EQ(1u, LogLines({"detach unplugged after its time"}).size());
+}
+
 TEST_F(ScopeDevice, FaultUnplugAfterSomeBulkBytes)
 {
     WDU_DEVICE_HANDLE device = Open("ramware=S3.1.5;pacing=0");
