@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <deque>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -99,19 +100,15 @@ std::string BoxText(HWND box)
     return text;
 }
 
-void ShiftRightClick(POINT screen)
+// A right click with Shift held, let go after it.
+void ShiftRightClick(HWND window, POINT screen)
 {
-    INPUT inputs[4] = {};
-    inputs[0].type = inputs[3].type = INPUT_KEYBOARD;
-    inputs[0].ki.wVk = inputs[3].ki.wVk = VK_SHIFT;
-    inputs[3].ki.dwFlags = KEYEVENTF_KEYUP;
-    for (int i : {1, 2}) {
-        inputs[i].type = INPUT_MOUSE;
-        inputs[i].mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-        inputs[i].mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-        inputs[i].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | (i == 1 ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP);
-    }
-    SendInput(4, inputs, sizeof(INPUT));
+    ClicksWindowAt(window, screen, 1, VK_SHIFT, true);
+    INPUT key = {};
+    key.type = INPUT_KEYBOARD;
+    key.ki.wVk = VK_SHIFT;
+    key.ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(1, &key, sizeof key);
 }
 
 std::vector<std::string> Tail(const std::string& path, size_t lines)
@@ -306,8 +303,8 @@ public:
             // The display's menu, with the ticks running under its loop; left by a click beside
             // every window, which does nothing where no menu opened.
             Note("Shift + right click on the display");
-            const POINT middle = PointAt(GetDlgItem(main, kScopeId));
-            ShiftRightClick(middle);
+            HWND display = GetDlgItem(main, kScopeId);
+            ShiftRightClick(display, PointAt(display));
             Sleep(Random(200, 3000));
             ClickScreenPoint({GetSystemMetrics(SM_CXSCREEN) - 40, GetSystemMetrics(SM_CYSCREEN) / 2});
             Note("menu left");
@@ -439,9 +436,9 @@ int main(int argc, char** argv)
     printf("soak: %d min, %d monitors, seed %u, files in %s\n", minutes, count, seed, folder.c_str());
     fflush(stdout);
 
-    std::vector<CMonitor*> monitors;
+    std::vector<std::unique_ptr<CMonitor>> monitors;
     for (int slot = 0; slot < count; ++slot) {
-        monitors.push_back(new CMonitor(slot, folder, minutes));
+        monitors.push_back(std::make_unique<CMonitor>(slot, folder, minutes));
         if (!monitors.back()->Start()) {
             printf("cannot start QM417Scope.exe beside this program\n");
             return 1;
@@ -449,7 +446,7 @@ int main(int argc, char** argv)
     }
     int unasked = 0, hangs = 0, boxes = 0;
     while (Seconds() < minutes * 60.0) {
-        for (CMonitor* monitor : monitors) {
+        for (const auto& monitor : monitors) {
             monitor->AnswerBoxes(&boxes);
             if (monitor->EndedUnasked())
                 ++unasked;
@@ -466,11 +463,11 @@ int main(int argc, char** argv)
         Sleep(Random(200, 3000) / count);
     }
     int actions = 0, starts = 0;
-    for (CMonitor* monitor : monitors) {
+    for (const auto& monitor : monitors) {
         actions += monitor->Actions();
         starts += monitor->Starts();
-        delete monitor;
     }
+    monitors.clear();   // closed before the totals print
     unasked += g_secondEnds;
     printf("soak: %d min, %d monitors, %d starts, %d actions, %d boxes, %d unasked ends, %d hangs\n", minutes, count,
            starts, actions, boxes, unasked, hangs);

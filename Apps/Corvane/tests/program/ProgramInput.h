@@ -32,6 +32,11 @@ void ClickScreenPoint(POINT screen);
 // A left click at a point of the window (a tab of another program's tab control), once the
 // window is what lies under the pointer there.
 void ClickWindowAt(HWND window, POINT screen);
+// Left clicks (2: a double click; right: with the right button) at a point of the window, once
+// the pointer is there and the window is what lies under it. A key the caller holds (heldKey) is
+// pressed again in the same batch: the system can take the keys' state afresh from the display
+// server when a window comes to the front, and the server knows nothing of keys sent as input.
+void ClicksWindowAt(HWND window, POINT screen, int clicks, WORD heldKey = 0, bool right = false);
 // Presses the left button at one point of the screen, moves to another in small steps and lets go
 // there (a frame's edge dragged).
 void DragScreenPoint(POINT from, POINT to);

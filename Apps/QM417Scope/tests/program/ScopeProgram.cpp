@@ -349,38 +349,6 @@ std::vector<std::string> AcquisitionSteps(const std::vector<std::string>& log, s
     return steps;
 }
 
-void ClicksWindowAt(HWND window, POINT screen, int clicks, WORD heldKey, bool right)
-{
-    // The pointer is put there directly and the presses sent once it is there: a pointer moved
-    // by input can report its old place once more, and a press then lands where it was.
-    SetCursorPos(screen.x, screen.y);
-    WaitUntil([&] {
-        POINT now;
-        GetCursorPos(&now);
-        return now.x == screen.x && now.y == screen.y && WindowFromPoint(screen) == window;
-    }, 5000);
-    // All presses in one batch, well within the double-click time, each carrying its point, so
-    // that a late echo of an earlier move cannot take it to the window the pointer left.
-    const DWORD down = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
-    const DWORD up = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
-    std::vector<INPUT> input(2 * clicks);
-    for (size_t i = 0; i < input.size(); ++i) {
-        input[i].type = INPUT_MOUSE;
-        input[i].mi.dx = MulDiv(screen.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
-        input[i].mi.dy = MulDiv(screen.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
-        input[i].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE |
-                              (i % 2 == 0 ? down : up);
-    }
-    if (heldKey != 0) {
-        INPUT key = {};
-        key.type = INPUT_KEYBOARD;
-        key.ki.wVk = heldKey;
-        key.ki.wScan = (WORD)MapVirtualKeyA(heldKey, MAPVK_VK_TO_VSC);
-        input.insert(input.begin(), key);
-    }
-    SendInput((UINT)input.size(), input.data(), sizeof input[0]);
-}
-
 namespace {
 
 // Whether the window shows whole: no visible window above its top-level window overlaps it, and

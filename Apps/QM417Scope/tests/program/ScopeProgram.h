@@ -108,12 +108,6 @@ void ClickSpinner(HWND main, bool right, bool shift = false);
 // settings request) and "start", in order, from the index on.
 std::vector<std::string> AcquisitionSteps(const std::vector<std::string>& log, size_t from = 0);
 
-// Left clicks (2: a double click; right: with the right button) at a point of the window, once
-// the pointer is there and the window is what lies under it. A key the caller holds (heldKey) is pressed again in the same
-// batch: the system can take the keys' state afresh from the display server when a window comes
-// to the front, and the server knows nothing of keys sent as input.
-void ClicksWindowAt(HWND window, POINT screen, int clicks, WORD heldKey = 0, bool right = false);
-
 // The rows of the display that hold the trace's blue, counted from the display's top: how tall
 // the trace is drawn and about which row. Both -1 when no trace shows.
 struct TraceRows {
