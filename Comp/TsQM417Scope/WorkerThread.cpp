@@ -51,13 +51,13 @@ BOOL CWorkerThread::Idle()
     if (m_pauseState != RUNNING) {
         m_client->OnPause();
         m_pauseState = PAUSED;
-        m_paused.Set();
+        SignalWaiters(m_paused);
         WaitForSingleObject(m_resume.Get(), INFINITE);
         m_pauseState = RUNNING;
         ++m_resumes;
         if (m_running)
             m_client->OnResume();
-        m_resumed.Set();
+        SignalWaiters(m_resumed);
     } else if (m_periodMs != 0) {
         DWORD elapsed = m_pacing.GetElapsed();
         if (elapsed < m_periodMs)
@@ -67,12 +67,22 @@ BOOL CWorkerThread::Idle()
     return m_running;
 }
 
+// The thread's state is stored before the waiters are counted, and a waiter is counted before it
+// looks at the state (both sequentially consistent), so a change is either seen or signalled.
+// Unwatched, a handshake costs the thread no call to the system.
+void CWorkerThread::SignalWaiters(CAutoEvent& event)
+{
+    if (m_waiters.load() != 0)
+        event.Set();
+}
+
 template <class Condition>
 bool CWorkerThread::WaitUntil(Condition condition, HANDLE event)
 {
     // The event only wakes the wait: a signal left from an earlier handshake costs one more
     // look at the state, never a wrong answer.
     HANDLE handles[2] = {event, m_thread};
+    WaiterCount waiting(m_waiters);   // before the first look, so that no signal is skipped
     while (!condition()) {
         if (WaitForMultipleObjects(2, handles, FALSE, 10) == WAIT_OBJECT_0 + 1)
             return condition();   // the thread ended
@@ -129,8 +139,6 @@ BOOL CWorkerThread::ResumeLocked()
         return FALSE;
     if (m_pauseState == RUNNING)
         return TRUE;
-    m_paused.Reset();
-    m_resumed.Reset();
     ++m_resumesPosted;
     m_pauseState = RUNNING;   // seen as running at once; the thread wakes in its own time
     m_resume.Set();

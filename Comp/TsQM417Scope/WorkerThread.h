@@ -4,7 +4,8 @@
 // threads are serialised by a control lock, so a detach on a kit thread and the caller's thread
 // can both control it; once Stop has run, or without a started thread, Pause and Resume return
 // FALSE at once. Resume does not wait for the thread to wake (on a loaded machine that costs
-// the caller the thread's turn on a processor); the next Pause waits for it instead.
+// the caller the thread's turn on a processor); the next Pause waits for it instead. The events
+// only wake a controller that waits: an event is set only while one does, and never reset.
 #include <windows.h>
 
 #include <atomic>
@@ -71,6 +72,19 @@ private:
     BOOL ResumeLocked();
     // Until the thread has woken for every resume signalled; false when it ended first.
     bool WaitForResumesTaken();
+    void SignalWaiters(CAutoEvent& event);
+
+    // Counts a controller waiting in WaitUntil for its lifetime.
+    class WaiterCount {
+    public:
+        explicit WaiterCount(std::atomic<int>& count) : m_count(count) { ++m_count; }
+        ~WaiterCount() { --m_count; }
+        WaiterCount(const WaiterCount&) = delete;
+        WaiterCount& operator=(const WaiterCount&) = delete;
+
+    private:
+        std::atomic<int>& m_count;
+    };
 
     CWorkerClient* m_client = nullptr;
     std::atomic<bool> m_running{false};
@@ -79,6 +93,7 @@ private:
     HANDLE m_thread = NULL;
     std::atomic<DWORD> m_threadId{0};
     std::atomic<unsigned long> m_resumes{0};   // counted by the thread at each resume
+    std::atomic<int> m_waiters{0};             // controllers waiting for a handshake
     unsigned long m_resumesPosted = 0;          // resumes signalled, under the control lock
     CAutoEvent m_resume;
     CAutoEvent m_resumed;

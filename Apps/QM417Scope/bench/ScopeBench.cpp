@@ -26,6 +26,10 @@
 
 namespace {
 
+const float kTickMs = 8.0f;
+// Misses in one gap from this many up are the machine's (see Report).
+const long kStallTicks = 10;
+
 // Kernel handles of this process, from the system's handle list (the per-process count reads 0
 // under Wine).
 struct HandleEntry {
@@ -109,17 +113,23 @@ std::string LoadAverages()
 }
 
 // The trivial program: an 8 ms periodic timer whose WM_TIMER handler does nothing but let the
-// next tick come. Its missed ticks are its exit code.
+// next tick come. Its missed ticks are its exit code; their instants go to the file it is given.
+struct TrivialLoop {
+    CPeriodicTimer timer;
+    CMissedTickLog misses;
+};
+
 LRESULT CALLBACK TrivialProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != WM_TIMER)
         return DefWindowProcA(window, message, wParam, lParam);
-    auto* timer = (CPeriodicTimer*)GetWindowLongPtrA(window, GWLP_USERDATA);
-    timer->ClearPosted();
+    auto* loop = (TrivialLoop*)GetWindowLongPtrA(window, GWLP_USERDATA);
+    loop->timer.ClearPosted();
+    loop->misses.Note(loop->timer.GetDroppedTicks());
     return 0;
 }
 
-UINT RunTrivialLoop(int seconds)
+UINT RunTrivialLoop(int seconds, const char* missesPath)
 {
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = TrivialProc;
@@ -127,16 +137,18 @@ UINT RunTrivialLoop(int seconds)
     windowClass.lpszClassName = "QM417ScopeBenchTrivial";
     RegisterClassA(&windowClass);
     HWND window = CreateWindowA(windowClass.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, NULL, NULL);
-    CPeriodicTimer timer;
-    SetWindowLongPtrA(window, GWLP_USERDATA, (LONG_PTR)&timer);
-    if (window == NULL || !timer.Start(window, 1, 8, TRUE))
+    TrivialLoop loop;
+    SetWindowLongPtrA(window, GWLP_USERDATA, (LONG_PTR)&loop);
+    if (window == NULL || !loop.timer.Start(window, 1, 8, TRUE))
         return ~0u;
     MSG msg;
-    while (timer.GetElapsedMs() < seconds * 1000LL && GetMessageA(&msg, NULL, 0, 0) > 0)
+    while (loop.timer.GetElapsedMs() < seconds * 1000LL && GetMessageA(&msg, NULL, 0, 0) > 0)
         DispatchMessageA(&msg);
-    const LONG missed = timer.GetDroppedTicks();
-    timer.Stop();
+    const LONG missed = loop.timer.GetDroppedTicks();
+    loop.timer.Stop();
     DestroyWindow(window);
+    if (missesPath != NULL)
+        loop.misses.Save(missesPath);
     return (UINT)missed;
 }
 
@@ -145,9 +157,12 @@ class CTrivialBeside {
 public:
     void Start(int seconds)
     {
-        char self[MAX_PATH] = "";
+        char self[MAX_PATH] = "", folder[MAX_PATH] = "";
         GetModuleFileNameA(NULL, self, MAX_PATH);
-        std::string commandLine = std::string("\"") + self + "\" --trivial " + std::to_string(seconds);
+        GetTempPathA(MAX_PATH, folder);
+        m_missesPath = std::string(folder) + "qm417scope_bench_trivial_" + std::to_string(GetCurrentProcessId()) + ".txt";
+        std::string commandLine =
+            std::string("\"") + self + "\" --trivial " + std::to_string(seconds) + " \"" + m_missesPath + "\"";
         STARTUPINFOA startup = {sizeof startup};
         if (!CreateProcessA(self, &commandLine[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &m_process))
             m_process = {};
@@ -163,11 +178,17 @@ public:
         CloseHandle(m_process.hThread);
         CloseHandle(m_process.hProcess);
         m_process = {};
+        if (m_misses.Load(m_missesPath.c_str()))
+            DeleteFileA(m_missesPath.c_str());
         return code == ~0u ? -1 : (long)code;
     }
+    // The instants of its misses, once Missed has returned.
+    const CMissedTickLog& Misses() const { return m_misses; }
 
 private:
     PROCESS_INFORMATION m_process = {};
+    std::string m_missesPath;
+    CMissedTickLog m_misses;
 };
 
 class CBenchApp : public CWinApp {
@@ -179,6 +200,7 @@ private:
     static void CALLBACK OnSecond(HWND, UINT, UINT_PTR, DWORD);
     void Minute();
     void Report();
+    void NoteMisses(float queuedAndHandledMs);
 
     CScopeDlg* m_dialog = nullptr;
     WNDPROC m_oldProc = nullptr;
@@ -187,6 +209,8 @@ private:
     LARGE_INTEGER m_frequency = {};
     std::vector<float> m_allMs, m_redrawMs;
     CMissedTickLog m_misses;
+    long m_lateHere = 0;    // misses outside stalls with the tick queued and handled a period or more
+    long m_postedLate = 0;  // the others: the timer posted the tick late
     CTrivialBeside m_trivial;
     LONG m_missedAtStart = 0;
     long m_ticksThisMinute = 0;
@@ -201,7 +225,7 @@ CBenchApp theApp;
 BOOL CBenchApp::InitInstance()
 {
     if (__argc > 2 && strcmp(__argv[1], "--trivial") == 0)
-        ExitProcess(RunTrivialLoop(atoi(__argv[2])));
+        ExitProcess(RunTrivialLoop(atoi(__argv[2]), __argc > 3 ? __argv[3] : NULL));
     if (__argc > 1)
         m_seconds = std::max(1, atoi(__argv[1]));
     const int sineHz = __argc > 2 ? atoi(__argv[2]) : 100;
@@ -251,6 +275,8 @@ LRESULT CALLBACK CBenchApp::TimedProc(HWND window, UINT message, WPARAM wParam, 
         return CallWindowProcA(theApp.m_oldProc, window, message, wParam, lParam);
     const UINT redrawsBefore = theApp.m_dialog->GetRedrawCount();
     LARGE_INTEGER start, end;
+    // A posted message's time is its posting's (to the millisecond).
+    const LONG queuedMs = (LONG)(GetTickCount() - (DWORD)GetMessageTime());
     QueryPerformanceCounter(&start);
     LRESULT result = CallWindowProcA(theApp.m_oldProc, window, message, wParam, lParam);
     QueryPerformanceCounter(&end);
@@ -259,8 +285,20 @@ LRESULT CALLBACK CBenchApp::TimedProc(HWND window, UINT message, WPARAM wParam, 
     if (theApp.m_dialog->GetRedrawCount() != redrawsBefore)
         theApp.m_redrawMs.push_back(ms);
     ++theApp.m_ticksThisMinute;
-    theApp.m_misses.Note(theApp.m_dialog->GetMissedTicks());
+    theApp.NoteMisses(queuedMs + ms);
     return result;
+}
+
+// Misses outside the machine's stalls, told apart: a tick that waited in the queue and was handled
+// for a period or more is this thread's; a tick handled at once came late from the timer.
+void CBenchApp::NoteMisses(float queuedAndHandledMs)
+{
+    const LONG before = m_misses.Seen(), now = m_dialog->GetMissedTicks();
+    m_misses.Note(now);
+    const LONG missed = now - before;
+    if (missed <= 0 || missed >= kStallTicks)
+        return;
+    (queuedAndHandledMs >= kTickMs ? m_lateHere : m_postedLate) += missed;
 }
 
 void CALLBACK CBenchApp::OnSecond(HWND, UINT, UINT_PTR, DWORD)
@@ -315,6 +353,19 @@ void CBenchApp::Report()
     else
         printf("ratio n/a (the trivial program missed %s)", trivial == 0 ? "none" : "?: it did not run");
     printf("; load %s at the end\n", LoadAverages().c_str());
+    // The machine's stalls apart: under load the host stops a processor for about 100 ms, and
+    // which program's threads it catches is chance; the misses outside them are each program's own.
+    const MissedTickSplit m = m_misses.Split(kStallTicks), t = m_trivial.Misses().Split(kStallTicks);
+    printf("in gaps of %ld ticks or more (the machine's stalls): monitor %ld in %ld, trivial %ld in %ld; %ld of the "
+           "monitor's stalls the trivial program had too\n",
+           kStallTicks, m.stallMisses, m.stalls, t.stallMisses, t.stalls,
+           m_misses.SharedStalls(m_trivial.Misses(), kStallTicks, 150));
+    printf("outside them: monitor %ld (%ld queued and handled %d ms or more, %ld posted late), trivial %ld; ",
+           m.otherMisses, m_lateHere, (int)kTickMs, m_postedLate, t.otherMisses);
+    if (t.otherMisses > 0)
+        printf("ratio %.2f\n", (double)m.otherMisses / t.otherMisses);
+    else
+        printf("ratio n/a\n");
     fflush(stdout);
 }
 

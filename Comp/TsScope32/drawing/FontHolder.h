@@ -1,6 +1,7 @@
 #pragma once
 // A font handle with the two metrics that layout and drawing use all the time. The holder never
-// deletes the font: whoever replaces it deletes the font that SetFont hands back.
+// deletes the font: whoever replaces it deletes the font that SetFont hands back. A copy takes
+// the font with its metrics, unmeasured.
 #include <windows.h>
 
 class CFontHolder {

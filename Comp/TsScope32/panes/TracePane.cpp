@@ -70,7 +70,7 @@ BOOL CTracePane::Assign(const CTracePane& other)
     m_autozero = other.m_autozero;
     m_trace = other.m_trace;
     m_rect = other.m_rect;
-    m_nameFont.SetFont(other.m_nameFont.GetFont());
+    m_nameFont = other.m_nameFont;
     m_flags = other.m_flags;
     m_lastX = other.m_lastX;
     m_lastY = other.m_lastY;
