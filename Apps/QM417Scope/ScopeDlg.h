@@ -40,6 +40,7 @@ public:
     BOOL IsAcquiring() const { return m_timer.IsRunning(); }
     UINT GetSweepCount() const { return m_sweeps; }
     LONG GetMissedTicks() const { return m_timer.GetDroppedTicks(); }
+    const CPeriodicTimer& GetTimer() const { return m_timer; }
     // Full redraws (one a second while acquiring) since the dialog opened.
     UINT GetRedrawCount() const { return m_redraws; }
 

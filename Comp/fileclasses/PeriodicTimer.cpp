@@ -5,7 +5,7 @@
 #include <algorithm>
 
 CPeriodicTimer::CPeriodicTimer()
-    : id(0), handle(0), period(0), resolution(0), window(NULL), multimedia(FALSE), posted(0), dropped(0)
+    : id(0), handle(0), period(0), resolution(0), window(NULL), multimedia(FALSE), posted(0), dropped(0), lastPost(0)
 {
 }
 
@@ -105,6 +105,9 @@ void CALLBACK CPeriodicTimer::OnMultimediaTick(UINT, UINT, DWORD_PTR user, DWORD
         InterlockedIncrement(&timer->dropped);
         return;
     }
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    InterlockedExchange64(&timer->lastPost, now.QuadPart);
     // A tick that could not be posted will never be handled; leave the way open for the next.
     if (!PostMessage(timer->window, WM_TIMER, timer->id, 0))
         InterlockedExchange(&timer->posted, 0);

@@ -31,6 +31,9 @@ public:
     LONGLONG GetElapsedMs() const { return stopwatch.ElapsedMs(); }
     // Multimedia ticks dropped since Start because the previous one was still waiting.
     LONG GetDroppedTicks() const { return dropped; }
+    // The performance counter when the last multimedia tick was posted (0: none yet): how long a
+    // tick waited before its handler ran, for benchmarks.
+    LONGLONG GetLastPostTime() const { return InterlockedCompareExchange64(const_cast<LONGLONG*>(&lastPost), 0, 0); }
     BOOL IsMultimedia() const { return multimedia; }
     UINT GetPeriod() const { return period; }
     UINT GetResolution() const { return resolution; }
@@ -50,6 +53,7 @@ private:
     BOOL multimedia;
     volatile LONG posted;   // shared with the timer thread
     volatile LONG dropped;  // counted by the timer thread
+    volatile LONGLONG lastPost;   // written by the timer thread
 };
 
 // A TIMERPROC that sends WM_TIMER with the timer id to the window.

@@ -275,9 +275,9 @@ LRESULT CALLBACK CBenchApp::TimedProc(HWND window, UINT message, WPARAM wParam, 
         return CallWindowProcA(theApp.m_oldProc, window, message, wParam, lParam);
     const UINT redrawsBefore = theApp.m_dialog->GetRedrawCount();
     LARGE_INTEGER start, end;
-    // A posted message's time is its posting's (to the millisecond).
-    const LONG queuedMs = (LONG)(GetTickCount() - (DWORD)GetMessageTime());
     QueryPerformanceCounter(&start);
+    const float queuedMs =
+        (float)((start.QuadPart - theApp.m_dialog->GetTimer().GetLastPostTime()) * 1000.0 / theApp.m_frequency.QuadPart);
     LRESULT result = CallWindowProcA(theApp.m_oldProc, window, message, wParam, lParam);
     QueryPerformanceCounter(&end);
     const float ms = (float)((end.QuadPart - start.QuadPart) * 1000.0 / theApp.m_frequency.QuadPart);

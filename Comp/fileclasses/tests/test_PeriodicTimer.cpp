@@ -175,6 +175,8 @@ TEST(PeriodicTimer, OneTickWaitsUntilTheOwnerClearsIt)
     ASSERT_TRUE(timer.Start(window.hwnd, 3, period, TRUE));
     ASSERT_TRUE(timer.IsMultimedia());
 
+    LARGE_INTEGER started;
+    QueryPerformanceCounter(&started);
     window.Pump(6 * period);
     EXPECT_EQ(1, window.Ticks(3));   // the later periods were dropped, not queued
     EXPECT_TRUE(timer.IsTickPosted());
@@ -182,10 +184,17 @@ TEST(PeriodicTimer, OneTickWaitsUntilTheOwnerClearsIt)
     window.PumpUntil(10000, [&] { return timer.GetDroppedTicks() >= 2; });
     EXPECT_GE(timer.GetDroppedTicks(), 2);
     EXPECT_EQ(1, window.Ticks(3));
+    // A dropped tick is no post: the post time stays the waiting tick's.
+    const LONGLONG firstPost = timer.GetLastPostTime();
+    EXPECT_GE(firstPost, started.QuadPart);
+    const LONG droppedThen = timer.GetDroppedTicks();
+    window.PumpUntil(10000, [&] { return timer.GetDroppedTicks() > droppedThen; });
+    EXPECT_EQ(firstPost, timer.GetLastPostTime());
 
     timer.ClearPosted();
     window.PumpUntil(10000, [&] { return window.Ticks(3) == 2; });
     EXPECT_EQ(2, window.Ticks(3));
+    EXPECT_GT(timer.GetLastPostTime(), firstPost);
 
     window.Pump(3 * period);
     EXPECT_EQ(2, window.Ticks(3));
