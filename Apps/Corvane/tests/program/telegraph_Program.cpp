@@ -219,14 +219,22 @@ TEST(ProgramTelegraph, AnOpenSubscribesTheChannelItsIdNames)
     CTelegraphClientProcess client;
     ASSERT_TRUE(client.Start(program.Main(), 4, program.Runner().ProgramFolder()));
     for (int window = 0; window < 4; ++window) {
+        // Only this window's packets: the windows subscribed before may hear a change meanwhile.
+        auto receivedHere = [&] {
+            std::vector<ReceivedPacket> here;
+            for (const ReceivedPacket& packet : client.Received())
+                if (packet.window == window)
+                    here.push_back(packet);
+            return here;
+        };
         client.Clear();
         ASSERT_TRUE(client.Act(window, kOpen, cases[window].id));
-        std::vector<ReceivedPacket> packets = client.Received();
+        std::vector<ReceivedPacket> packets = receivedHere();
         SCOPED_TRACE(std::to_string(cases[window].id >> 28));
         if (cases[window].channel == 0) {
             EXPECT_TRUE(packets.empty());
             ASSERT_TRUE(client.Act(window, kScan));
-            EXPECT_EQ(2u, client.Received().size()) << "a scan answers";
+            EXPECT_EQ(2u, receivedHere().size()) << "a scan answers";
             continue;
         }
         ASSERT_EQ(1u, packets.size());
