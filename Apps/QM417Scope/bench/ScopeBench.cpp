@@ -26,7 +26,6 @@
 
 namespace {
 
-const float kTickMs = 8.0f;
 // Misses in one gap from this many up are the machine's (see Report).
 const long kStallTicks = 10;
 
@@ -139,7 +138,7 @@ UINT RunTrivialLoop(int seconds, const char* missesPath)
     HWND window = CreateWindowA(windowClass.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, NULL, NULL);
     TrivialLoop loop;
     SetWindowLongPtrA(window, GWLP_USERDATA, (LONG_PTR)&loop);
-    if (window == NULL || !loop.timer.Start(window, 1, 8, TRUE))
+    if (window == NULL || !loop.timer.Start(window, 1, CScopeDlg::kTimerPeriodMs, TRUE))
         return ~0u;
     MSG msg;
     while (loop.timer.GetElapsedMs() < seconds * 1000LL && GetMessageA(&msg, NULL, 0, 0) > 0)
@@ -298,7 +297,7 @@ void CBenchApp::NoteMisses(float queuedAndHandledMs)
     const LONG missed = now - before;
     if (missed <= 0 || missed >= kStallTicks)
         return;
-    (queuedAndHandledMs >= kTickMs ? m_lateHere : m_postedLate) += missed;
+    (queuedAndHandledMs >= CScopeDlg::kTimerPeriodMs ? m_lateHere : m_postedLate) += missed;
 }
 
 void CALLBACK CBenchApp::OnSecond(HWND, UINT, UINT_PTR, DWORD)
@@ -361,7 +360,7 @@ void CBenchApp::Report()
            kStallTicks, m.stallMisses, m.stalls, t.stallMisses, t.stalls,
            m_misses.SharedStalls(m_trivial.Misses(), kStallTicks, 150));
     printf("outside them: monitor %ld (%ld queued and handled %d ms or more, %ld posted late), trivial %ld; ",
-           m.otherMisses, m_lateHere, (int)kTickMs, m_postedLate, t.otherMisses);
+           m.otherMisses, m_lateHere, (int)CScopeDlg::kTimerPeriodMs, m_postedLate, t.otherMisses);
     if (t.otherMisses > 0)
         printf("ratio %.2f\n", (double)m.otherMisses / t.otherMisses);
     else

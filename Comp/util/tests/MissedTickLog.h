@@ -32,10 +32,9 @@ public:
         if (missedSoFar <= m_seen)
             return;
         if (m_entries.size() < m_entries.capacity()) {
-            Entry entry;
-            GetSystemTime(&entry.when);
-            entry.count = missedSoFar - m_seen;
-            m_entries.push_back(entry);
+            SYSTEMTIME now;
+            GetSystemTime(&now);
+            m_entries.push_back({MsOfDay(now), missedSoFar - m_seen});
         }
         m_seen = missedSoFar;
     }
@@ -65,7 +64,7 @@ public:
         if (file == NULL)
             return false;
         for (const Entry& e : m_entries)
-            fprintf(file, "%ld %ld\n", MsOfDay(e.when), e.count);
+            fprintf(file, "%ld %ld\n", e.msOfDay, e.count);
         return fclose(file) == 0;
     }
 
@@ -75,16 +74,9 @@ public:
         if (file == NULL)
             return false;
         m_entries.clear();
-        long ms = 0, count = 0;
-        while (fscanf(file, "%ld %ld", &ms, &count) == 2 && m_entries.size() < m_entries.capacity()) {
-            Entry entry = {};
-            entry.when.wHour = (WORD)(ms / 3600000);
-            entry.when.wMinute = (WORD)(ms / 60000 % 60);
-            entry.when.wSecond = (WORD)(ms / 1000 % 60);
-            entry.when.wMilliseconds = (WORD)(ms % 1000);
-            entry.count = count;
+        Entry entry;
+        while (fscanf(file, "%ld %ld", &entry.msOfDay, &entry.count) == 2 && m_entries.size() < m_entries.capacity())
             m_entries.push_back(entry);
-        }
         fclose(file);
         return true;
     }
@@ -98,7 +90,7 @@ public:
             if (e.count < stallTicks)
                 continue;
             for (const Entry& o : other.m_entries)
-                if (o.count >= stallTicks && labs(MsOfDay(o.when) - MsOfDay(e.when)) <= windowMs) {
+                if (o.count >= stallTicks && labs(o.msOfDay - e.msOfDay) <= windowMs) {
                     ++shared;
                     break;
                 }
@@ -110,8 +102,8 @@ public:
     {
         printf("missed ticks at (UTC):%s\n", m_entries.empty() ? " none" : "");
         for (const Entry& e : m_entries)
-            printf("  %02u:%02u:%02u.%03u  %ld\n", e.when.wHour, e.when.wMinute, e.when.wSecond, e.when.wMilliseconds,
-                   e.count);
+            printf("  %02ld:%02ld:%02ld.%03ld  %ld\n", e.msOfDay / 3600000, e.msOfDay / 60000 % 60,
+                   e.msOfDay / 1000 % 60, e.msOfDay % 1000, e.count);
         fflush(stdout);
     }
 
@@ -122,8 +114,8 @@ private:
     }
 
     struct Entry {
-        SYSTEMTIME when;
-        LONG count;
+        long msOfDay;   // UTC
+        long count;
     };
     std::vector<Entry> m_entries;
     LONG m_seen = 0;
