@@ -5,7 +5,9 @@
 // windows and handles, and at the end p50, p99 and maximum over all ticks and the redraw ticks.
 // Beside it the same program runs a trivial 8 ms timer loop (qm417scope_bench.exe --trivial
 // seconds, an empty WM_TIMER handler in a process of its own) over the same time, and the run
-// ends with the ratio of the monitor's missed ticks to the trivial loop's, with the load.
+// ends with the ratio of the monitor's missed ticks to the trivial loop's, with the load. Both
+// count from the moment the trivial program has started and is ticking: its start (a process
+// that Wine loads, and the call that creates it on this thread) is no part of either's figure.
 #include <windows.h>
 #include <psapi.h>
 #include <winternl.h>
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GdiObjectCount.h"
@@ -81,10 +84,10 @@ BOOL CALLBACK CountWindow(HWND window, LPARAM counter)
     return TRUE;
 }
 
-long CountWindows()
+long CountWindows(DWORD threadId)
 {
     long count = 0;
-    EnumThreadWindows(GetCurrentThreadId(), CountWindow, (LPARAM)&count);
+    EnumThreadWindows(threadId, CountWindow, (LPARAM)&count);
     return count;
 }
 
@@ -112,7 +115,8 @@ std::string LoadAverages()
 }
 
 // The trivial program: an 8 ms periodic timer whose WM_TIMER handler does nothing but let the
-// next tick come. Its missed ticks are its exit code; their instants go to the file it is given.
+// next tick come. Once ticking it sets its "ready" event; it counts from the "go" event for the
+// given seconds. Its missed ticks are its exit code; their instants go to the file it is given.
 struct TrivialLoop {
     CPeriodicTimer timer;
     CMissedTickLog misses;
@@ -128,8 +132,35 @@ LRESULT CALLBACK TrivialProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     return 0;
 }
 
-UINT RunTrivialLoop(int seconds, const char* missesPath)
+// The two events by which the trivial program and the monitor start counting together.
+struct StartEvents {
+    HANDLE ready = NULL;
+    HANDLE go = NULL;
+    explicit StartEvents(const std::string& prefix)
+        : ready(CreateEventA(NULL, TRUE, FALSE, (prefix + "_ready").c_str())),
+          go(CreateEventA(NULL, TRUE, FALSE, (prefix + "_go").c_str()))
+    {
+    }
+    ~StartEvents()
+    {
+        for (HANDLE event : {ready, go})
+            if (event != NULL)
+                CloseHandle(event);
+    }
+    StartEvents(const StartEvents&) = delete;
+    StartEvents& operator=(const StartEvents&) = delete;
+};
+
+std::string StartEventsPrefix(DWORD monitorProcessId)
 {
+    return "QM417ScopeBench_" + std::to_string(monitorProcessId);
+}
+
+UINT RunTrivialLoop(int seconds, const char* missesPath, DWORD monitorProcessId)
+{
+    StartEvents events(StartEventsPrefix(monitorProcessId));
+    if (events.ready == NULL || events.go == NULL)
+        return ~0u;
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = TrivialProc;
     windowClass.hInstance = GetModuleHandleA(NULL);
@@ -140,10 +171,17 @@ UINT RunTrivialLoop(int seconds, const char* missesPath)
     SetWindowLongPtrA(window, GWLP_USERDATA, (LONG_PTR)&loop);
     if (window == NULL || !loop.timer.Start(window, 1, CScopeDlg::kTimerPeriodMs, TRUE))
         return ~0u;
+    SetEvent(events.ready);
     MSG msg;
-    while (loop.timer.GetElapsedMs() < seconds * 1000LL && GetMessageA(&msg, NULL, 0, 0) > 0)
+    while (MsgWaitForMultipleObjects(1, &events.go, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1)
+        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+    const LONG missedBefore = loop.timer.GetDroppedTicks();
+    loop.misses.Begin(missedBefore);
+    const LONGLONG endMs = loop.timer.GetElapsedMs() + seconds * 1000LL;
+    while (loop.timer.GetElapsedMs() < endMs && GetMessageA(&msg, NULL, 0, 0) > 0)
         DispatchMessageA(&msg);
-    const LONG missed = loop.timer.GetDroppedTicks();
+    const LONG missed = loop.timer.GetDroppedTicks() - missedBefore;
     loop.timer.Stop();
     DestroyWindow(window);
     if (missesPath != NULL)
@@ -154,6 +192,8 @@ UINT RunTrivialLoop(int seconds, const char* missesPath)
 // The trivial program started beside the monitor, over the monitor's measured seconds.
 class CTrivialBeside {
 public:
+    CTrivialBeside() : m_events(StartEventsPrefix(GetCurrentProcessId())) {}
+
     void Start(int seconds)
     {
         char self[MAX_PATH] = "", folder[MAX_PATH] = "";
@@ -161,10 +201,21 @@ public:
         GetTempPathA(MAX_PATH, folder);
         m_missesPath = std::string(folder) + "qm417scope_bench_trivial_" + std::to_string(GetCurrentProcessId()) + ".txt";
         std::string commandLine =
-            std::string("\"") + self + "\" --trivial " + std::to_string(seconds) + " \"" + m_missesPath + "\"";
+            std::string("\"") + self + "\" --trivial " + std::to_string(seconds) + " \"" + m_missesPath + "\" " +
+            std::to_string(GetCurrentProcessId());
         STARTUPINFOA startup = {sizeof startup};
         if (!CreateProcessA(self, &commandLine[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &m_process))
             m_process = {};
+    }
+    // Asked once a second: true once it ticks (it is then told to count), or when it did not
+    // start, has ended or is not ticking after half a minute: the monitor then counts all the same.
+    bool ReadyToCount()
+    {
+        if (m_process.hProcess != NULL && WaitForSingleObject(m_events.ready, 0) != WAIT_OBJECT_0 &&
+            WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT && ++m_secondsAsked < 30)
+            return false;
+        SetEvent(m_events.go);
+        return true;
     }
     // Its missed ticks once it has ended; -1 when it did not run.
     long Missed()
@@ -185,6 +236,8 @@ public:
     const CMissedTickLog& Misses() const { return m_misses; }
 
 private:
+    StartEvents m_events;
+    int m_secondsAsked = 0;
     PROCESS_INFORMATION m_process = {};
     std::string m_missesPath;
     CMissedTickLog m_misses;
@@ -198,11 +251,14 @@ private:
     static LRESULT CALLBACK TimedProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static void CALLBACK OnSecond(HWND, UINT, UINT_PTR, DWORD);
     void Minute();
+    void EndResourceCount();
     void Report();
     void NoteMisses(float queuedAndHandledMs);
 
     CScopeDlg* m_dialog = nullptr;
     WNDPROC m_oldProc = nullptr;
+    // Counting runs from the moment the trivial program is told to count until the time is up.
+    enum Phase { STARTING, COUNTING, DONE } m_phase = STARTING;
     int m_seconds = 60;
     int m_elapsed = 0;
     LARGE_INTEGER m_frequency = {};
@@ -212,11 +268,13 @@ private:
     long m_postedLate = 0;  // the others: the timer posted the tick late
     CTrivialBeside m_trivial;
     LONG m_missedAtStart = 0;
+    LONG m_missedAtEnd = 0;   // when the measured time is up, before the closing drops any
     long m_ticksThisMinute = 0;
     LONG m_missedAtMinute = 0;
     UINT m_sweepsAtMinute = 0;
     int m_minute = 0;
     std::string m_logPath;
+    std::thread m_resourceCount;
 };
 
 CBenchApp theApp;
@@ -224,7 +282,8 @@ CBenchApp theApp;
 BOOL CBenchApp::InitInstance()
 {
     if (__argc > 2 && strcmp(__argv[1], "--trivial") == 0)
-        ExitProcess(RunTrivialLoop(atoi(__argv[2]), __argc > 3 ? __argv[3] : NULL));
+        ExitProcess(RunTrivialLoop(atoi(__argv[2]), __argc > 3 ? __argv[3] : NULL,
+                                   __argc > 4 ? strtoul(__argv[4], NULL, 10) : 0));
     if (__argc > 1)
         m_seconds = std::max(1, atoi(__argv[1]));
     const int sineHz = __argc > 2 ? atoi(__argv[2]) : 100;
@@ -270,7 +329,7 @@ BOOL CBenchApp::InitInstance()
 
 LRESULT CALLBACK CBenchApp::TimedProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message != WM_TIMER)
+    if (message != WM_TIMER || theApp.m_phase != COUNTING)
         return CallWindowProcA(theApp.m_oldProc, window, message, wParam, lParam);
     const UINT redrawsBefore = theApp.m_dialog->GetRedrawCount();
     LARGE_INTEGER start, end;
@@ -306,38 +365,64 @@ void CALLBACK CBenchApp::OnSecond(HWND, UINT, UINT_PTR, DWORD)
     HWND dialog = app.m_dialog->GetSafeHwnd();
     if (dialog == NULL)
         return;
+    if (app.m_phase == DONE)
+        return;
     if (app.m_oldProc == nullptr) {
         app.m_oldProc = (WNDPROC)SetWindowLongPtrA(dialog, GWLP_WNDPROC, (LONG_PTR)TimedProc);
+        app.m_trivial.Start(app.m_seconds);
+        return;
+    }
+    if (app.m_phase == STARTING) {
+        if (!app.m_trivial.ReadyToCount())
+            return;
+        app.m_phase = COUNTING;
         app.m_missedAtMinute = app.m_missedAtStart = app.m_dialog->GetMissedTicks();
         app.m_misses.Begin(app.m_missedAtMinute);
-        app.m_trivial.Start(app.m_seconds);
         app.m_sweepsAtMinute = app.m_dialog->GetSweepCount();
+        return;
     }
     ++app.m_elapsed;
     if (app.m_elapsed % 60 == 0 || app.m_elapsed == app.m_seconds)
         app.Minute();
-    if (app.m_elapsed >= app.m_seconds)
+    if (app.m_elapsed >= app.m_seconds) {
+        app.m_missedAtEnd = app.m_dialog->GetMissedTicks();
+        app.m_phase = DONE;
         PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
 }
 
+// The resources are counted on a thread of their own: the handle count asks for all the system's
+// handles, which took the monitor's thread long enough to cost it a tick.
 void CBenchApp::Minute()
 {
     const int seconds = m_elapsed % 60 == 0 ? 60 : m_elapsed % 60;
     const LONG missed = m_dialog->GetMissedTicks();
     const UINT sweeps = m_dialog->GetSweepCount();
-    PROCESS_MEMORY_COUNTERS memory = {sizeof memory};
-    GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
-    printf("%6d  %5ld  %6ld  %8.1f  %9lu  %3d  %7ld  %7ld\n", ++m_minute, m_ticksThisMinute,
-           missed - m_missedAtMinute, (double)(sweeps - m_sweepsAtMinute) / seconds,
-           (unsigned long)(memory.PagefileUsage / 1024), CountProcessGdiObjects(), CountWindows(), CountHandles());
-    fflush(stdout);
+    char row[64];
+    snprintf(row, sizeof row, "%6d  %5ld  %6ld  %8.1f", ++m_minute, m_ticksThisMinute, missed - m_missedAtMinute,
+             (double)(sweeps - m_sweepsAtMinute) / seconds);
+    EndResourceCount();
+    m_resourceCount = std::thread([row = std::string(row), monitorThread = GetCurrentThreadId()] {
+        PROCESS_MEMORY_COUNTERS memory = {sizeof memory};
+        GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
+        printf("%s  %9lu  %3d  %7ld  %7ld\n", row.c_str(), (unsigned long)(memory.PagefileUsage / 1024),
+               CountProcessGdiObjects(), CountWindows(monitorThread), CountHandles());
+        fflush(stdout);
+    });
     m_ticksThisMinute = 0;
     m_missedAtMinute = missed;
     m_sweepsAtMinute = sweeps;
 }
 
+void CBenchApp::EndResourceCount()
+{
+    if (m_resourceCount.joinable())
+        m_resourceCount.join();
+}
+
 void CBenchApp::Report()
 {
+    EndResourceCount();
     printf("WM_TIMER handling, ms     ticks       p50       p99       max\n");
     for (const auto& row : {std::make_pair("all ticks   ", &m_allMs), std::make_pair("redraw ticks", &m_redrawMs)}) {
         const std::vector<float>& v = *row.second;
@@ -345,7 +430,7 @@ void CBenchApp::Report()
                v.empty() ? 0.0 : (double)*std::max_element(v.begin(), v.end()));
     }
     m_misses.Print();
-    const long monitor = m_dialog->GetMissedTicks() - m_missedAtStart, trivial = m_trivial.Missed();
+    const long monitor = m_missedAtEnd - m_missedAtStart, trivial = m_trivial.Missed();
     printf("missed ticks: monitor %ld, trivial 8 ms program %ld beside it; ", monitor, trivial);
     if (trivial > 0)
         printf("ratio %.2f (goal 1.2 or less)", (double)monitor / trivial);
