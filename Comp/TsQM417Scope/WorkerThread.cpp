@@ -52,7 +52,7 @@ BOOL CWorkerThread::Idle()
         m_client->OnPause();
         m_pauseState = PAUSED;
         SignalWaiters(m_paused);
-        WaitForSingleObject(m_resume.Get(), INFINITE);
+        WaitForResume();
         m_pauseState = RUNNING;
         ++m_resumes;
         if (m_running)
@@ -65,6 +65,14 @@ BOOL CWorkerThread::Idle()
         m_pacing.Start(m_periodMs);
     }
     return m_running;
+}
+
+void CWorkerThread::WaitForResume()
+{
+    AcquireSRWLockExclusive(&m_wakeLock);
+    while (m_resumesPosted == m_resumes)
+        SleepConditionVariableSRW(&m_wake, &m_wakeLock, INFINITE, 0);
+    ReleaseSRWLockExclusive(&m_wakeLock);
 }
 
 // The thread's state is stored before the waiters are counted, and a waiter is counted before it
@@ -139,9 +147,11 @@ BOOL CWorkerThread::ResumeLocked()
         return FALSE;
     if (m_pauseState == RUNNING)
         return TRUE;
+    AcquireSRWLockExclusive(&m_wakeLock);
     ++m_resumesPosted;
+    ReleaseSRWLockExclusive(&m_wakeLock);
     m_pauseState = RUNNING;   // seen as running at once; the thread wakes in its own time
-    m_resume.Set();
+    WakeConditionVariable(&m_wake);
     m_pacing.Start(m_periodMs);
     return TRUE;
 }

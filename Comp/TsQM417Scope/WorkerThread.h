@@ -1,11 +1,13 @@
 #pragma once
-// A kit thread that runs a client object step by step, with pause, resume and stop handshakes
-// over three auto-reset events. The thread begins paused. Pause, Resume and Stop from other
-// threads are serialised by a control lock, so a detach on a kit thread and the caller's thread
-// can both control it; once Stop has run, or without a started thread, Pause and Resume return
-// FALSE at once. Resume does not wait for the thread to wake (on a loaded machine that costs
-// the caller the thread's turn on a processor); the next Pause waits for it instead. The events
-// only wake a controller that waits: an event is set only while one does, and never reset.
+// A kit thread that runs a client object step by step, with pause, resume and stop handshakes.
+// The thread begins paused. Pause, Resume and Stop from other threads are serialised by a
+// control lock, so a detach on a kit thread and the caller's thread can both control it; once
+// Stop has run, or without a started thread, Pause and Resume return FALSE at once. Resume does
+// not wait for the thread to wake (on a loaded machine that costs the caller the thread's turn on
+// a processor); the next Pause waits for it instead. A paused thread sleeps on a condition
+// variable, which a resume wakes within the process (a kernel event cost the caller a call to
+// the system every block). Two auto-reset events wake a controller that waits; they are set only
+// while one does, and never reset.
 #include <windows.h>
 
 #include <atomic>
@@ -72,6 +74,8 @@ private:
     BOOL ResumeLocked();
     // Until the thread has woken for every resume signalled; false when it ended first.
     bool WaitForResumesTaken();
+    // On the thread: until a resume is posted that it has not taken.
+    void WaitForResume();
     void SignalWaiters(CAutoEvent& event);
 
     // Counts a controller waiting in WaitUntil for its lifetime.
@@ -94,8 +98,9 @@ private:
     std::atomic<DWORD> m_threadId{0};
     std::atomic<unsigned long> m_resumes{0};   // counted by the thread at each resume
     std::atomic<int> m_waiters{0};             // controllers waiting for a handshake
-    unsigned long m_resumesPosted = 0;          // resumes signalled, under the control lock
-    CAutoEvent m_resume;
+    unsigned long m_resumesPosted = 0;          // written under the control and wake locks
+    SRWLOCK m_wakeLock = SRWLOCK_INIT;
+    CONDITION_VARIABLE m_wake = CONDITION_VARIABLE_INIT;   // a resume posted
     CAutoEvent m_resumed;
     CAutoEvent m_paused;
     CIntervalTimer m_pacing;
