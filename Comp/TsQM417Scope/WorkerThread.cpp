@@ -12,7 +12,6 @@ BOOL CWorkerThread::Start(CWorkerClient* client, UINT periodMs)
     m_pauseState = PAUSE_REQUESTED;
     m_periodMs = periodMs;
     m_pacing.Start(periodMs);
-    m_paused.Reset();
     m_threadId = 0;
     HANDLE thread = NULL;
     if (ThreadStart(&thread, ThreadProc, this) != WD_STATUS_SUCCESS || thread == NULL) {

@@ -37,7 +37,6 @@ public:
     CAutoEvent& operator=(const CAutoEvent&) = delete;
     HANDLE Get() const { return m_event; }
     void Set() { SetEvent(m_event); }
-    void Reset() { ResetEvent(m_event); }
 
 private:
     HANDLE m_event;
