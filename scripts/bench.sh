@@ -25,7 +25,7 @@ if [ "${1:-}" = "--long" ]; then
     echo "== $program $args, beside the stall probe"
     $rt python3 scripts/stall-probe.py "$seconds" >"$probe" &
     # shellcheck disable=SC2086
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$wine" "$bin/$program" $args </dev/null
+    setsid -w xvfb-run -a -s "-screen 0 1280x1024x24" "$wine" "$bin/$program" $args </dev/null
     wait
     cat "$probe"
   done
@@ -84,9 +84,10 @@ benchmarks=(
 for entry in "${benchmarks[@]}"; do
   read -r program args <<<"$entry"
   echo "== $program $args"
-  # The control program's benchmarks run it with its window: a display is needed.
+  # The control program's benchmarks run it with its window: a display is needed. Each runs in a
+  # session of its own, which Linux schedules as a group, as Wine does the programs it starts.
   # shellcheck disable=SC2086
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$wine" "$bin/$program" $args </dev/null
+  setsid -w xvfb-run -a -s "-screen 0 1280x1024x24" "$wine" "$bin/$program" $args </dev/null
 done
 # Registry keys that one start and close opens (created or opened), from Wine's registry trace:
 # the start-up benchmark starts each program once and names its process.

@@ -8,6 +8,10 @@
 // ends with the ratio of the monitor's missed ticks to the trivial loop's, with the load. Both
 // count from the moment the trivial program has started and is ticking: its start (a process
 // that Wine loads, and the call that creates it on this thread) is no part of either's figure.
+// Wine starts the trivial program in a new session, which Linux schedules as a group of its own:
+// run the benchmark in a session of its own too (setsid, as scripts/bench.sh does), or beside a
+// build started from the same shell the monitor shares its group with all the compilers and the
+// ratio compares unequal shares of the processors (1.2 to 2.0 where it is 0.7 to 1.2 so).
 #include <windows.h>
 #include <psapi.h>
 #include <winternl.h>
