@@ -374,23 +374,20 @@ BOOL CQM417Controller::SendTelegraph(HWND hTarget, HWND hSender, int nChannel, U
             slot = TelegraphSlot();
             continue;
         }
-        if (CompareTelegraphPackets(slot.lastPacket, packet))
-            continue;
         // One stall costs one time-out: broadcasts pass a late subscriber by, and it is caught up
         // once it answers its probe.
         if (slot.pAnswered) {
             if (!*slot.pAnswered)
                 continue;
             slot.pAnswered.reset();
-            // What it missed may have come back to what it holds.
-            if (CompareTelegraphPackets(slot.lastTaken, packet)) {
-                slot.lastPacket = packet;
-                continue;
-            }
         }
+        // It may hold this already: from its open or a request since, or because what it missed
+        // has come back to what it took last.
+        if (CompareTelegraphPackets(slot.lastTaken, packet))
+            continue;
         // Remembered only once taken, so that a client that missed it gets the next one.
         if (SendTelegraphToClient(slot.hClient, hSender, data))
-            slot.lastPacket = slot.lastTaken = packet;
+            slot.lastTaken = packet;
         else
             slot.pAnswered = ProbeClient(slot.hClient, TelegraphCatchUpWindow());
     }

@@ -159,15 +159,15 @@ private:
     int m_nAuxHeadstageType[2] = {HEADSTAGE_NONE, HEADSTAGE_NONE};  // auxiliary inputs
     int m_nLastError = 0;
 
-    // The telegraph's subscribers per channel index, each with the last packet a broadcast sent it.
-    // A subscriber that let a packet time out is late: broadcasts pass it by, without waiting,
-    // until it has answered the probe sent to it then (or taken an answer to its own request);
-    // its answer to the probe brings it the packet it missed.
+    // The telegraph's subscribers per channel index, each with the last packet it took, by a
+    // broadcast or an answer to its own open, request or scan: a broadcast never sends a window
+    // what it holds. A subscriber that let a packet time out is late: broadcasts pass it by,
+    // without waiting, until it has answered the probe sent to it then (or taken an answer to its
+    // own request); its answer to the probe brings it the packet it missed.
     struct TelegraphSlot
     {
         HWND hClient = NULL;
-        TelegraphPacket lastPacket = {};
-        TelegraphPacket lastTaken = {};   // by any send: what a late subscriber holds
+        TelegraphPacket lastTaken = {};
         std::shared_ptr<BOOL> pAnswered;  // set while late: whether it answered the probe
     };
     TelegraphSlot m_telegraphSlots[2][TELEGRAPH_SLOTS];

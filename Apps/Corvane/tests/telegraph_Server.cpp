@@ -124,6 +124,13 @@ protected:
 
     DWORD Id(int channelNumber) { return m_server.MakeOwnClientId(channelNumber); }
 
+    // A change the controller is not told of: its subscribers no longer hold the present state.
+    void SetModePastTheServer(UINT mode)
+    {
+        int error = 0;
+        ASSERT_TRUE(TSC_SetMode(m_server.GetHandle(), 0, mode, &error)) << error;
+    }
+
     static const UINT kScanId;
     static const UINT kRequestId;
 
@@ -223,10 +230,12 @@ TEST_P(Telegraph, ASubscriberHearsEachChangeOnce)
     ASSERT_TRUE(m_server.SetMode(0, TSC_MODE_ICLAMP));
     CTelegraphClientProcess& client = Client();
     ASSERT_TRUE(client.Act(0, kOpen, (LPARAM)Id(1)));
+    ASSERT_EQ(client.Received().size(), 1u) << "the packet of the subscription";
     client.Clear();
-    m_server.TelegraphChanged(0);  // what it has not yet received by broadcast
-    ASSERT_EQ(client.Received().size(), 1u);
-    client.Clear();
+    // Nothing changed since the open's packet: the subscriber holds what these would send.
+    m_server.TelegraphChanged(0);
+    ASSERT_TRUE(m_server.SetMode(0, TSC_MODE_ICLAMP));
+    EXPECT_TRUE(client.Received().empty()) << "a copy of what the open sent";
 
     ASSERT_TRUE(m_server.SetMode(0, TSC_MODE_DCC));
     std::vector<ReceivedPacket> received = client.Received();
@@ -263,18 +272,23 @@ TEST_P(Telegraph, ExternalCommandSensitivityOnlyWhileEnabled)
     EXPECT_EQ(Packet(received[1]).dExtCmdSensit, sensitivity);
 }
 
+// A change made past the controller reaches the subscribers with the next notice; the one that
+// has asked for it meanwhile holds it already.
 TEST_P(Telegraph, OnlyTheStaleSubscriberReceives)
 {
     Open();
+    ASSERT_TRUE(m_server.SetMode(0, TSC_MODE_ICLAMP));
     CTelegraphClientProcess& client = Client(2);
     ASSERT_TRUE(client.Act(0, kOpen, (LPARAM)Id(1)));
-    m_server.TelegraphChanged(0);
     ASSERT_TRUE(client.Act(1, kOpen, (LPARAM)Id(1)));
+    SetModePastTheServer(TSC_MODE_DCC);
+    ASSERT_TRUE(client.Act(0, kRequest, (LPARAM)Id(1)));
     client.Clear();
     m_server.TelegraphChanged(0);
     std::vector<ReceivedPacket> received = client.Received();
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].window, 1);
+    EXPECT_EQ(Packet(received[0]).nMode, TSC_MODE_DCC);
 }
 
 TEST_P(Telegraph, SixteenSubscribersAChannelAndAGoneWindowFreesItsSlot)
@@ -333,12 +347,14 @@ TEST_P(Telegraph, ReconnectNamesChannelOneThenTwo)
 }
 
 // Handles that are no client's window: nothing is sent, and no subscriber's memory of its last
-// packet changes (the subscriber has had none by broadcast yet, so any send would reach it).
+// packet changes (the subscriber does not hold the present state, so the next notice reaches it).
 TEST_P(Telegraph, NoClientWindowGetsNothing)
 {
     Open();
+    ASSERT_TRUE(m_server.SetMode(0, TSC_MODE_ICLAMP));
     CTelegraphClientProcess& client = Client(2);
     ASSERT_TRUE(client.Act(0, kOpen, (LPARAM)Id(1)));
+    SetModePastTheServer(TSC_MODE_DCC);
     HWND gone = client.Window(1);
     ASSERT_TRUE(client.Act(1, kDestroy));
     client.Clear();
