@@ -5,6 +5,7 @@
 
 #include "controls/BufferedPaint.h"
 #include "controls/ControlClass.h"
+#include "controls/OhmSign.h"
 
 const char* const CGlider::kClassName = "GliderCtrl";
 
@@ -207,13 +208,12 @@ void CGlider::OnPaint()
     CRect textRect = paint.Client();
     dc.DrawText(text, text.GetLength(), &textRect, 0);
     if (m_format.nUnits == UNITS_OHM) {
-        // 'W' of the Symbol face is the capital omega.
         CSize size = dc.GetTextExtent(text, text.GetLength());
         CRect ohm = paint.Client();
         ohm.left += size.cx;
         ohm.top -= 2;
         dc.SelectObject(&m_symbolFont);
-        dc.DrawText("W", 1, &ohm, DT_BOTTOM);
+        DrawOhmSign(dc, &ohm, DT_BOTTOM);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "controls/BufferedPaint.h"
 #include "controls/ControlClass.h"
 #include "controls/NumberWnd.h"
+#include "controls/OhmSign.h"
 
 const char* const CMeterUnitsWnd::kClassName = "MeterUnitsCtrl";
 
@@ -73,14 +74,14 @@ void CMeterUnitsWnd::OnPaint()
     CRect rect = paint.Client();
     dc.DrawText(text, text.GetLength(), &rect, format);
     if (m_bShowUnits && m_nUnits == UNITS_OHM) {
-        // 'W' of the Symbol face is the capital omega, raised to the text's line.
+        // The ohm sign, raised to the text's line.
         CRect ohm = paint.Client();
         ohm.left += dc.GetTextExtent(text, text.GetLength()).cx;
         ohm.OffsetRect(0, -3);
         dc.SelectObject(&m_symbolFont);
-        dc.DrawText("W", 1, &ohm, format);
+        DrawOhmSign(dc, &ohm, format);
         if (m_bShowLabel) {
-            ohm.left += dc.GetTextExtent("W", 1).cx;
+            ohm.left += OhmSignWidth(dc);
             dc.SelectObject(&m_labelFont);
             dc.DrawText(")", 1, &ohm, m_uTextFormat | DT_SINGLELINE | DT_BOTTOM);
         }

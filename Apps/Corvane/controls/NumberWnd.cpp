@@ -4,6 +4,7 @@
 
 #include "controls/BufferedPaint.h"
 #include "controls/ControlClass.h"
+#include "controls/OhmSign.h"
 
 const char* const CNumberWnd::kClassName = "NumberCtrl";
 
@@ -81,7 +82,7 @@ int CNumberWnd::DrawNumberText(CDC& dc, const CRect& client, const CString& text
     int ohmWidth = 0;
     if (m_format.nUnits == UNITS_OHM) {
         dc.SelectObject(&m_unitFont);
-        ohmWidth = dc.GetTextExtent("W", 1).cx;
+        ohmWidth = OhmSignWidth(dc);
         dc.SelectObject(&m_numberFont);
     }
     CRect textRect = client;
@@ -89,12 +90,11 @@ int CNumberWnd::DrawNumberText(CDC& dc, const CRect& client, const CString& text
         textRect.left = client.right - width - ohmWidth;
     dc.DrawText(text, text.GetLength(), &textRect, 0);
     if (m_format.nUnits == UNITS_OHM) {
-        // 'W' of the Symbol face is the capital omega.
         CRect ohm = textRect;
         ohm.left += width;
         ohm.top -= 2;
         dc.SelectObject(&m_unitFont);
-        dc.DrawText("W", 1, &ohm, 0);
+        DrawOhmSign(dc, &ohm, 0);
     }
     return width + ohmWidth;
 }

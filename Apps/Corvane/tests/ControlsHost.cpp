@@ -2,7 +2,11 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <string>
+
 #include "controller/QM417Controller.h"
+#include "controls/BufferedPaint.h"
 #include "DibCanvas.h"
 
 BEGIN_MESSAGE_MAP(CControlsHost, CDialog)
@@ -234,4 +238,138 @@ int RightmostOtherThan(HWND window, COLORREF colour)
 {
     std::vector<int> columns = ColumnsOtherThan(window, colour);
     return columns.empty() ? -1 : columns.back();
+}
+
+namespace {
+
+// Which pixels of a picture differ from its background, row by row.
+struct Ink
+{
+    int width = 0, height = 0;
+    std::vector<bool> ink;
+    bool At(int x, int y) const { return ink[y * width + x]; }
+};
+
+Ink InkOf(const std::vector<COLORREF>& pixels, int width, COLORREF background)
+{
+    Ink picture;
+    picture.width = width;
+    picture.height = width > 0 ? (int)pixels.size() / width : 0;
+    for (COLORREF pixel : pixels)
+        picture.ink.push_back(pixel != background);
+    return picture;
+}
+
+// The part of the picture within the box around its ink.
+Ink Cropped(const Ink& picture)
+{
+    int left = picture.width, right = -1, top = picture.height, bottom = -1;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (picture.At(x, y)) {
+                left = x < left ? x : left;
+                right = x > right ? x : right;
+                top = y < top ? y : top;
+                bottom = y;
+            }
+    Ink cropped;
+    if (right < left)
+        return cropped;
+    cropped.width = right - left + 1;
+    cropped.height = bottom - top + 1;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            cropped.ink.push_back(picture.At(x, y));
+    return cropped;
+}
+
+// Whether the glyph appears in the picture somewhere, with nothing else inside its box.
+bool Shows(const Ink& picture, const Ink& glyph)
+{
+    if (glyph.ink.empty())
+        return false;
+    for (int top = 0; top + glyph.height <= picture.height; ++top)
+        for (int left = 0; left + glyph.width <= picture.width; ++left) {
+            bool same = true;
+            for (int y = 0; same && y < glyph.height; ++y)
+                for (int x = 0; same && x < glyph.width; ++x)
+                    same = picture.At(left + x, top + y) == glyph.At(x, y);
+            if (same)
+                return true;
+        }
+    return false;
+}
+
+// The font's glyph named "Omega" in its PostScript names (its 'post' table, version 2), 0xFFFF
+// for none: the capital omega by its name, whatever character maps to it.
+WORD OmegaGlyph(HFONT font)
+{
+    const DWORD post = 0x74736F70;  // "post", in the order of the file's bytes
+    const size_t standardOmega = 159;  // the name's place in the Macintosh standard order
+    std::vector<BYTE> table;
+    HDC screen = GetDC(NULL);
+    HGDIOBJ old = SelectObject(screen, font);
+    DWORD size = GetFontData(screen, post, 0, NULL, 0);
+    if (size != GDI_ERROR) {
+        table.resize(size);
+        GetFontData(screen, post, 0, table.data(), size);
+    }
+    SelectObject(screen, old);
+    ReleaseDC(NULL, screen);
+    auto word = [&](size_t at) {
+        return at + 2 <= table.size() ? (size_t)(table[at] << 8 | table[at + 1]) : 0;
+    };
+    if (word(0) != 2 || word(2) != 0)
+        return 0xFFFF;
+    const size_t glyphs = word(32), namesAt = 34 + 2 * glyphs;
+    std::vector<std::string> names;  // the font's own, Pascal strings after the indices
+    for (size_t at = namesAt; at < table.size(); at += 1 + table[at])
+        names.emplace_back((const char*)&table[at + 1],
+                           std::min<size_t>(table[at], table.size() - at - 1));
+    for (size_t glyph = 0; glyph < glyphs; ++glyph) {
+        size_t name = word(34 + 2 * glyph);
+        if (name == standardOmega ||
+            (name >= 258 && name - 258 < names.size() && names[name - 258] == "Omega"))
+            return (WORD)glyph;
+    }
+    return 0xFFFF;
+}
+
+// The glyph (an index in the font) drawn alone in the colour on the background, cropped to its ink.
+Ink GlyphInk(HFONT font, WORD glyph, COLORREF colour, COLORREF background)
+{
+    const int size = 200;
+    CDibCanvas canvas(size, size, background);
+    HGDIOBJ old = SelectObject(canvas.DC(), font);
+    SetBkMode(canvas.DC(), TRANSPARENT);
+    SetTextColor(canvas.DC(), colour);
+    ExtTextOutW(canvas.DC(), size / 4, size / 4, ETO_GLYPH_INDEX, NULL, (LPCWSTR)&glyph, 1, NULL);
+    SelectObject(canvas.DC(), old);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            pixels.push_back(canvas.At(x, y));
+    return Cropped(InkOf(pixels, size, background));
+}
+
+}  // namespace
+
+::testing::AssertionResult DrawsOmega(HWND window, const LOGFONTA& unitFont, COLORREF colour)
+{
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    CFont font;
+    if (!CreatePointFontFrom(font, unitFont))
+        return ::testing::AssertionFailure() << "no font " << unitFont.lfFaceName;
+    const WORD omega = OmegaGlyph(font);
+    if (omega == 0xFFFF)
+        return ::testing::AssertionFailure()
+               << "the font " << unitFont.lfFaceName << " names no glyph Omega";
+    RECT client;
+    GetClientRect(window, &client);
+    const Ink shown = InkOf(ClientPixels(window), client.right, face);
+    if (Shows(shown, GlyphInk(font, omega, colour, face)))
+        return ::testing::AssertionSuccess();
+    if (Shows(shown, GlyphInk(font, 0, colour, face)))  // what a font draws for what it lacks
+        return ::testing::AssertionFailure() << "the font's missing-glyph box is drawn";
+    return ::testing::AssertionFailure() << "the font's glyph Omega (" << omega << ") is not drawn";
 }

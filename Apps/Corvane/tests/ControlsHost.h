@@ -2,6 +2,8 @@
 // The test hosts' dialog with one of each of the program's controls, created modeless on the
 // test's thread, and what the UI tests need around it: a pump that waits until the host has
 // handled its messages, real input through SendInput, and pixels read back through a DIB.
+#include <gtest/gtest.h>
+
 #include <windows.h>
 
 #include <functional>
@@ -81,3 +83,8 @@ int CountPixels(HWND window, COLORREF colour);
 // The leftmost and rightmost columns holding a pixel other than that colour, -1 for none.
 int LeftmostOtherThan(HWND window, COLORREF colour);
 int RightmostOtherThan(HWND window, COLORREF colour);
+
+// Whether the window, drawn in the colour on the button face, shows the capital omega of the font
+// that the description makes as a point font: the glyph the font names "Omega", whatever
+// character maps to it. Says so when it shows the font's missing-glyph box instead.
+::testing::AssertionResult DrawsOmega(HWND window, const LOGFONTA& unitFont, COLORREF colour);

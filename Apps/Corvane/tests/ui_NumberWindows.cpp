@@ -1,8 +1,10 @@
-// Meters, unit windows, the Ro display and the megohm label.
+// Meters, unit windows, the Ro display and the megohm label; the ohm sign in each control that
+// draws it.
 #include <gtest/gtest.h>
 
 #include <string.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -283,6 +285,69 @@ TEST_P(NumberWindows, DisabledNumberDrawsGrey)
     PumpQuiet(*m_host);
     EXPECT_GT(CountPixels(m_host->m_number, GetSysColor(COLOR_GRAYTEXT)), 0);
     EXPECT_EQ(CountPixels(m_host->m_number, RGB(0, 0, 0)), 0);
+}
+
+// Each control that draws the ohm sign draws its unit font's omega, not the font's missing-glyph
+// box: Wine's symbol font has no glyph for the narrow "W" that is the omega of a symbol face.
+TEST(OhmSign, EachControlDrawsItsUnitFontsOmega)
+{
+    CControlsHost host(nullptr);
+    ASSERT_TRUE(host.Open());
+    const COLORREF black = RGB(0, 0, 0), blue = RGB(0, 0, 255);
+    const NumberFormat ro = RoFormat();
+    GliderFormat ohmGlider = TestGliderFormat();
+    ohmGlider.nUnits = UNITS_OHM;
+    const struct
+    {
+        const char* place;
+        std::function<HWND()> show;
+        LOGFONTA unitFont;  // as the control makes its font
+        COLORREF colour;
+    } cases[] = {
+        {"Ro display",
+         [&] {
+             host.m_rf.SetFormat(ro);
+             host.m_rf.SetValue(10e6);
+             return host.m_rf.m_hWnd;
+         },
+         ro.lfUnits, black},
+        {"megohm label",
+         [&] {
+             host.m_mohms.SetFormat(ro);
+             host.m_mohms.Invalidate();
+             return host.m_mohms.m_hWnd;
+         },
+         ro.lfUnits, black},
+        {"meter unit",
+         [&] {
+             host.m_meterUnits.Init(FALSE, TRUE);
+             host.m_meterUnits.SetUnits(SI_MEGA, UNITS_OHM, FALSE);
+             return host.m_meterUnits.m_hWnd;
+         },
+         NumberFont("Symbol", 140, 300), black},
+        {"meter label and unit",
+         [&] {
+             host.m_labelAndUnits.Init(TRUE, TRUE);
+             host.m_labelAndUnits.SetLabel("R");
+             host.m_labelAndUnits.SetUnits(SI_MEGA, UNITS_OHM, FALSE);
+             return host.m_labelAndUnits.m_hWnd;
+         },
+         NumberFont("Symbol", 140, 300), black},
+        {"glider",
+         [&] {
+             host.m_gliderOhm.Init(-100, 100, -100, 100, &ohmGlider, NULL);
+             host.m_gliderOhm.SetPos(10, FALSE);
+             ::SetFocus(host.GetDlgItem(IDC_OTHER)->m_hWnd);  // blue, without the focus
+             host.m_gliderOhm.Invalidate();
+             return host.m_gliderOhm.m_hWnd;
+         },
+         NumberFont("Symbol", 100, FW_DONTCARE), blue},
+    };
+    for (const auto& c : cases) {
+        HWND window = c.show();
+        PumpQuiet(host);
+        EXPECT_TRUE(DrawsOmega(window, c.unitFont, c.colour)) << c.place;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Amplifiers, NumberWindows,

@@ -171,6 +171,8 @@ TEST(CustomHeadstage, ShowsTheChannelAndItsValues)
     int bluePixels = 0;
     CString roUnits, tableRoUnits;
     int roUnitKind = -1;
+    LOGFONTA unitFont = {};
+    std::vector<::testing::AssertionResult> omegas;  // of the two unit labels
     CModalScript script({
         [&](HWND box) {
             caption = Text(box);
@@ -186,12 +188,18 @@ TEST(CustomHeadstage, ShowsTheChannelAndItsValues)
                 NumberFormat format;
                 units->GetFormat(&format);
                 roUnitKind = format.nUnits;
+                unitFont = format.lfUnits;
             }
             return true;
         },
         [&](HWND box) {
             bluePixels = CountPixels(GetDlgItem(box, IDC_HEADSTAGE_MESSAGE), kBlue);
             return bluePixels > 0;
+        },
+        [&](HWND box) {
+            for (int id : {IDC_HEADSTAGE_RO_UNITS, IDC_HEADSTAGE_TABLE_RO_UNITS})
+                omegas.push_back(DrawsOmega(GetDlgItem(box, id), unitFont, RGB(0, 0, 0)));
+            return true;
         },
         [&](HWND box) { return PostMessageA(box, WM_COMMAND, IDCANCEL, 0) != 0; },
     });
@@ -207,6 +215,9 @@ TEST(CustomHeadstage, ShowsTheChannelAndItsValues)
     EXPECT_STREQ(roUnits, "M");
     EXPECT_STREQ(tableRoUnits, "M");
     EXPECT_EQ(roUnitKind, UNITS_OHM) << "the ohm sign follows the M";
+    ASSERT_EQ(omegas.size(), 2u);
+    for (const auto& omega : omegas)
+        EXPECT_TRUE(omega) << "the ohm sign of a megohm label";
 }
 
 // OK takes only values in range; a refused one shows its box and the dialog stays open.
