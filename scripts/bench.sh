@@ -34,6 +34,30 @@ if [ "${1:-}" = "--long" ]; then
   exit 0
 fi
 
+# The Wine process (Linux pid) of the program named, among those with the given environment
+# line: waits up to the seconds given for it to start.
+wine_process() {
+  local name=$1 env_line=$2 seconds=$3 pid=""
+  for _ in $(seq $((seconds * 5))); do
+    for candidate in $(pgrep -x "$name" || true); do
+      tr '\0' '\n' <"/proc/$candidate/environ" 2>/dev/null | grep -qx "$env_line" && pid=$candidate
+    done
+    [ -n "$pid" ] && break
+    sleep 0.2
+  done
+  echo "$pid"
+}
+# The resident memory of a process from /proc every minute, for the seconds given.
+rss_every_minute() {
+  local pid=$1 seconds=$2 minute rss
+  echo "minute  VmRSS_kB  load"
+  for ((minute = 0; minute * 60 <= seconds; ++minute)); do
+    rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo ended)
+    echo "$minute  $rss  $(cut -d' ' -f1-3 /proc/loadavg)"
+    ((minute * 60 < seconds)) && sleep 60
+  done
+}
+
 # --rss [seconds]: QM417Scope.exe itself on a simulated device (the kit's log in a file, as the
 # tests run it) for the time (600 s), with the resident memory of its Wine process from /proc
 # every minute: what an hour's run would grow by.
@@ -45,24 +69,27 @@ if [ "${1:-}" = "--rss" ]; then
   root=QM417ScopeRss$$   # tells this run's monitor from any other
   export TSSIM_SCOPE_SCENARIO="Z:${run//\//\\}\\scenario.txt" TSU_REGISTRY_ROOT=$root
   xvfb-run -a -s "-screen 0 1280x1024x24" "$wine" "$bin/simscope/QM417Scope.exe" </dev/null &
-  pid=""
-  for _ in $(seq 150); do
-    for candidate in $(pgrep -x QM417Scope.exe || true); do
-      tr '\0' '\n' <"/proc/$candidate/environ" 2>/dev/null | grep -qx "TSU_REGISTRY_ROOT=$root" && pid=$candidate
-    done
-    [ -n "$pid" ] && break
-    sleep 0.2
-  done
+  pid=$(wine_process QM417Scope.exe "TSU_REGISTRY_ROOT=$root" 30)
   echo "the monitor's process: ${pid:-not found}"
-  echo "minute  VmRSS_kB  load"
-  for ((minute = 0; minute * 60 <= seconds; ++minute)); do
-    rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo ended)
-    echo "$minute  $rss  $(cut -d' ' -f1-3 /proc/loadavg)"
-    ((minute * 60 < seconds)) && sleep 60
-  done
+  rss_every_minute "$pid" "$seconds"
   kill "$pid" 2>/dev/null || true
   wait || true
   rm -rf "$run"
+  exit 0
+fi
+
+# --demo-rss [seconds]: the demo (scripts/demo.sh, headless) for the time (1200 s) from the moment
+# its control program has started the scope monitor, with the monitor's resident memory every
+# minute.
+if [ "${1:-}" = "--demo-rss" ]; then
+  seconds=${2:-1200}
+  unset DISPLAY
+  DEMO_SECONDS=$((seconds + 120)) bash scripts/demo.sh >/dev/null &
+  demo=$!
+  pid=$(wine_process QM417Scope.exe "WINEPREFIX=$root/x86_64/demo-prefix" 300)
+  echo "the demo's monitor: ${pid:-not found}"
+  [ -n "$pid" ] && rss_every_minute "$pid" "$seconds"
+  wait "$demo" || true
   exit 0
 fi
 

@@ -23,7 +23,11 @@ cp "$bin"/Corvane.exe "$bin"/CorvaneDriver.dll "$bin"/TsHIDManager.dll "$bin"/Ts
    "$bin"/TsHWControlPanel_UI.dll "$bin"/TsSerialManager32.dll "$demo"/
 cp "$bin"/QM417Scope.exe "$bin"/TsScope32.dll "$bin"/TsQM417Scope.dll "$demo"/
 cp "$bin"/simscope/TsUsbKit.dll "$demo"/
+# The simulated kit logs every transfer; kept in the monitor's memory, its lines would grow it by
+# some 27 MB in the first half hour. They go to a file of the demo's instead, new at each start.
+rm -f "$demo/scope-log.txt"
 printf '%s\r\n' \
+  "logfile path=Z:${demo//\//\\}\\scope-log.txt" \
   'add serial=1234;ramware=S3.1.5;maker=Tessel Instruments;product=Corvane 417A Scope;waveform=sine;sinehz=2000;amplitude=4000' \
   > "$demo/scope-scenario.txt"
 export TSSIM_SCOPE_SCENARIO='Z:'${demo//\//\\}'\scope-scenario.txt'
