@@ -326,15 +326,26 @@ TEST(ErrorReportForm, CommentsTooLongToSendKeepTheDialog)
     EXPECT_TRUE(server.Requests().empty());
 }
 
+// The whole answer as the server sends it, head and all, then the connection closed.
+std::string Raw(const std::string& answer)
+{
+    return "raw\npiece " + Hex(answer) + "\n";
+}
+
+// A reply of the test server, and the result and text it gives.
+struct ReplyCase {
+    const char* name;
+    std::string reply;
+    BOOL result;
+    const char* text;
+};
+
 TEST(ErrorReportReplies, ResultAndTextFollowTheReply)
 {
     const std::string success = "piece " + Hex("success") + "\n";
-    const struct {
-        const char* name;
-        std::string reply;
-        BOOL result;
-        const char* text;
-    } cases[] = {
+    const char kCut[] = "The server's reply was cut short.";
+    const char kNotUnderstood[] = "The server's answer was not understood.";
+    const ReplyCase cases[] = {
         {"success", success, TRUE, "success"},
         {"any case, trimmed", "piece " + Hex("SUCCESS: stored 12 \r\n") + "\n", TRUE, "SUCCESS: stored 12"},
         {"refused", "piece " + Hex("error: bad form") + "\n", FALSE, "error: bad form"},
@@ -344,6 +355,15 @@ TEST(ErrorReportReplies, ResultAndTextFollowTheReply)
         {"closed without a reply", "hangup\n", FALSE, "The server closed the connection without a reply."},
         {"a NUL inside", "piece " + Hex(std::string("suc\0cess", 8)) + "\n", FALSE, "suc"},
         {"port closed", "closed\n", FALSE, "The attempt to connect to the server failed."},
+        {"a head of its own", Raw("HTTP/1.1 200 OK\r\nContent-Length: 7\r\n\r\nsuccess"), TRUE, "success"},
+        {"body shorter than announced", "length 20\n" + success, FALSE, kCut},
+        {"head cut inside a header", Raw("HTTP/1.1 200 OK\r\nContent-Le"), FALSE, kCut},
+        {"head cut after the status line", Raw("HTTP/1.1 200 OK\r\n"), FALSE, kCut},
+        {"head cut before its end", Raw("HTTP/1.1 200 OK\r\nContent-Length: 7\r\nConnection: cl"), FALSE, kCut},
+        {"a bare line", Raw("success\r\n"), FALSE, kNotUnderstood},
+        {"a banner", Raw("SSH-2.0-OpenSSH_9.2\r\n"), FALSE, kNotUnderstood},
+        {"a page without a status line", Raw("<html>\r\n<body>success</body>\r\n</html>\r\n"), FALSE,
+         kNotUnderstood},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -467,6 +487,38 @@ TEST_F(ErrorReportSlowServer, CancelEndsTheWait)
     EXPECT_EQ(m_unanswered, 0);
     EXPECT_TRUE(IsWindowEnabled(m_parent));
     EXPECT_EQ(FindWindowA(NULL, "Sending Error Report"), (HWND)NULL);
+}
+
+// A server that keeps silent: the send fails once the reply time limit has passed (shortened
+// here from its 30 s), before the head or inside the body; a server that keeps answering, if
+// slowly, is waited for longer than that.
+TEST(ReportSend, ASilentServerFailsAtTheReplyTimeLimit)
+{
+    const DWORD kLimitMs = 2000;
+    const struct CShortLimit {
+        const DWORD shipped = TCD_SetReplyTimeLimit(kLimitMs);
+        ~CShortLimit() { TCD_SetReplyTimeLimit(shipped); }
+    } limit;
+    EXPECT_EQ(limit.shipped, 30000u);
+    const char kSilent[] = "The server did not answer within 2 seconds.";
+    const ReplyCase cases[] = {
+        {"no answer at all", "delay 600000\npiece " + Hex("success") + "\n", FALSE, kSilent},
+        {"silent inside the body", CReportServer::Pieces({{"suc", 600000}, {"cess", -1}}), FALSE, kSilent},
+        {"a pause shorter than the limit each time",
+         "delay 900\n" + CReportServer::Pieces({{"s", 900}, {"ucc", 900}, {"ess", -1}}), TRUE, "success"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CReportServer server;
+        ASSERT_TRUE(server.Reply(c.reply));
+        const DWORD start = GetTickCount();
+        const TCD_ReportOutcome outcome = TCD_SendReport(NULL, "127.0.0.1", "Name=Ada", 256);
+        const DWORD elapsed = GetTickCount() - start;
+        EXPECT_EQ(outcome.accepted, c.result);
+        EXPECT_EQ(outcome.text, c.text);
+        EXPECT_GE(elapsed, kLimitMs - 100) << "the whole limit, or the slow answer, was waited for";
+        EXPECT_EQ(server.Requests().size(), 1u);
+    }
 }
 
 TEST(ErrorReportReplies, TheResultTextKeepsToItsBuffer)
