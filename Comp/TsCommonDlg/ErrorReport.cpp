@@ -25,18 +25,19 @@ const struct {
     {IDC_REPORT_COMMENTS, "Comments"},
 };
 const int kContactFieldCount = 4;   // Name, Institute, Email and Phone come first
-const int kVersionField = 5, kSystemField = 6, kErrorField = 7, kCommentsField = 8;
+const int kProgramField = 4, kVersionField = 5, kSystemField = 6, kErrorField = 7, kCommentsField = 8;
 const size_t kBodyLimit = 3999;
-// The machine-written fields, cut (the longer first) when the form does not fit, and the mark
-// that ends a cut one.
-const int kMachineFields[] = {kErrorField, kSystemField};
+// The caller's read-only fields, cut (the longest first) when the form does not fit, and the
+// mark that ends a cut one; and the fields the user can edit, never cut.
+const std::array<int, 4> kCallerFields = {kErrorField, kSystemField, kProgramField, kVersionField};
+const int kUserFields[] = {0, 1, 2, 3, kCommentsField};
 const char kCutMark[] = " [cut]";
 const int kVersionSize = 100;
 const size_t kLeastReplyRead = 256;   // enough to judge a reply whatever the caller's buffer
 
 const char kContactMessage[] = "At least one of the contact details must be filled in";
 const char kTooLongMessage[] =
-    "The contact details and comments are too long to be sent. Please shorten the comments.";
+    "The contact details and comments are too long to be sent. Please shorten them.";
 
 // application/x-www-form-urlencoded: letters, digits and "*-._" as they are, the blank as "+",
 // every other byte as "%XX".
@@ -93,7 +94,7 @@ std::string ProductVersionOf(HWND window)
 
 const char TCD_NOT_SENT[] = "No error report was sent";
 
-bool TCD_ReportFormBody(const TCD_ReportFields& fields, std::string* body)
+bool TCD_ReportFormBody(const TCD_ReportFields& fields, std::string* body, int* tooLong)
 {
     std::array<std::string, TCD_REPORT_FIELD_COUNT> values;
     size_t total = 0;
@@ -101,10 +102,10 @@ bool TCD_ReportFormBody(const TCD_ReportFields& fields, std::string* body)
         values[i] = Encoded(fields[i]);
         total += (i == 0 ? 0 : 1) + strlen(kFields[i].formName) + 1 + values[i].size();
     }
-    // The machine's texts give way, the longer first; what the user typed never does.
-    int cutOrder[] = {kMachineFields[0], kMachineFields[1]};
-    if (values[cutOrder[1]].size() > values[cutOrder[0]].size())
-        std::swap(cutOrder[0], cutOrder[1]);
+    // The caller's texts give way, the longest first; what the user typed never does.
+    std::array<int, 4> cutOrder = kCallerFields;
+    std::stable_sort(cutOrder.begin(), cutOrder.end(),
+                     [&](int a, int b) { return values[a].size() > values[b].size(); });
     const std::string mark = Encoded(kCutMark);
     for (int i : cutOrder) {
         if (total <= kBodyLimit)
@@ -118,8 +119,12 @@ bool TCD_ReportFormBody(const TCD_ReportFields& fields, std::string* body)
         value = EncodedWithin(fields[i], budget) + mark;
         total -= before - value.size();
     }
-    if (total > kBodyLimit)
+    if (total > kBodyLimit) {
+        if (tooLong != nullptr)
+            *tooLong = *std::max_element(std::begin(kUserFields), std::end(kUserFields),
+                                         [&](int a, int b) { return values[a].size() < values[b].size(); });
         return false;
+    }
     body->clear();
     for (int i = 0; i < TCD_REPORT_FIELD_COUNT; ++i)
         *body += std::string(i == 0 ? "" : "&") + kFields[i].formName + "=" + values[i];
@@ -158,12 +163,13 @@ BOOL CErrorReportDialog::Validate(BOOL quiet, TDM_Control** failing)
     const char* refusal = NULL;
     TDM_Control* failed = NULL;
     std::string body;
+    int tooLong = kCommentsField;
     if (!contact) {
         refusal = kContactMessage;
         failed = lastEmpty;
-    } else if (!TCD_ReportFormBody(Texts(), &body)) {
+    } else if (!TCD_ReportFormBody(Texts(), &body, &tooLong)) {
         refusal = kTooLongMessage;
-        failed = &m_fields[kCommentsField];
+        failed = &m_fields[tooLong];
     } else {
         return TRUE;
     }

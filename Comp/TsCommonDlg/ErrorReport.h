@@ -23,10 +23,11 @@ const int TCD_REPORT_FIELD_COUNT = 9;
 typedef std::array<std::string, TCD_REPORT_FIELD_COUNT> TCD_ReportFields;
 
 // The form body: "Name=...&Institute=...", each value URL-encoded, at most 3999 characters.
-// What does not fit is cut from the end of the machine-written texts, the longer of the error
-// report and the system description first, on whole characters and marked " [cut]"; FALSE when
-// the other fields alone do not fit.
-bool TCD_ReportFormBody(const TCD_ReportFields& fields, std::string* body);
+// What does not fit is cut from the end of the caller's read-only texts (program, version,
+// system description, error report), the longest first, on whole characters and marked
+// " [cut]"; FALSE, with the longest of the user's texts in *tooLong, when the user's fields
+// alone do not fit.
+bool TCD_ReportFormBody(const TCD_ReportFields& fields, std::string* body, int* tooLong = nullptr);
 
 struct TCD_ReportOutcome {
     BOOL accepted = FALSE;
@@ -60,7 +61,9 @@ private:
 };
 
 // Posts the body to the host's report page and reads at most `replyLimit` bytes of the reply.
-// With a control, it reports its stages there and can be cancelled from another thread.
+// A reply cut short, an answer that is no HTTP and a server silent for the reply time limit
+// fail with a text that says so. With a control, it reports its stages there and can be
+// cancelled from another thread.
 TCD_ReportOutcome TCD_PostReport(const char* host, const std::string& body, size_t replyLimit,
                                  TCD_PostControl* control = nullptr);
 
@@ -71,6 +74,10 @@ TCD_ReportOutcome TCD_SendReport(HWND parent, const char* host, const std::strin
 // Tests: the session handle is closed as soon as the reply has been read, so that the closes of
 // the request and the connection fail.
 void TCD_CloseSessionAfterReply(bool close);
+// How long a post waits for the server to say anything, the head or the body's next piece,
+// before it fails with "The server did not answer within 30 seconds." Tests shorten it; returns
+// the limit that was in force.
+DWORD TCD_SetReplyTimeLimit(DWORD ms);
 
 extern const char TCD_NOT_SENT[];   // "No error report was sent"
 

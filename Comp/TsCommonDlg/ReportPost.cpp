@@ -20,6 +20,12 @@ const DWORD kRequestFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE 
                             INTERNET_FLAG_IGNORE_CERT_DATE_INVALID | INTERNET_FLAG_IGNORE_CERT_CN_INVALID;
 
 bool g_closeSessionAfterReply = false;
+// How long the post waits for the server to say anything (the head, or the next piece of the
+// body); a server that holds the connection in silence would otherwise keep it for ever.
+DWORD g_replyTimeLimitMs = 30000;
+// A call counts as having waited the whole limit a little before the tick count says so: the
+// socket's timer and the tick count round differently.
+const DWORD kTimerSlackMs = 100;
 
 // An internet handle, closed once. A close that fails changes nothing: by then the reply, if
 // any, has been read.
@@ -55,20 +61,58 @@ TCD_ReportOutcome Refusal(const std::string& text)
     return outcome;
 }
 
-// The body up to `limit` bytes, read until the server ends it (a reply may come in pieces).
-bool ReadReply(HINTERNET request, size_t limit, std::string* reply)
+// A call that waits on the server and failed: when it had waited the reply time limit, the
+// server kept silent, whatever the code says (Windows reports a time-out; Wine a broken
+// connection, or the socket's own time-out).
+TCD_ReportOutcome WaitFailure(DWORD code, DWORD callStart)
+{
+    if (GetTickCount() - callStart + kTimerSlackMs < g_replyTimeLimitMs)
+        return Failure(code);
+    char text[80];
+    snprintf(text, sizeof text, "The server did not answer within %lu seconds.",
+             (unsigned long)(g_replyTimeLimitMs / 1000));
+    return Refusal(text);
+}
+
+// The body up to `limit` bytes, read until the server ends it (a reply may come in pieces);
+// *ended tells whether it did before the limit. Returns the code of a read that failed, and
+// when that read began in *callStart.
+DWORD ReadReply(HINTERNET request, size_t limit, std::string* reply, bool* ended, DWORD* callStart)
 {
     char chunk[4096];
-    while (reply->size() < limit) {
+    *ended = false;
+    while (reply->size() < limit && !*ended) {
         const DWORD wanted = (DWORD)std::min(sizeof chunk, limit - reply->size());
         DWORD got = 0;
+        *callStart = GetTickCount();
         if (!InternetReadFile(request, chunk, wanted, &got))
-            return false;
-        if (got == 0)
-            break;
+            return GetLastError();
         reply->append(chunk, got);
+        *ended = got == 0;
     }
-    return true;
+    return ERROR_SUCCESS;
+}
+
+// Whether the head holds a header after its status line. An answer without a status line
+// reads as one of HTTP's first versions, with a status of 200 and no headers at all; so does
+// a head that ends after its status line. A server of HTTP/1.1 sends headers with every reply.
+bool HasHeaders(HINTERNET request)
+{
+    char head[4096] = "";
+    DWORD size = sizeof head;
+    if (!HttpQueryInfoA(request, HTTP_QUERY_RAW_HEADERS_CRLF, head, &size, NULL))
+        return true;   // a head too long to hold has headers
+    const char* afterStatus = strstr(head, "\r\n");
+    return afterStatus != NULL && strspn(afterStatus, "\r\n") != strlen(afterStatus);
+}
+
+// The status line's version is HTTP/1.1: a head without headers was cut, not an older answer.
+bool IsHttp11(HINTERNET request)
+{
+    char version[32] = "";
+    DWORD size = sizeof version;
+    return HttpQueryInfoA(request, HTTP_QUERY_VERSION, version, &size, NULL) &&
+           _stricmp(version, "HTTP/1.1") == 0;
 }
 
 }  // namespace
@@ -76,6 +120,13 @@ bool ReadReply(HINTERNET request, size_t limit, std::string* reply)
 void TCD_CloseSessionAfterReply(bool close)
 {
     g_closeSessionAfterReply = close;
+}
+
+DWORD TCD_SetReplyTimeLimit(DWORD ms)
+{
+    const DWORD previous = g_replyTimeLimitMs;
+    g_replyTimeLimitMs = ms;
+    return previous;
 }
 
 std::string TCD_ErrorMessage(DWORD code)
@@ -144,23 +195,40 @@ TCD_ReportOutcome TCD_PostReport(const char* host, const std::string& body, size
     CInternetHandle request(HttpOpenRequestA(connection, "POST", kPath, NULL, NULL, NULL, kRequestFlags, 1));
     if (request == NULL)
         return Failure(GetLastError());
+    // Set on the request: Wine does not pass the session's on to it.
+    DWORD timeLimit = g_replyTimeLimitMs;
+    if (!InternetSetOptionA(request, INTERNET_OPTION_RECEIVE_TIMEOUT, &timeLimit, sizeof timeLimit))
+        return Failure(GetLastError());
     control->SetPercent(30);
+    DWORD callStart = GetTickCount();
     if (!HttpSendRequestA(request, kContentType, (DWORD)strlen(kContentType), (LPVOID)body.data(),
                           (DWORD)body.size()))
-        return Failure(GetLastError());
+        return WaitFailure(GetLastError(), callStart);
     control->SetPercent(70);
     DWORD status = 0, size = sizeof status;
     if (!HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, NULL))
         return Failure(GetLastError());
     std::string reply;
-    if (!ReadReply(request, replyLimit, &reply))
-        return Failure(GetLastError());
+    bool ended = false;
+    const DWORD readError = ReadReply(request, replyLimit, &reply, &ended, &callStart);
+    if (readError != ERROR_SUCCESS)
+        return WaitFailure(readError, callStart);
     control->SetPercent(100);
+    DWORD announced = 0;
+    size = sizeof announced;
+    const bool cut = ended && HttpQueryInfoA(request, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER,
+                                             &announced, &size, NULL) && reply.size() < announced;
+    const bool headless = status != 0 && !HasHeaders(request);
+    const bool headCut = headless && IsHttp11(request);
     if (g_closeSessionAfterReply)
         control->Close();
 
     if (status == 0)
         return Refusal("The server closed the connection without a reply.");
+    if (headCut || cut)
+        return Refusal("The server's reply was cut short.");
+    if (headless)
+        return Refusal("The server's answer was not understood.");
     if (status != HTTP_STATUS_OK) {
         char text[64];
         snprintf(text, sizeof text, "The server answered with status %lu.", (unsigned long)status);

@@ -91,6 +91,16 @@ void Patch(void** slot, void* value)
     VirtualProtect(slot, sizeof *slot, protection, &protection);
 }
 
+// This program among those that use the server: the seats' Wine sessions number their processes
+// alike, so the id alone can repeat.
+std::string ProgramTag()
+{
+    FILETIME created = {}, unused;
+    GetProcessTimes(GetCurrentProcess(), &created, &unused, &unused, &unused);
+    return std::to_string(GetCurrentProcessId()) + "." +
+           std::to_string(((ULONGLONG)created.dwHighDateTime << 32) | created.dwLowDateTime);
+}
+
 }  // namespace
 
 std::string Hex(const std::string& bytes)
@@ -114,7 +124,8 @@ std::string LoggedRequest::Header(const char* name) const
 
 bool CReportServer::Reply(const std::string& lines)
 {
-    m_id = std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++g_serial);
+    static const std::string tag = ProgramTag();
+    m_id = tag + "-" + std::to_string(++g_serial);
     const std::string path = ServerFile("reply");
     {
         std::ofstream file(path + ".new", std::ios::binary);

@@ -218,38 +218,55 @@ TEST(ErrorReportForm, TheServerGetsTheDialogsTextsDecoded)
     EXPECT_EQ(shown[8], "x%20y&z") << "the texts as given";
 }
 
-// A report too long for the form's 3999 bytes loses the end of the machine-written texts, the
-// longer of the error report and the system's first: never what the user typed, and never inside
-// an escape.
-TEST(ErrorReportForm, ALongReportIsCutFromTheMachinesTexts)
+// A report too long for the form's 3999 bytes loses the end of the caller's read-only texts
+// (program, version, system, error report), the longest first: never what the user typed, and
+// never inside an escape. Nothing asks the user to shorten what only the caller can.
+TEST(ErrorReportForm, ALongReportIsCutFromTheCallersTexts)
 {
     CReportServer server;
     ASSERT_TRUE(server.Reply("piece " + Hex("success") + "\n"));
-    const std::string ampersands(5000, '&'), letters(5000, 'x'), shortError(200, 'e');
+    const std::string ampersands(5000, '&'), letters(5000, 'x'), shortError(200, 'e'), program(4000, 'p');
     const std::string comments = "it & crashed = twice, 100% of runs " + std::string(300, 'c');
+    const std::string program0 = kArgs[0], version = kArgs[5], system = kArgs[6];
+    // The form's fields 4 to 7: program, version, system, error report.
     const struct {
         const char* name;
-        const std::string& system;
-        const std::string& error;
-        bool systemCut, errorCut;
+        std::array<const std::string*, 4> texts;
+        std::array<bool, 4> cut;
     } cases[] = {
-        {"escapes in the error report", kArgs[6], ampersands, false, true},
-        {"plain error report", kArgs[6], letters, false, true},
-        {"long system description", letters, shortError, true, false},
-        {"both long", ampersands, letters, true, true},
+        {"escapes in the error report", {&program0, &version, &system, &ampersands}, {false, false, false, true}},
+        {"plain error report", {&program0, &version, &system, &letters}, {false, false, false, true}},
+        {"long system description", {&program0, &version, &letters, &shortError}, {false, false, true, false}},
+        {"both long", {&program0, &version, &ampersands, &letters}, {false, false, true, true}},
+        {"long program name", {&program, &version, &system, &shortError}, {true, false, false, false}},
+        {"long version, escapes", {&program0, &ampersands, &system, &shortError}, {false, true, false, false}},
+        {"program and error report long", {&program, &version, &system, &letters}, {true, false, false, true}},
     };
     const char kCut[] = " [cut]";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ReportArgs args = kArgs;
-        args[6] = c.system.c_str();
-        args[7] = c.error.c_str();
+        args[0] = c.texts[0]->c_str();
+        args[5] = c.texts[1]->c_str();
+        args[6] = c.texts[2]->c_str();
+        args[7] = c.texts[3]->c_str();
         args[8] = comments.c_str();
-        const ReportRun run = RunReport(args, [](HWND dialog) {
+        bool refused = false;
+        const ReportRun run = RunReport(args, [&refused](HWND dialog) {
             SetDlgItemTextA(dialog, 1004, "Ada Byron");
             SetDlgItemTextA(dialog, 1007, "ada@lab.example");
+            // A refusal's message box keeps the dialog: close both.
+            CActivationCatcher box([&refused, dialog](HWND window) {
+                if (window == dialog || refused)
+                    return;
+                refused = true;
+                SendMessageA(window, WM_COMMAND, IDOK, 0);
+            });
             Click(dialog, IDOK);
+            if (refused)
+                ActAfter(1, [dialog] { Click(dialog, IDCANCEL); });
         });
+        EXPECT_FALSE(refused);
         EXPECT_TRUE(run.result);
         const std::vector<LoggedRequest> requests = server.Requests();
         ASSERT_EQ(requests.size(), 1u);
@@ -264,19 +281,16 @@ TEST(ErrorReportForm, ALongReportIsCutFromTheMachinesTexts)
         ASSERT_EQ(fields.size(), 9u) << "every field is sent";
         EXPECT_EQ(fields[0].second, "Ada Byron");
         EXPECT_EQ(fields[2].second, "ada@lab.example");
-        EXPECT_EQ(fields[4].second, "Rig Monitor");
-        EXPECT_EQ(fields[5].second, "2.5");
         EXPECT_EQ(fields[8].first, "Comments");
         EXPECT_EQ(fields[8].second, comments) << "what the user typed arrives whole";
-        const std::pair<const std::string*, bool> cut[] = {{&c.system, c.systemCut}, {&c.error, c.errorCut}};
-        for (int i = 0; i < 2; ++i) {
-            const std::string& sent = fields[6 + i].second;
-            const std::string& whole = *cut[i].first;
-            if (!cut[i].second) {
-                EXPECT_EQ(sent, whole) << fields[6 + i].first;
+        for (int i = 0; i < 4; ++i) {
+            const std::string& sent = fields[4 + i].second;
+            const std::string& whole = *c.texts[i];
+            if (!c.cut[i]) {
+                EXPECT_EQ(sent, whole) << fields[4 + i].first;
                 continue;
             }
-            ASSERT_GE(sent.size(), strlen(kCut)) << fields[6 + i].first;
+            ASSERT_GE(sent.size(), strlen(kCut)) << fields[4 + i].first;
             EXPECT_EQ(sent.substr(sent.size() - strlen(kCut)), kCut) << "the cut is marked";
             const std::string kept = sent.substr(0, sent.size() - strlen(kCut));
             EXPECT_LT(kept.size(), whole.size());
@@ -287,54 +301,76 @@ TEST(ErrorReportForm, ALongReportIsCutFromTheMachinesTexts)
 }
 
 // What the user typed is never cut: when it does not fit with the form's other fields, Send says
-// so and the dialog stays, with everything in it.
-TEST(ErrorReportForm, CommentsTooLongToSendKeepTheDialog)
+// so, the dialog stays with everything in it, and the focus goes to the longest of the user's
+// texts, which the user can shorten.
+TEST(ErrorReportForm, UserTextsTooLongToSendKeepTheDialog)
 {
     CReportServer server;
     ASSERT_TRUE(server.Reply("piece " + Hex("success") + "\n"));
-    const std::string comments(3990, '&');
-    std::vector<std::string> captions;
-    std::string kept;
-    bool stayed = false;
-    HWND focus = NULL, commentsField = NULL;
-    const ReportRun run = RunReport(kArgs, [&](HWND dialog) {
-        SetDlgItemTextA(dialog, 1004, "Ada");
-        SetDlgItemTextA(dialog, 1012, comments.c_str());
-        commentsField = GetDlgItem(dialog, 1012);
-        std::vector<HWND> boxes;
-        CActivationCatcher box([&](HWND window) {
-            if (window == dialog || std::find(boxes.begin(), boxes.end(), window) != boxes.end())
-                return;
-            boxes.push_back(window);
-            captions.push_back(WindowText(window));
-            SendMessageA(window, WM_COMMAND, IDOK, 0);
+    const std::string tooLong(3990, '&');
+    const struct {
+        const char* name;
+        int itemId;   // the field given the long text
+    } cases[] = {{"comments", 1012}, {"name, with empty comments", 1004}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDrawnTexts drawn;
+        std::vector<std::string> captions;
+        std::string kept;
+        bool stayed = false;
+        HWND focus = NULL, longField = NULL;
+        const ReportRun run = RunReport(kArgs, [&](HWND dialog) {
+            SetDlgItemTextA(dialog, 1004, "Ada");
+            SetDlgItemTextA(dialog, c.itemId, tooLong.c_str());
+            longField = GetDlgItem(dialog, c.itemId);
+            std::vector<HWND> boxes;
+            CActivationCatcher box([&](HWND window) {
+                if (window == dialog || std::find(boxes.begin(), boxes.end(), window) != boxes.end())
+                    return;
+                boxes.push_back(window);
+                captions.push_back(WindowText(window));
+                SendMessageA(window, WM_COMMAND, IDOK, 0);
+            });
+            Click(dialog, IDOK);
+            focus = GetFocus();
+            ActAfter(1, [&, dialog] {
+                stayed = IsWindow(dialog) && IsWindowVisible(dialog);
+                kept = ItemText(dialog, c.itemId);
+                Click(dialog, IDCANCEL);
+            });
         });
-        Click(dialog, IDOK);
-        focus = GetFocus();
-        ActAfter(1, [&, dialog] {
-            stayed = IsWindow(dialog) && IsWindowVisible(dialog);
-            kept = ItemText(dialog, 1012);
-            Click(dialog, IDCANCEL);
-        });
-    });
-    EXPECT_EQ(captions, std::vector<std::string>{"Error"});
-    EXPECT_TRUE(stayed);
-    EXPECT_EQ(kept, comments);
-    EXPECT_EQ(focus, commentsField);
-    EXPECT_FALSE(run.result);
-    EXPECT_EQ(run.text, kNotSent);
+        EXPECT_EQ(captions, std::vector<std::string>{"Error"});
+        EXPECT_TRUE(
+            drawn.Contains("The contact details and comments are too long to be sent. Please shorten them."));
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(kept, tooLong);
+        EXPECT_EQ(focus, longField);
+        EXPECT_FALSE(run.result);
+        EXPECT_EQ(run.text, kNotSent);
+    }
     EXPECT_TRUE(server.Requests().empty());
 }
+
+// The whole answer as the server sends it, head and all, then the connection closed.
+std::string Raw(const std::string& answer)
+{
+    return "raw\npiece " + Hex(answer) + "\n";
+}
+
+// A reply of the test server, and the result and text it gives.
+struct ReplyCase {
+    const char* name;
+    std::string reply;
+    BOOL result;
+    const char* text;
+};
 
 TEST(ErrorReportReplies, ResultAndTextFollowTheReply)
 {
     const std::string success = "piece " + Hex("success") + "\n";
-    const struct {
-        const char* name;
-        std::string reply;
-        BOOL result;
-        const char* text;
-    } cases[] = {
+    const char kCut[] = "The server's reply was cut short.";
+    const char kNotUnderstood[] = "The server's answer was not understood.";
+    const ReplyCase cases[] = {
         {"success", success, TRUE, "success"},
         {"any case, trimmed", "piece " + Hex("SUCCESS: stored 12 \r\n") + "\n", TRUE, "SUCCESS: stored 12"},
         {"refused", "piece " + Hex("error: bad form") + "\n", FALSE, "error: bad form"},
@@ -344,6 +380,15 @@ TEST(ErrorReportReplies, ResultAndTextFollowTheReply)
         {"closed without a reply", "hangup\n", FALSE, "The server closed the connection without a reply."},
         {"a NUL inside", "piece " + Hex(std::string("suc\0cess", 8)) + "\n", FALSE, "suc"},
         {"port closed", "closed\n", FALSE, "The attempt to connect to the server failed."},
+        {"a head of its own", Raw("HTTP/1.1 200 OK\r\nContent-Length: 7\r\n\r\nsuccess"), TRUE, "success"},
+        {"body shorter than announced", "length 20\n" + success, FALSE, kCut},
+        {"head cut inside a header", Raw("HTTP/1.1 200 OK\r\nContent-Le"), FALSE, kCut},
+        {"head cut after the status line", Raw("HTTP/1.1 200 OK\r\n"), FALSE, kCut},
+        {"head cut before its end", Raw("HTTP/1.1 200 OK\r\nContent-Length: 7\r\nConnection: cl"), FALSE, kCut},
+        {"a bare line", Raw("success\r\n"), FALSE, kNotUnderstood},
+        {"a banner", Raw("SSH-2.0-OpenSSH_9.2\r\n"), FALSE, kNotUnderstood},
+        {"a page without a status line", Raw("<html>\r\n<body>success</body>\r\n</html>\r\n"), FALSE,
+         kNotUnderstood},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -467,6 +512,38 @@ TEST_F(ErrorReportSlowServer, CancelEndsTheWait)
     EXPECT_EQ(m_unanswered, 0);
     EXPECT_TRUE(IsWindowEnabled(m_parent));
     EXPECT_EQ(FindWindowA(NULL, "Sending Error Report"), (HWND)NULL);
+}
+
+// A server that keeps silent: the send fails once the reply time limit has passed (shortened
+// here from its 30 s), before the head or inside the body; a server that keeps answering, if
+// slowly, is waited for longer than that.
+TEST(ReportSend, ASilentServerFailsAtTheReplyTimeLimit)
+{
+    const DWORD kLimitMs = 2000;
+    const struct CShortLimit {
+        const DWORD shipped = TCD_SetReplyTimeLimit(kLimitMs);
+        ~CShortLimit() { TCD_SetReplyTimeLimit(shipped); }
+    } limit;
+    EXPECT_EQ(limit.shipped, 30000u);
+    const char kSilent[] = "The server did not answer within 2 seconds.";
+    const ReplyCase cases[] = {
+        {"no answer at all", "delay 600000\npiece " + Hex("success") + "\n", FALSE, kSilent},
+        {"silent inside the body", CReportServer::Pieces({{"suc", 600000}, {"cess", -1}}), FALSE, kSilent},
+        {"a pause shorter than the limit each time",
+         "delay 900\n" + CReportServer::Pieces({{"s", 900}, {"ucc", 900}, {"ess", -1}}), TRUE, "success"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CReportServer server;
+        ASSERT_TRUE(server.Reply(c.reply));
+        const DWORD start = GetTickCount();
+        const TCD_ReportOutcome outcome = TCD_SendReport(NULL, "127.0.0.1", "Name=Ada", 256);
+        const DWORD elapsed = GetTickCount() - start;
+        EXPECT_EQ(outcome.accepted, c.result);
+        EXPECT_EQ(outcome.text, c.text);
+        EXPECT_GE(elapsed, kLimitMs - 100) << "the whole limit, or the slow answer, was waited for";
+        EXPECT_EQ(server.Requests().size(), 1u);
+    }
 }
 
 TEST(ErrorReportReplies, TheResultTextKeepsToItsBuffer)

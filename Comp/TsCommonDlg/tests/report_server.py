@@ -12,9 +12,14 @@ What it answers is told by DIR/reply, which a test writes whole (then renames in
     pause 300            milliseconds to wait before the next piece is sent
     delay 3000           milliseconds to wait after reading the request before answering at
                          all; a client that hangs up meanwhile ends the wait (and gets nothing)
+    length 20            the Content-Length announced (the pieces' total when missing): more
+                         than is sent makes a body cut short
+    raw                  the pieces are the whole answer, without the server's status line and
+                         headers (an answer that is no HTTP, or a head of the test's own)
     hangup               read the request, then close without a reply
     closed               stop listening: connections are refused until a reply says otherwise
-The body is announced with its whole length (Content-Length) and sent piece by piece. Each
+The body is announced with its length (Content-Length) and sent piece by piece; the connection
+is closed after the last piece. Each
 connection is answered on a thread of its own, so that a delayed answer holds up no other.
 
 DIR/state reads "applied <id>" once the reply file with that id is in force. Every request is
@@ -54,7 +59,8 @@ def read_reply(path):
             lines = f.read().splitlines()
     except OSError:
         return None
-    reply = {"id": None, "status": 200, "steps": [], "delay": 0.0, "hangup": False, "closed": False}
+    reply = {"id": None, "status": 200, "steps": [], "delay": 0.0, "length": None, "hangup": False,
+             "closed": False, "raw": False}
     for line in lines:
         words = line.split()
         if not words:
@@ -72,7 +78,9 @@ def read_reply(path):
             reply["steps"].append(("pause", int(words[1]) / 1000.0))
         elif verb == "delay":
             reply["delay"] = int(words[1]) / 1000.0
-        elif verb in ("hangup", "closed"):
+        elif verb == "length":
+            reply["length"] = int(words[1])
+        elif verb in ("hangup", "closed", "raw"):
             reply[verb] = True
         else:
             raise ValueError("unknown reply line %r" % line)
@@ -147,10 +155,13 @@ def answer(conn, reply):
         print("the client hung up during the delay", flush=True)
         return
     total = sum(len(data) for kind, data in reply["steps"] if kind == "piece")
+    if reply["length"] is not None:
+        total = reply["length"]
     head = ("HTTP/1.1 %d %s\r\nContent-Type: text/plain\r\nContent-Length: %d\r\n"
             "Connection: close\r\n\r\n" % (reply["status"], "OK" if reply["status"] == 200 else "Status",
                                              total))
-    conn.sendall(head.encode("latin-1"))
+    if not reply["raw"]:
+        conn.sendall(head.encode("latin-1"))
     for kind, value in reply["steps"]:
         if kind == "pause":
             time.sleep(value)
