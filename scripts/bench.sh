@@ -35,11 +35,13 @@ if [ "${1:-}" = "--long" ]; then
 fi
 
 # The Wine process (Linux pid) of the program named, among those with the given environment
-# line: waits up to the seconds given for it to start.
+# line and not among the pids given after it: waits up to the seconds given for it to start.
 wine_process() {
   local name=$1 env_line=$2 seconds=$3 pid=""
+  local -a older=("${@:4}")
   for _ in $(seq $((seconds * 5))); do
     for candidate in $(pgrep -x "$name" || true); do
+      [[ " ${older[*]} " == *" $candidate "* ]] && continue
       tr '\0' '\n' <"/proc/$candidate/environ" 2>/dev/null | grep -qx "$env_line" && pid=$candidate
     done
     [ -n "$pid" ] && break
@@ -84,9 +86,10 @@ fi
 if [ "${1:-}" = "--demo-rss" ]; then
   seconds=${2:-1200}
   unset DISPLAY
+  read -r -a older <<<"$(pgrep -x QM417Scope.exe | tr '\n' ' ')"   # an earlier demo's, ending
   DEMO_SECONDS=$((seconds + 120)) bash scripts/demo.sh >/dev/null &
   demo=$!
-  pid=$(wine_process QM417Scope.exe "WINEPREFIX=$root/x86_64/demo-prefix" 300)
+  pid=$(wine_process QM417Scope.exe "WINEPREFIX=$root/x86_64/demo-prefix" 300 "${older[@]}")
   echo "the demo's monitor: ${pid:-not found}"
   [ -n "$pid" ] && rss_every_minute "$pid" "$seconds"
   wait "$demo" || true

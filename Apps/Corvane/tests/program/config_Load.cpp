@@ -23,15 +23,17 @@ const UINT kBessel = 0;
 const UINT kButterworth = 1;
 
 // A file as the driver saves it after the built-in defaults, with channel 1's output filter
-// type for current clamp.
-bool SaveConfiguration(const std::string& path, UINT filterType)
+// type for current clamp and, when a gain is given, both outputs' gain for current clamp.
+bool SaveConfiguration(const std::string& path, UINT filterType, double gain = 0.0)
 {
     int error = 0;
     TSC_HANDLE h = TSC_CreateHandle(TRUE, &error);
     bool ok = h != NULL && TSC_OpenDevice(h, "Demo", TRUE, &error) &&
               TSC_LoadProperties(h, TSC_CONFIG_DEFAULT, "App", FALSE, &error) &&
-              TSC_SetScaledOutputLPFType(h, filterType, 0, TSC_MODE_ICLAMP, &error) &&
-              TSC_SaveProperties(h, path.c_str(), NULL, TRUE, &error);
+              TSC_SetScaledOutputLPFType(h, filterType, 0, TSC_MODE_ICLAMP, &error);
+    for (UINT output = 0; ok && gain != 0.0 && output < 2; ++output)
+        ok = TSC_SetScaledOutputGain(h, gain, output, TSC_MODE_ICLAMP, &error) != FALSE;
+    ok = ok && TSC_SaveProperties(h, path.c_str(), NULL, TRUE, &error);
     if (h != NULL) {
         TSC_CloseDevice(h, &error);
         TSC_DestroyHandle(h);
@@ -82,38 +84,35 @@ int Reconnects(const std::vector<ReceivedPacket>& received)
     return count;
 }
 
-// Subscribers whose last packet still holds the loaded values get nothing; those that have had
-// no packet since they subscribed get one each, on their own channel.
+// A load tells each subscriber what it changes in the subscriber's packet, once, on the
+// subscriber's own channel and never as a reconnect notice; a load that changes nothing a
+// subscriber holds sends it nothing.
 TEST_F(ConfigInProgram, SubscribersHearTheLoadedSettingsWhenTheyDiffer)
 {
     const std::string file = m_stub.Folder() + "\\rig.ccf";
-    ASSERT_TRUE(SaveConfiguration(file, kButterworth));
+    const double kGain = 2.0;
+    ASSERT_TRUE(SaveConfiguration(file, kButterworth, kGain));
     StartProgram();
     const int serial = TelegraphSerialNumber(kSerial);
     const UINT requestId = RegisterWindowMessageA("CorvaneTelegraphRequestMsg");
-    const std::string clientFolder = TestBinFolder() + "simamp\\";
 
-    CTelegraphClientProcess current;
-    ASSERT_TRUE(current.Start(m_main, 1, clientFolder));
-    ASSERT_TRUE(current.Act(0, kOpen, MakeTelegraphClientId(serial, 1)));
+    CTelegraphClientProcess client;
+    ASSERT_TRUE(client.Start(m_main, 3, TestBinFolder() + "simamp\\"));
+    ASSERT_TRUE(client.Act(0, kOpen, MakeTelegraphClientId(serial, 1)));
+    ASSERT_TRUE(client.Act(1, kOpen, MakeTelegraphClientId(serial, 2)));
+    std::vector<ReceivedPacket> received = client.Received();
+    ASSERT_EQ(2u, received.size()) << "the subscriptions' packets";
+    for (const ReceivedPacket& packet : received) {
+        TelegraphPacket telegraph;
+        ASSERT_EQ(sizeof telegraph, packet.bytes.size());
+        memcpy(&telegraph, packet.bytes.data(), sizeof telegraph);
+        ASSERT_NE(kGain, telegraph.dGain) << "the file would change nothing";
+    }
+    client.Clear();
+
     ASSERT_TRUE(DropFiles({file}));
-    WaitForTicks(2);  // the drop has been handled
-    std::vector<ReceivedPacket> received = current.Received();
-    EXPECT_EQ(0, Reconnects(received));
-    ASSERT_GE(received.size(), 2u) << "the subscription's packet and the load's";
-    current.Clear();
-
-    CTelegraphClientProcess stale;
-    ASSERT_TRUE(stale.Start(m_main, 2, clientFolder));
-    ASSERT_TRUE(stale.Act(0, kOpen, MakeTelegraphClientId(serial, 1)));
-    ASSERT_TRUE(stale.Act(1, kOpen, MakeTelegraphClientId(serial, 2)));
-    stale.Clear();
-    ASSERT_TRUE(DropFiles({file}));
-    ASSERT_TRUE(WaitUntil([&] { return stale.Received().size() >= 2; }));
-    WaitForTicks(2);
-
-    EXPECT_TRUE(current.Received().empty()) << "nothing new for an up-to-date subscriber";
-    received = stale.Received();
+    WaitForTicks(2);  // the drop has been handled: the poll's timer comes after it
+    received = client.Received();
     EXPECT_EQ(0, Reconnects(received));
     ASSERT_EQ(2u, received.size());
     for (int window = 0; window < 2; ++window) {
@@ -125,7 +124,15 @@ TEST_F(ConfigInProgram, SubscribersHearTheLoadedSettingsWhenTheyDiffer)
         TelegraphPacket telegraph;
         memcpy(&telegraph, packet.bytes.data(), sizeof telegraph);
         EXPECT_EQ(window + 1, telegraph.nChannel);
+        EXPECT_EQ(kGain, telegraph.dGain);
     }
+
+    // One more subscriber, which has had the loaded settings only by its open's answer.
+    ASSERT_TRUE(client.Act(2, kOpen, MakeTelegraphClientId(serial, 1)));
+    client.Clear();
+    ASSERT_TRUE(DropFiles({file}));  // what the subscribers hold already
+    WaitForTicks(2);                 // the wait that saw the packets above
+    EXPECT_TRUE(client.Received().empty()) << "nothing new for up-to-date subscribers";
 }
 
 }  // namespace
