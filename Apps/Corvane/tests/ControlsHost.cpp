@@ -184,6 +184,20 @@ POINT CentreOf(HWND window)
     return centre;
 }
 
+namespace {
+
+// The canvas's pixels, row by row.
+std::vector<COLORREF> PixelsOf(const CDibCanvas& canvas)
+{
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < canvas.Height(); ++y)
+        for (int x = 0; x < canvas.Width(); ++x)
+            pixels.push_back(canvas.At(x, y));
+    return pixels;
+}
+
+}  // namespace
+
 std::vector<COLORREF> ClientPixels(HWND window)
 {
     RECT client;
@@ -192,11 +206,7 @@ std::vector<COLORREF> ClientPixels(HWND window)
     HDC dc = GetDC(window);
     BitBlt(canvas.DC(), 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
     ReleaseDC(window, dc);
-    std::vector<COLORREF> pixels;
-    for (int y = 0; y < client.bottom; ++y)
-        for (int x = 0; x < client.right; ++x)
-            pixels.push_back(canvas.At(x, y));
-    return pixels;
+    return PixelsOf(canvas);
 }
 
 int CountPixels(HWND window, COLORREF colour)
@@ -300,22 +310,19 @@ bool Shows(const Ink& picture, const Ink& glyph)
     return false;
 }
 
-// The font's glyph named "Omega" in its PostScript names (its 'post' table, version 2), 0xFFFF
-// for none: the capital omega by its name, whatever character maps to it.
-WORD OmegaGlyph(HFONT font)
+// The glyph named "Omega" in the PostScript names (the 'post' table, version 2) of the font
+// selected in the DC, 0xFFFF for none: the capital omega by its name, whatever character maps
+// to it.
+WORD OmegaGlyph(HDC dc)
 {
     const DWORD post = 0x74736F70;  // "post", in the order of the file's bytes
     const size_t standardOmega = 159;  // the name's place in the Macintosh standard order
     std::vector<BYTE> table;
-    HDC screen = GetDC(NULL);
-    HGDIOBJ old = SelectObject(screen, font);
-    DWORD size = GetFontData(screen, post, 0, NULL, 0);
+    DWORD size = GetFontData(dc, post, 0, NULL, 0);
     if (size != GDI_ERROR) {
         table.resize(size);
-        GetFontData(screen, post, 0, table.data(), size);
+        GetFontData(dc, post, 0, table.data(), size);
     }
-    SelectObject(screen, old);
-    ReleaseDC(NULL, screen);
     auto word = [&](size_t at) {
         return at + 2 <= table.size() ? (size_t)(table[at] << 8 | table[at + 1]) : 0;
     };
@@ -345,11 +352,7 @@ Ink GlyphInk(HFONT font, WORD glyph, COLORREF colour, COLORREF background)
     SetTextColor(canvas.DC(), colour);
     ExtTextOutW(canvas.DC(), size / 4, size / 4, ETO_GLYPH_INDEX, NULL, (LPCWSTR)&glyph, 1, NULL);
     SelectObject(canvas.DC(), old);
-    std::vector<COLORREF> pixels;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            pixels.push_back(canvas.At(x, y));
-    return Cropped(InkOf(pixels, size, background));
+    return Cropped(InkOf(PixelsOf(canvas), size, background));
 }
 
 }  // namespace
@@ -360,7 +363,10 @@ Ink GlyphInk(HFONT font, WORD glyph, COLORREF colour, COLORREF background)
     CFont font;
     if (!CreatePointFontFrom(font, unitFont))
         return ::testing::AssertionFailure() << "no font " << unitFont.lfFaceName;
-    const WORD omega = OmegaGlyph(font);
+    CDibCanvas fontTables(1, 1);
+    HGDIOBJ old = SelectObject(fontTables.DC(), font);
+    const WORD omega = OmegaGlyph(fontTables.DC());
+    SelectObject(fontTables.DC(), old);
     if (omega == 0xFFFF)
         return ::testing::AssertionFailure()
                << "the font " << unitFont.lfFaceName << " names no glyph Omega";
