@@ -245,8 +245,8 @@ void CQM417Controller::TelegraphChanged(int nChannel)
 void CQM417Controller::TelegraphCatchUp()
 {
     CKeepLastError keep(*this);
-    // The broadcast sends the channel's packet to each late subscriber that has answered, when it
-    // differs from the last one that subscriber took; the others hold it already.
+    // The broadcast sends the channel's packet to each late subscriber that has answered, unless
+    // it is known to hold it; the others hold it already.
     for (int channel = 0; channel < 2; ++channel) {
         for (const TelegraphSlot& slot : m_telegraphSlots[channel]) {
             if (slot.hClient != NULL && slot.pAnswered && *slot.pAnswered) {
@@ -344,18 +344,20 @@ BOOL CQM417Controller::SendTelegraph(HWND hTarget, HWND hSender, int nChannel, U
     if (hTarget != HWND_BROADCAST) {
         // A late subscriber that takes an answer to its own request is on time again, and holds
         // this channel's present state; a slot of the window on the other channel is caught up.
-        if (IsWindow(hTarget) && SendTelegraphToClient(hTarget, hSender, data)) {
-            for (int channel = 0; channel < 2; ++channel) {
-                for (TelegraphSlot& slot : m_telegraphSlots[channel]) {
-                    if (slot.hClient != hTarget)
-                        continue;
-                    if (channel == nChannel) {
+        if (!IsWindow(hTarget))
+            return ok;
+        const BOOL taken = SendTelegraphToClient(hTarget, hSender, data);
+        for (int channel = 0; channel < 2; ++channel) {
+            for (TelegraphSlot& slot : m_telegraphSlots[channel]) {
+                if (slot.hClient != hTarget)
+                    continue;
+                if (channel == nChannel) {
+                    if (taken)
                         slot.pAnswered.reset();
-                        slot.lastTaken = packet;
-                    } else if (slot.pAnswered) {
-                        *slot.pAnswered = TRUE;
-                        CTelegraphCatchUp::Request(TelegraphCatchUpWindow());
-                    }
+                    TelegraphSent(slot, packet, taken);
+                } else if (taken && slot.pAnswered) {
+                    *slot.pAnswered = TRUE;
+                    CTelegraphCatchUp::Request(TelegraphCatchUpWindow());
                 }
             }
         }
@@ -383,13 +385,27 @@ BOOL CQM417Controller::SendTelegraph(HWND hTarget, HWND hSender, int nChannel, U
         }
         // It may hold this already: from its open or a request since, or because what it missed
         // has come back to what it took last.
-        if (CompareTelegraphPackets(slot.lastTaken, packet))
+        if (!slot.bUnknown && CompareTelegraphPackets(slot.lastTaken, packet))
             continue;
-        // Remembered only once taken, so that a client that missed it gets the next one.
-        if (SendTelegraphToClient(slot.hClient, hSender, data))
-            slot.lastTaken = packet;
-        else
-            slot.pAnswered = ProbeClient(slot.hClient, TelegraphCatchUpWindow());
+        TelegraphSent(slot, packet, SendTelegraphToClient(slot.hClient, hSender, data));
     }
     return ok;
+}
+
+void CQM417Controller::TelegraphSent(TelegraphSlot& slot, const TelegraphPacket& packet, BOOL bTaken)
+{
+    if (bTaken) {
+        slot.lastTaken = packet;
+        slot.bUnknown = false;
+        return;
+    }
+    // A packet sent again only because the first send timed out went to a window that answered
+    // its probe in between, so it was pumping: it took this one into its handler. Without that,
+    // a window slower than the time-out in every handler would be sent the same packet forever.
+    const bool resentToPumpingWindow =
+        slot.bUnknown && !slot.pAnswered && CompareTelegraphPackets(slot.lastTaken, packet);
+    slot.bUnknown = !resentToPumpingWindow;
+    slot.lastTaken = packet;
+    if (!slot.pAnswered)
+        slot.pAnswered = ProbeClient(slot.hClient, TelegraphCatchUpWindow());
 }

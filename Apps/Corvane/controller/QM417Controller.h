@@ -161,15 +161,19 @@ private:
 
     // The telegraph's subscribers per channel index, each with the last packet it took, by a
     // broadcast or an answer to its own open, request or scan: a broadcast never sends a window
-    // what it holds. A subscriber that let a packet time out is late: broadcasts pass it by,
-    // without waiting, until it has answered the probe sent to it then (or taken an answer to its
-    // own request); its answer to the probe brings it the packet it missed.
+    // what it is known to hold. A subscriber that let a packet time out is late: broadcasts pass
+    // it by, without waiting, until it has answered the probe sent to it then (or taken an answer
+    // to its own request); its answer to the probe brings it the present packet.
     struct TelegraphSlot
     {
         HWND hClient = NULL;
         TelegraphPacket lastTaken = {};
+        // A send to it timed out: its window may have taken that packet into its handler, or the
+        // packet was dropped before it got to it, so what it holds is not known.
+        bool bUnknown = false;
         std::shared_ptr<BOOL> pAnswered;  // set while late: whether it answered the probe
     };
+    void TelegraphSent(TelegraphSlot& slot, const TelegraphPacket& packet, BOOL bTaken);
     TelegraphSlot m_telegraphSlots[2][TELEGRAPH_SLOTS];
     std::unique_ptr<CTelegraphCatchUp> m_pCatchUp;  // made with the first probe
     HWND TelegraphCatchUpWindow();

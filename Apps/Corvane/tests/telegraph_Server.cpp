@@ -535,8 +535,12 @@ TEST_P(Telegraph, AStalledSubscriberCostsOneTimeOutAndTakesPacketsAgainOnceItPum
     ASSERT_TRUE(stalled.Resumed());
     ASSERT_TRUE(stalled.Act(0, kSlow, 0));  // pumping again
     ASSERT_TRUE(m_server.SetMode(0, TSC_MODE_DCC));
+    // Whether it took the first packet that timed out is not known, so its answer to the probe
+    // may bring it the present mode once more before the next change.
     std::vector<ReceivedPacket> received = stalled.Received();
-    ASSERT_EQ(received.size(), 1u);
+    ASSERT_GE(received.size(), 1u);
+    ASSERT_LE(received.size(), 2u);
+    EXPECT_EQ(Packet(received.front()).nMode, received.size() == 2 ? TSC_MODE_ICLAMP : TSC_MODE_DCC);
     EXPECT_EQ(Packet(received.back()).nMode, TSC_MODE_DCC);
 }
 
@@ -568,6 +572,43 @@ TEST_P(Telegraph, ALateSubscriberEndsWithTheCurrentStateOnceItPumps)
     UINT mode = 0;
     ASSERT_TRUE(m_server.GetMode(0, &mode));
     EXPECT_EQ(lastMode(), (int)mode);
+}
+
+// A subscriber that spends longer in its handler than the server waits takes the packet that
+// timed out: across a change and the change back it still ends on the present mode, with no
+// further change to bring it, and the copies that cost come to an end.
+TEST_P(Telegraph, ASubscriberSlowInItsHandlerEndsOnThePresentModeAcrossAChangeAndBack)
+{
+    Open();
+    ASSERT_TRUE(m_server.SetMode(0, TSC_MODE_ICLAMP));
+    CTelegraphClientProcess& slow = Client();
+    ASSERT_TRUE(slow.Act(0, kOpen, (LPARAM)Id(1)));  // it holds I-Clamp
+    const DWORD kHandlerMs = 2 * CQM417Controller::kTelegraphSendTimeout;
+    ASSERT_TRUE(slow.Act(0, kSlow, kHandlerMs));
+    slow.Clear();
+
+    ASSERT_TRUE(m_server.SetMode(0, TSC_MODE_DCC));     // times out inside the window's handler
+    ASSERT_TRUE(m_server.SetMode(0, TSC_MODE_ICLAMP));  // passes the late window by
+    auto modes = [&] {
+        std::vector<int> taken;
+        for (const ReceivedPacket& packet : slow.Received())
+            taken.push_back(Packet(packet).nMode);
+        return taken;
+    };
+    for (int wait = 0; wait < 1500 && (modes().size() < 2 || modes().back() != TSC_MODE_ICLAMP); ++wait)
+        PumpFor(20);
+    std::vector<int> taken = modes();
+    ASSERT_FALSE(taken.empty());
+    EXPECT_EQ(taken.front(), TSC_MODE_DCC) << "the window took the packet whose send timed out";
+    EXPECT_EQ(taken.back(), TSC_MODE_ICLAMP) << "left on a mode the amplifier has left";
+
+    // Every copy would cost the window one handler's time: four handlers' time sees any that
+    // keep coming. One copy is the price of not knowing what the window took.
+    PumpFor(4 * kHandlerMs);
+    taken = modes();
+    EXPECT_LE(taken.size(), 3u);
+    for (size_t i = 1; i < taken.size(); ++i)
+        EXPECT_EQ(taken[i], TSC_MODE_ICLAMP) << i;
 }
 
 // The main window hands the client messages to the application's controller, whoever sent them
