@@ -3,7 +3,10 @@
 #include <stdio.h>
 
 #include <fstream>
+#include <string>
 #include <iterator>
+
+#include "RunUnique.h"
 
 namespace {
 
@@ -59,33 +62,59 @@ CTelegraphClientProcess::~CTelegraphClientProcess()
     }
 }
 
-bool CTelegraphClientProcess::Start(HWND hServer, int nWindows, const std::string& folder)
+::testing::AssertionResult CTelegraphClientProcess::Start(HWND hServer, int nWindows,
+                                                          const std::string& folder)
 {
     static int s_count = 0;
-    char name[64];
-    snprintf(name, sizeof name, "TelegraphClientDone%lu_%d", GetCurrentProcessId(), ++s_count);
-    m_done = CreateEventA(NULL, FALSE, FALSE, name);
-    m_release = CreateEventA(NULL, TRUE, FALSE, (std::string(name) + "Release").c_str());
-    m_resumed = CreateEventA(NULL, TRUE, FALSE, (std::string(name) + "Resumed").c_str());
+    const std::string name = "TelegraphClient" + RunUniqueTag() + "_" + std::to_string(++s_count);
+    // An event that exists already belongs to someone else, whose "done" would pass for ours.
+    std::string existing;
+    auto create = [&](BOOL manualReset, const std::string& eventName) {
+        HANDLE event = CreateEventA(NULL, manualReset, FALSE, eventName.c_str());
+        if (event != NULL && ::GetLastError() == ERROR_ALREADY_EXISTS)
+            existing += " " + eventName;
+        return event;
+    };
+    m_done = create(FALSE, name);
+    m_release = create(TRUE, name + "Release");
+    m_resumed = create(TRUE, name + "Resumed");
+    if (m_done == NULL || m_release == NULL || m_resumed == NULL)
+        return ::testing::AssertionFailure() << "its events could not be made, error " << ::GetLastError();
+    if (!existing.empty())
+        return ::testing::AssertionFailure() << "its events existed already:" << existing;
     char temp[MAX_PATH] = "";
     GetTempPathA(MAX_PATH, temp);
     m_record = std::string(temp) + name + ".bin";
     DeleteFileA(m_record.c_str());
+    DeleteFileA((m_record + ".windows").c_str());
 
     char line[1024];
     snprintf(line, sizeof line, "\"%stelegraph_client.exe\" \"%s\" %s %llx %d",
-             (folder.empty() ? ProgramFolder() : folder).c_str(), m_record.c_str(), name,
+             (folder.empty() ? ProgramFolder() : folder).c_str(), m_record.c_str(), name.c_str(),
              (unsigned long long)(uintptr_t)hServer, nWindows);
     STARTUPINFOA startup = {sizeof startup};
     if (!CreateProcessA(NULL, line, NULL, NULL, FALSE, 0, NULL, NULL, &startup, &m_process))
-        return false;
+        return ::testing::AssertionFailure() << "CreateProcess failed with error " << ::GetLastError()
+                                             << ": " << line;
+    // What became of the client, for a start that failed.
+    auto fate = [&] {
+        DWORD code = STILL_ACTIVE;
+        GetExitCodeProcess(m_process.hProcess, &code);
+        return code == STILL_ACTIVE ? std::string("it is still running")
+                                    : "it ended with exit code " + std::to_string(code);
+    };
+    const DWORD started = GetTickCount();
     if (!PumpUntil(m_done, 20000))
-        return false;
+        return ::testing::AssertionFailure() << "it did not say it was ready within 20 s; " << fate();
     std::ifstream list(m_record + ".windows");
     unsigned long long handle = 0;
     while (list >> std::hex >> handle)
         m_windows.push_back((HWND)(uintptr_t)handle);
-    return (int)m_windows.size() == nWindows;
+    if ((int)m_windows.size() != nWindows)
+        return ::testing::AssertionFailure()
+               << "it said it was ready after " << GetTickCount() - started << " ms, listing "
+               << m_windows.size() << " of its " << nWindows << " windows; " << fate();
+    return ::testing::AssertionSuccess();
 }
 
 bool CTelegraphClientProcess::Act(int window, ClientAction action, LPARAM argument)

@@ -4,6 +4,7 @@
 // server window of this thread answers the client.
 #include <windows.h>
 
+#include <gtest/gtest.h>
 #include <stdint.h>
 
 #include <string>
@@ -28,9 +29,9 @@ public:
     CTelegraphClientProcess(const CTelegraphClientProcess&) = delete;
     CTelegraphClientProcess& operator=(const CTelegraphClientProcess&) = delete;
 
-    // Starts the client with that many windows, talking to hServer. FALSE when it did not start.
-    // The client program is taken from the folder given, else from the test program's.
-    bool Start(HWND hServer, int nWindows, const std::string& folder = "");
+    // Starts the client with that many windows, talking to hServer; a failure says why. The
+    // client program is taken from the folder given, else from the test program's.
+    ::testing::AssertionResult Start(HWND hServer, int nWindows, const std::string& folder = "");
     HWND Window(int index) const { return m_windows.at(index); }
     // Posts the action to the window and pumps until the client has carried it out.
     bool Act(int window, ClientAction action, LPARAM argument = 0);

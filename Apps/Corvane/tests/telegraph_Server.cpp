@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 #include "app/CorvaneApp.h"
 #include "ControllerTestSupport.h"
@@ -115,10 +116,14 @@ protected:
         OpenAmplifier(setup, &m_server);
     }
 
+    // A client that did not start ends the test: nothing after it could be judged.
     CTelegraphClientProcess& Client(int nWindows = 1)
     {
         m_clients.emplace_back(new CTelegraphClientProcess);
-        EXPECT_TRUE(m_clients.back()->Start(m_window, nWindows));
+        ::testing::AssertionResult started = m_clients.back()->Start(m_window, nWindows);
+        if (!started)
+            throw std::runtime_error(std::string("the telegraph client did not start: ") +
+                                     started.message());
         return *m_clients.back();
     }
 
