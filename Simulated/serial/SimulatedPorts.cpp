@@ -6,6 +6,7 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include "RunUnique.h"
 
 namespace {
 
@@ -37,8 +38,7 @@ void SimPorts::Control(const std::string& lines)
     ASSERT_FALSE(dir.empty()) << "TS_SERIAL_DIR is not set: the simulated ports are not running";
     const std::string path = dir + "/control";
     // One temporary name per thread: two threads' controls must not share a file.
-    const std::string temp = path + "." + std::to_string(GetCurrentProcessId()) + "." +
-                             std::to_string(GetCurrentThreadId()) + ".tmp";
+    const std::string temp = path + "." + RunUniqueTag() + "." + std::to_string(GetCurrentThreadId()) + ".tmp";
     FILE* f = fopen(temp.c_str(), "wb");
     ASSERT_TRUE(f != NULL) << temp;
     fwrite(lines.data(), 1, lines.size(), f);

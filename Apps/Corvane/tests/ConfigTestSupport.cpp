@@ -7,6 +7,7 @@
 #include "Profile.h"
 #include "RegistryDump.h"
 #include "TscApi.h"
+#include "RunUnique.h"
 
 const char kAppKey[] = "Corvane 417A Commander";
 
@@ -82,7 +83,7 @@ std::string IniValue(const std::string& path, const char* section, const char* k
 std::string UniqueName(const char* stem)
 {
     static int count = 0;
-    return std::string(stem) + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++count);
+    return std::string(stem) + RunUniqueTag() + "_" + std::to_string(++count);
 }
 
 std::vector<std::string> FolderFiles(const std::string& folder)

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "SimAmplifierControl.h"
+#include "RunUnique.h"
 
 std::ostream& operator<<(std::ostream& out, const Update& update)
 {
@@ -25,7 +26,7 @@ std::string AmplifierName(const ::testing::TestParamInfo<Amplifier>& info)
 
 void ControllerTest::SetUp()
 {
-    m_appKey = "CorvaneControllerTest" + std::to_string(GetCurrentProcessId());
+    m_appKey = "CorvaneControllerTest" + RunUniqueTag();
     if (Simulated())
         Sim("reset");
 }

@@ -1,11 +1,12 @@
 #include "GliderTestSupport.h"
 
 #include "Profile.h"
+#include "RunUnique.h"
 
 void GliderTest::SetUp()
 {
     static int s_count;
-    m_root = "CorvaneGliderTest" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++s_count);
+    m_root = "CorvaneGliderTest" + RunUniqueTag() + "_" + std::to_string(++s_count);
     TSU_SetRegistryRoot(m_root.c_str());
     ControllerTest::SetUp();
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "ScratchFolder.h"
+#include "RunUnique.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ CScopeStubFolder::CScopeStubFolder()
 {
     // A name of its own: parameterised test names hold a slash.
     static int s_count = 0;
-    m_root = "C:\\corvane_scope_" + std::to_string(GetCurrentProcessId()) + "_" +
+    m_root = "C:\\corvane_scope_" + RunUniqueTag() + "_" +
              std::to_string(++s_count);
     ScratchFolder::RemoveTree(m_root);
     CreateDirectoryA(m_root.c_str(), NULL);

@@ -7,6 +7,7 @@
 
 #include "app/CorvaneApp.h"
 #include "Profile.h"
+#include "RunUnique.h"
 
 extern CCorvaneApp theApp;
 
@@ -20,7 +21,7 @@ class SettingsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_root = "CorvaneSettingsTest" + std::to_string(GetCurrentProcessId());
+        m_root = "CorvaneSettingsTest" + RunUniqueTag();
         TSU_SetRegistryRoot(m_root.c_str());
     }
     void TearDown() override

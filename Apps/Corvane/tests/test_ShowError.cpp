@@ -10,6 +10,7 @@
 #include "ControllerTestSupport.h"
 #include "MessageBoxWatcher.h"
 #include "Trace.h"
+#include "RunUnique.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ protected:
         char folder[MAX_PATH];
         GetTempPathA(sizeof folder, folder);
         m_tracePath = std::string(folder) + "corvane_showerror_" +
-                      std::to_string(GetCurrentProcessId()) + ".log";
+                      RunUniqueTag() + ".log";
         DeleteFileA(m_tracePath.c_str());
         TSU_SetTraceLogFile(m_tracePath.c_str(), TRUE);
     }

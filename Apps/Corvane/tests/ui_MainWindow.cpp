@@ -16,6 +16,7 @@
 #include "mainwindow/CorvaneDlg.h"
 #include "Profile.h"
 #include "resource.h"
+#include "RunUnique.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ protected:
     // Each test keeps its profile values, the window's layout among them, to itself.
     void SetUp() override
     {
-        m_root = "CorvaneMainWindowTest" + std::to_string(GetCurrentProcessId());
+        m_root = "CorvaneMainWindowTest" + RunUniqueTag();
         TSU_SetRegistryRoot(m_root.c_str());
         ControllerTest::SetUp();
         // No panel: an empty id would scan the COM ports for one, and the panel found would
@@ -575,7 +576,7 @@ TEST_P(MainWindow, DroppedFilesLoadOnlyOne)
     Open();
     char folder[MAX_PATH];
     ::GetTempPathA(MAX_PATH, folder);
-    const std::string file = std::string(folder) + "mainwnd-drop-" + std::to_string(GetCurrentProcessId()) + ".ccf";
+    const std::string file = std::string(folder) + "mainwnd-drop-" + RunUniqueTag() + ".ccf";
     {
         CMessageBoxWatcher watcher(IDYES);
         ASSERT_TRUE(GetCorvaneApp()->SaveConfiguration(file.c_str(), TRUE));

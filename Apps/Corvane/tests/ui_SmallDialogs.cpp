@@ -18,6 +18,7 @@
 #include "TestFolder.h"
 #include "TestUrlScheme.h"
 #include "resource.h"
+#include "RunUnique.h"
 
 namespace {
 
@@ -538,7 +539,7 @@ int StaticLinkTest::s_releasesOnLink = 0;
 TEST_F(StaticLinkTest, AClickOpensTheAddressAndTheLinkTurnsPurple)
 {
     // Letters and digits only: the shell takes nothing else for a scheme.
-    const std::string scheme = "corvanetest" + std::to_string(GetCurrentProcessId());
+    const std::string scheme = "corvanetest" + RunUniqueTag();
     CTestScheme registered(scheme, m_recorder);
     const std::string address = scheme + ":config/link";
     m_host.m_link.SetLinkUrl(address.c_str());
@@ -560,7 +561,7 @@ TEST_F(StaticLinkTest, AClickOpensTheAddressAndTheLinkTurnsPurple)
 TEST_F(StaticLinkTest, AnAddressThatCannotBeOpenedStaysBlue)
 {
     // The scheme's program does not exist.
-    const std::string scheme = "corvanebroken" + std::to_string(GetCurrentProcessId());
+    const std::string scheme = "corvanebroken" + RunUniqueTag();
     CTestScheme registered(scheme, m_folder.Path("missing\\nothing.exe"));
     m_host.m_link.SetLinkUrl((scheme + ":nowhere").c_str());
     ClickLink();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "RunUnique.h"
 
 class CSettingsFile {
 public:
@@ -14,7 +15,7 @@ public:
         char temp[MAX_PATH];
         GetTempPathA(sizeof temp, temp);
         const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        m_path = std::string(temp) + "driver_" + std::to_string(GetCurrentProcessId()) + "_" +
+        m_path = std::string(temp) + "driver_" + RunUniqueTag() + "_" +
                  info->test_suite_name() + "_" + info->name() + ".ccf";
         DeleteFileA(m_path.c_str());
         m_savedIni = TSU_SetUseIniFiles(TRUE);

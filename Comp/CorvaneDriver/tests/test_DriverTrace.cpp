@@ -7,6 +7,7 @@
 #include "DriverModule.h"
 #include "DriverTrace.h"
 #include "Trace.h"
+#include "RunUnique.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ protected:
     {
         char folder[MAX_PATH];
         GetTempPathA(sizeof(folder), folder);
-        path = std::string(folder) + "corvanedriver_trace_" + std::to_string(GetCurrentProcessId()) + ".log";
+        path = std::string(folder) + "corvanedriver_trace_" + RunUniqueTag() + ".log";
         DeleteFileA(path.c_str());
         TSU_SetTraceLogFile(path.c_str(), FALSE);
         savedLevel = TSC_GetTraceLevel();

@@ -14,6 +14,7 @@
 #include "Profile.h"
 #include "RecordingDevice.h"
 #include "SettingsFile.h"
+#include "RunUnique.h"
 
 namespace {
 
@@ -340,7 +341,7 @@ protected:
     void SetUp() override
     {
         DemoSettings::SetUp();
-        root = "HandleTest" + std::to_string(GetCurrentProcessId());
+        root = "HandleTest" + RunUniqueTag();
         SetEnvironmentVariableA("TSU_REGISTRY_ROOT", root.c_str());
         previousIni = TSU_SetUseIniFiles(FALSE);
     }
@@ -440,7 +441,7 @@ TEST_F(DemoSettings, SignalsWhoseNamesEndInABlankKeepTheirMemoryThroughAFile)
 
 TEST_F(DemoSettings, RegistryStoreIsBelowTheMakersRootByDefault)
 {
-    std::string appKey = "HandleTest_" + std::to_string(GetCurrentProcessId());
+    std::string appKey = "HandleTest_" + RunUniqueTag();
     SetEnvironmentVariableA("TSU_REGISTRY_ROOT", NULL);
     BOOL previous = TSU_SetUseIniFiles(FALSE);
     EXPECT_TRUE(handle.SaveProperties("Demo", appKey.c_str(), FALSE));

@@ -20,6 +20,7 @@
 namespace {
 
 #include "StoredSettingsReference.inc"
+#include "RunUnique.h"
 
 typedef std::vector<std::string> Lines;
 
@@ -92,7 +93,7 @@ class StoredSettings : public ::testing::Test
 protected:
     void SetUp() override
     {
-        root = "StoredSettingsTest" + std::to_string(GetCurrentProcessId());
+        root = "StoredSettingsTest" + RunUniqueTag();
         SetEnvironmentVariableA("TSU_REGISTRY_ROOT", root.c_str());
         ASSERT_TRUE(handle.Open("Demo", TRUE));
         ASSERT_TRUE(handle.LoadProperties(TSC_CONFIG_DEFAULT, "App", FALSE));

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <sstream>
+#include "RunUnique.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ int g_serial = 0;
 }  // namespace
 
 CReminderProfile::CReminderProfile()
-    : m_root("TsCommonDlgTest" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++g_serial))
+    : m_root("TsCommonDlgTest" + RunUniqueTag() + "_" + std::to_string(++g_serial))
 {
     TSU_SetRegistryRoot(m_root.c_str());
 }
@@ -61,7 +62,7 @@ CRecordingScheme::CRecordingScheme()
 {
     char temp[MAX_PATH];
     GetTempPathA(sizeof temp, temp);
-    const std::string id = std::to_string(GetCurrentProcessId()) + std::to_string(++g_serial);
+    const std::string id = RunUniqueTag() + std::to_string(++g_serial);
     m_scheme = "tsreminder" + id;
     m_folder = std::string(temp) + "reminder" + id + "\\";
     CreateDirectoryA(m_folder.c_str(), NULL);

@@ -6,6 +6,7 @@
 
 #include "KernelEvent.h"
 #include "WorkerThread.h"
+#include "RunUnique.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ TEST(HidKernelEvent, AutomaticAndManualResetAndANameCutToSixtyThreeCharacters)
     EXPECT_EQ(WAIT_OBJECT_0, automatic.Wait(0));
     EXPECT_EQ(WAIT_TIMEOUT, automatic.Wait(0));   // taken by the first wait
 
-    const std::string name = "TsHidTestEvent_" + std::to_string(GetCurrentProcessId()) + std::string(60, 'x');
+    const std::string name = "TsHidTestEvent_" + RunUniqueTag() + std::string(60, 'x');
     CKernelEvent manual;
     ASSERT_TRUE(manual.Create(TRUE, name.c_str()));
     manual.Set();

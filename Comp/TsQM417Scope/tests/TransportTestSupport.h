@@ -13,6 +13,7 @@
 #include "RamwareImage.h"
 #include "ScopeUsbLink.h"
 #include "Trace.h"
+#include "RunUnique.h"
 
 // This module's trace lines, collected in a file while the object lives.
 class TraceCapture {
@@ -21,7 +22,7 @@ public:
     {
         char folder[MAX_PATH];
         GetTempPathA(MAX_PATH, folder);
-        m_path = std::string(folder) + "qm417trace" + std::to_string(GetCurrentProcessId()) + ".log";
+        m_path = std::string(folder) + "qm417trace" + RunUniqueTag() + ".log";
         DeleteFileA(m_path.c_str());
         TSU_SetTraceLogFile(m_path.c_str(), TRUE);
     }

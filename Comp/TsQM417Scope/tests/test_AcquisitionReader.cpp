@@ -7,6 +7,7 @@
 
 #include "AcquisitionReader.h"
 #include "TransportTestSupport.h"
+#include "RunUnique.h"
 
 namespace {
 
@@ -247,7 +248,7 @@ TEST_F(Reader, TheLogFileHoldsExactlyTheBytesRead)
     Acquire(device);
     char folder[MAX_PATH];
     GetTempPathA(MAX_PATH, folder);
-    std::string log = std::string(folder) + "qm417reader" + std::to_string(GetCurrentProcessId()) + ".dat";
+    std::string log = std::string(folder) + "qm417reader" + RunUniqueTag() + ".dat";
     {
         CAcquisitionReader reader;   // reads on until its 16 blocks are in, then waits
         ASSERT_TRUE(reader.Attach(device, 1));

@@ -11,6 +11,7 @@
 
 #include "KitTestSupport.h"
 #include "ShellEvents.h"
+#include "RunUnique.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ class OpenUrlTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const std::string pid = std::to_string(GetCurrentProcessId());
+        const std::string pid = RunUniqueTag();
         char temp[MAX_PATH];
         GetTempPathA(MAX_PATH, temp);
         log = std::string(temp) + "qm417url" + pid + ".log";
@@ -101,7 +102,7 @@ TEST_F(OpenUrlTest, WhatTheShellCannotOpenGoesToTheOpenCommandOfPages)
     ASSERT_TRUE(SetClassValue(pageType + "\\shell\\open\\command", NULL, handler + " -new \"%1\" -nohome"));
     ASSERT_TRUE(SetClassValue(".htm", NULL, pageType));
     EXPECT_TRUE(OpenUrl(NULL));   // a browser exists
-    const std::string url = "tsnone" + std::to_string(GetCurrentProcessId()) + "://host/page";
+    const std::string url = "tsnone" + RunUniqueTag() + "://host/page";
     EXPECT_TRUE(OpenUrl(url.c_str()));
     EXPECT_EQ("-new|" + url, HandlerLine());
 }

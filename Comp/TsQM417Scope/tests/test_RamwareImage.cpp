@@ -12,6 +12,7 @@
 
 #include "RamwareImage.h"
 #include "TransportTestSupport.h"
+#include "RunUnique.h"
 
 namespace {
 
@@ -193,7 +194,7 @@ TEST(RamwareOverride, AFileBesideTheModuleWins)
     GetTempPathA(MAX_PATH, temp);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
-        std::string folder = std::string(temp) + "qm417override" + std::to_string(GetCurrentProcessId()) + c.kind + "\\";
+        std::string folder = std::string(temp) + "qm417override" + RunUniqueTag() + c.kind + "\\";
         CreateDirectoryA(folder.c_str(), NULL);
         std::string hex = folder + "QM417Scope.hex";
         if (std::string(c.kind) == "folder") {

@@ -5,6 +5,7 @@
 #include "ShellEvents.h"
 #include "SoundEventMute.h"
 #include "TransportTestSupport.h"
+#include "RunUnique.h"
 
 TEST_F(DeviceSounds, AreQuietWhileMutedAndBackAfterwards)
 {
@@ -71,7 +72,7 @@ TEST(FpgaImage, AFileOverItsLimitIsRefused)
 {
     char folder[MAX_PATH];
     GetTempPathA(MAX_PATH, folder);
-    std::string path = std::string(folder) + "qm417big" + std::to_string(GetCurrentProcessId()) + ".ttf";
+    std::string path = std::string(folder) + "qm417big" + RunUniqueTag() + ".ttf";
     {
         std::ofstream file(path, std::ios::binary);
         std::string line(0x80000 + 4, '0');

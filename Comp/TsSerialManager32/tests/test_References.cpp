@@ -5,6 +5,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include "RunUnique.h"
 
 namespace {
 
@@ -266,7 +267,7 @@ TEST_F(References, UnloadingClosesThePorts)
     char copy[MAX_PATH];
     char folder[MAX_PATH];
     ASSERT_NE(0u, GetTempPathA(sizeof folder, folder));
-    snprintf(copy, sizeof copy, "%sTsSerialManager32_unload_%lu.dll", folder, GetCurrentProcessId());
+    snprintf(copy, sizeof copy, "%sTsSerialManager32_unload_%s.dll", folder, RunUniqueTag().c_str());
     ASSERT_TRUE(CopyFileA(path, copy, FALSE));
     HMODULE library = LoadLibraryA(copy);
     ASSERT_NE(nullptr, library);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "RunUnique.h"
 
 class TestFolder {
 public:
@@ -15,7 +16,7 @@ public:
         GetCurrentDirectoryA(sizeof cwd, cwd);
         savedCwd = cwd;
         const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        root = "C:\\fileclasses_" + std::to_string(GetCurrentProcessId()) + "_" +
+        root = "C:\\fileclasses_" + RunUniqueTag() + "_" +
                info->test_suite_name() + "_" + info->name();
         RemoveTree(root);
         CreateDirectoryA(root.c_str(), NULL);

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include "RunUnique.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ protected:
     {
         SetEnvironmentVariableA("TSU_REGISTRY_ROOT", NULL);
         const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        m_profile = std::string("placement_") + std::to_string(GetCurrentProcessId()) + "_" +
+        m_profile = std::string("placement_") + RunUniqueTag() + "_" +
                     info->name();
         RegDeleteTreeA(HKEY_CURRENT_USER, KeyPath().c_str());
     }

@@ -1,6 +1,7 @@
 #include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
+#include "RunUnique.h"
 
 ScratchFolder::ScratchFolder() : ScratchFolder("C:\\")
 {
@@ -9,7 +10,7 @@ ScratchFolder::ScratchFolder() : ScratchFolder("C:\\")
 ScratchFolder::ScratchFolder(const std::string& parent)
 {
     const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    m_root = parent + "util_files_" + std::to_string(GetCurrentProcessId()) + "_" +
+    m_root = parent + "util_files_" + RunUniqueTag() + "_" +
              (info ? std::string(info->name()) : std::string("x"));
     RemoveTree(m_root);
     CreateDirectoryA(m_root.c_str(), NULL);

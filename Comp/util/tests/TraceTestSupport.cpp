@@ -4,6 +4,7 @@
 
 #include <stdio.h>
 #include <string.h>
+#include "RunUnique.h"
 
 std::string TestBinFolder()
 {
@@ -17,7 +18,7 @@ std::string UniqueTestName(const char* stem)
 {
     static LONG counter;
     char name[128];
-    snprintf(name, sizeof name, "%s_%lu_%ld", stem, GetCurrentProcessId(),
+    snprintf(name, sizeof name, "%s_%s_%ld", stem, RunUniqueTag().c_str(),
              InterlockedIncrement(&counter));
     return name;
 }

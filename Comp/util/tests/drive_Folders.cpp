@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "RunUnique.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ protected:
         if (!TSU_IsDirectory("Q:\\"))
             GTEST_SKIP() << "Q: is mapped by the ctest fixture of this program; run it through "
                             "ctest";
-        m_work = std::string(kDrive) + "\\util_drive_" + std::to_string(GetCurrentProcessId());
+        m_work = std::string(kDrive) + "\\util_drive_" + RunUniqueTag();
         ScratchFolder::RemoveTree(m_work);
         CreateDirectoryA(m_work.c_str(), NULL);
     }

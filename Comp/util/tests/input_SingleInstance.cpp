@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "RunUnique.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ DWORD RunSecondInstance(const std::string& className)
 
 std::string UniqueClass(const char* what)
 {
-    return std::string("TsInstance") + what + std::to_string(GetCurrentProcessId());
+    return std::string("TsInstance") + what + RunUniqueTag();
 }
 
 TEST(SingleInstance, SecondProcessIsTurnedAwayAndRestoresTheFirst)

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "RunUnique.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ TEST(FileFolders, ProgramFolderIsTheParentOfTheProgramsFolder)
     expected = expected.substr(0, expected.rfind('\\') + 1);     // ...\ with its backslash
     EXPECT_STREQ(expected.c_str(), TSU_GetProgramFolder());
 
-    const std::string name = "util_subfolder_" + std::to_string(GetCurrentProcessId());
+    const std::string name = "util_subfolder_" + RunUniqueTag();
     char folder[MAX_PATH];
     ASSERT_TRUE(TSU_GetProgramSubfolder(name.c_str(), folder, sizeof folder));
     EXPECT_EQ(expected + name + "\\", folder);
@@ -211,7 +212,7 @@ TEST(FileFolders, ProgramFolderIsWholeForThreadsThatAskFirstTogether)
 
 TEST(FileFolders, CommonAppDataFolder)
 {
-    const std::string app = "util_app_" + std::to_string(GetCurrentProcessId());
+    const std::string app = "util_app_" + RunUniqueTag();
     const std::string expected = "C:\\ProgramData\\Orrin Labs\\" + app + "\\";
     char out[MAX_PATH] = "?";
     ASSERT_TRUE(TSU_GetCommonAppDataFolder(out, sizeof out, app.c_str()));

@@ -34,6 +34,7 @@ target_link_libraries(util_folder_probe PRIVATE tsutil)
 add_executable(util_drive_tests ${CMAKE_CURRENT_LIST_DIR}/drive_Folders.cpp
                                 ${CMAKE_CURRENT_LIST_DIR}/ScratchFolder.cpp)
 target_link_libraries(util_drive_tests PRIVATE tsutil GTest::gtest_main)
+target_include_directories(util_drive_tests PRIVATE ${CMAKE_SOURCE_DIR}/Comp/testsupport)
 add_dependencies(util_drive_tests util_folder_probe)
 # window_drive_tests(name letters share filter): maps the letters (or "free": every letter still
 # free) and the share (server/share, or "none") around a run of util_drive_tests with the filter.

@@ -4,6 +4,7 @@
 
 #include "ChildProcess.h"
 #include "ProgramInput.h"
+#include "RunUnique.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ CStrangerClient::~CStrangerClient()
 bool CStrangerClient::PostTo(DWORD monitorThread)
 {
     char name[64];
-    snprintf(name, sizeof name, "QM417ScopeStranger_%lu_%lu", GetCurrentProcessId(), GetTickCount());
+    snprintf(name, sizeof name, "QM417ScopeStranger_%s_%lu", RunUniqueTag().c_str(), GetTickCount());
     HANDLE posted = CreateEventA(NULL, TRUE, FALSE, name);
     const std::string program = OwnFolder() + "qm417scope_stranger.exe";
     std::string commandLine = "\"" + program + "\" " + std::to_string(monitorThread) + " " + name;

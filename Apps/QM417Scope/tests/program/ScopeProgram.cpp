@@ -9,6 +9,7 @@
 #include "ChildProcess.h"
 #include "ProgramInput.h"
 #include "TsQM417Scope.h"
+#include "RunUnique.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ std::string UniqueName(const char* stem)
 {
     static LONG counter = 0;
     char name[128];
-    snprintf(name, sizeof name, "%s_%lu_%lu_%ld", stem, GetCurrentProcessId(), GetTickCount(),
+    snprintf(name, sizeof name, "%s_%s_%lu_%ld", stem, RunUniqueTag().c_str(), GetTickCount(),
              InterlockedIncrement(&counter));
     return name;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "TscApi.h"
+#include "RunUnique.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ protected:
         ASSERT_NE(h, nullptr);
         char folder[MAX_PATH];
         GetTempPathA(MAX_PATH, folder);
-        path = std::string(folder) + "exports_" + std::to_string(GetCurrentProcessId()) + ".ccf";
+        path = std::string(folder) + "exports_" + RunUniqueTag() + ".ccf";
         DeleteFileA(path.c_str());
     }
     void TearDown() override

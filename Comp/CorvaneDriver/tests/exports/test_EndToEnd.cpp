@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "RunUnique.h"
 #include "TscApi.h"
 
 #ifdef TSC_TEST_SIMULATED_AMPLIFIER
@@ -88,7 +89,7 @@ class EndToEnd : public ::testing::TestWithParam<AmplifierUnderTest>
 protected:
     void SetUp() override
     {
-        snprintf(appKey, sizeof(appKey), "CorvaneDriverEndToEnd%lu", GetCurrentProcessId());
+        snprintf(appKey, sizeof(appKey), "CorvaneDriverEndToEnd%s", RunUniqueTag().c_str());
         ASSERT_TRUE(PrepareAmplifier(GetParam()));
         h = TSC_CreateHandle(GetParam().demo, E());
         ASSERT_NE(h, nullptr) << error;

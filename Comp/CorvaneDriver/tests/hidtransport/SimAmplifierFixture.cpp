@@ -7,13 +7,14 @@
 #include <sstream>
 
 #include "Trace.h"
+#include "RunUnique.h"
 
 void SimAmplifierTest::SetUp()
 {
     Sim("reset");
     char folder[MAX_PATH];
     GetTempPathA(sizeof folder, folder);
-    m_tracePath = std::string(folder) + "hidtransport_trace_" + std::to_string(GetCurrentProcessId()) + ".log";
+    m_tracePath = std::string(folder) + "hidtransport_trace_" + RunUniqueTag() + ".log";
     DeleteFileA(m_tracePath.c_str());
     TSU_SetTraceLogFile(m_tracePath.c_str(), FALSE);
 }
@@ -149,21 +150,21 @@ namespace {
 
 const char kChildVariable[] = "HIDTRANSPORT_CHILD_OF";
 
-std::string EventName(DWORD parent, const char* what)
+std::string EventName(const std::string& parent, const char* what)
 {
-    return "hidtransport_" + std::to_string(parent) + "_" + what;
+    return "hidtransport_" + parent + "_" + what;
 }
 
 }  // namespace
 
 ChildProcess::ChildProcess(const char* test)
 {
-    m_ready = CreateEventA(NULL, TRUE, FALSE, EventName(GetCurrentProcessId(), "ready").c_str());
-    m_go = CreateEventA(NULL, TRUE, FALSE, EventName(GetCurrentProcessId(), "go").c_str());
+    m_ready = CreateEventA(NULL, TRUE, FALSE, EventName(RunUniqueTag(), "ready").c_str());
+    m_go = CreateEventA(NULL, TRUE, FALSE, EventName(RunUniqueTag(), "go").c_str());
     char program[MAX_PATH];
     GetModuleFileNameA(NULL, program, sizeof program);
     std::string line = std::string("\"") + program + "\" --gtest_filter=" + test;
-    SetEnvironmentVariableA(kChildVariable, std::to_string(GetCurrentProcessId()).c_str());
+    SetEnvironmentVariableA(kChildVariable, RunUniqueTag().c_str());
     STARTUPINFOA startup = {sizeof startup};
     m_started = CreateProcessA(NULL, &line[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &m_process) != 0;
     SetEnvironmentVariableA(kChildVariable, NULL);
@@ -205,12 +206,11 @@ void ChildProcess::Kill()
 
 ChildSide::ChildSide()
 {
-    char parent[32];
+    char parent[64];
     if (GetEnvironmentVariableA(kChildVariable, parent, sizeof parent) == 0)
         return;
-    DWORD parentId = strtoul(parent, NULL, 10);
-    m_ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, EventName(parentId, "ready").c_str());
-    m_go = OpenEventA(SYNCHRONIZE, FALSE, EventName(parentId, "go").c_str());
+    m_ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, EventName(parent, "ready").c_str());
+    m_go = OpenEventA(SYNCHRONIZE, FALSE, EventName(parent, "go").c_str());
 }
 
 ChildSide::~ChildSide()

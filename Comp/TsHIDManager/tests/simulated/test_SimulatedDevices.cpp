@@ -14,6 +14,7 @@
 #include "HIDManager.h"
 #include "HidTestSupport.h"
 #include "SimHidDevice.h"
+#include "RunUnique.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ const unsigned kWaitMs = 5000;     // for reports that are on their way
 SimHidDeviceInfo Device(const std::string& name, const std::string& serial, USHORT product = kProduct)
 {
     SimHidDeviceInfo info;
-    info.name = name + "_" + std::to_string(GetCurrentProcessId());
+    info.name = name + "_" + RunUniqueTag();
     info.vendorId = kVendor;
     info.productId = product;
     info.inputReportLength = kReportLength;

@@ -7,6 +7,7 @@
 
 #include "Profile.h"
 #include "ShellEvents.h"
+#include "RunUnique.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ const REGSAM kAll = KEY_ALL_ACCESS;
 
 std::string Unique(const char* stem)
 {
-    return std::string(stem) + std::to_string(GetCurrentProcessId());
+    return std::string(stem) + RunUniqueTag();
 }
 
 bool KeyExists(HKEY root, const std::string& path)
