@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "RunUnique.h"
+#include "TestProcess.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ CTelegraphClientProcess::~CTelegraphClientProcess()
              (folder.empty() ? ProgramFolder() : folder).c_str(), m_record.c_str(), name.c_str(),
              (unsigned long long)(uintptr_t)hServer, nWindows);
     STARTUPINFOA startup = {sizeof startup};
-    if (!CreateProcessA(NULL, line, NULL, NULL, FALSE, 0, NULL, NULL, &startup, &m_process))
+    if (!CreateTestProcess(NULL, line, NULL, NULL, FALSE, 0, NULL, NULL, &startup, &m_process))
         return ::testing::AssertionFailure() << "CreateProcess failed with error " << ::GetLastError()
                                              << ": " << line;
     // What became of the client, for a start that failed.

@@ -6,6 +6,7 @@
 
 #include "HidOsProbe.h"
 #include "TsHIDManager.h"
+#include "TestProcess.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ DWORD RunProbe(const char* version)
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(NULL, &commandLine[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
+    if (!CreateTestProcess(NULL, &commandLine[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
         return ~0u;
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = ~0u;

@@ -6,6 +6,7 @@
 #include "DialbankHost.h"
 #include "PanelUnderTest.h"
 #include "TsHWControlPanel_UI.h"
+#include "TestProcess.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ int SendFromAnotherProgram(HWND window, WPARAM wParam)
                               std::to_string((UINT_PTR)window) + " " + std::to_string(wParam);
     STARTUPINFOA startup = {sizeof startup};
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(NULL, &commandLine[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
+    if (!CreateTestProcess(NULL, &commandLine[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
         return -1;
     CloseHandle(process.hThread);
     PumpUntil([&] { return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; }, 30000);

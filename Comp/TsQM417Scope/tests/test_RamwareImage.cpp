@@ -13,6 +13,7 @@
 #include "RamwareImage.h"
 #include "TransportTestSupport.h"
 #include "RunUnique.h"
+#include "TestProcess.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ DWORD RunChildBeside(const std::string& folder, const char* expect)
     std::string line = "\"" + copy + "\" --gtest_filter=RamwareOverride.Child";
     STARTUPINFOA startup = {sizeof(startup)};
     PROCESS_INFORMATION process = {};
-    BOOL started = CreateProcessA(NULL, &line[0], NULL, NULL, FALSE, 0, NULL, folder.c_str(), &startup, &process);
+    BOOL started = CreateTestProcess(NULL, &line[0], NULL, NULL, FALSE, 0, NULL, folder.c_str(), &startup, &process);
     SetEnvironmentVariableA("QM417_OVERRIDE_EXPECT", NULL);
     if (!started)
         return 1001;

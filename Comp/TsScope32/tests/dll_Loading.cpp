@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ScopeTestKit.h"
+#include "TestProcess.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ DWORD RunProbe(const std::string& library)
     std::string command = "\"" + BesideMe("tsscope32_load_probe.exe") + "\" \"" + BesideMe(library.c_str()) + "\"";
     STARTUPINFOA startup = {sizeof(startup)};
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(NULL, &command[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
+    if (!CreateTestProcess(NULL, &command[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
         return 99;
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 99;

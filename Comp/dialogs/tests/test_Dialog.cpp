@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "TestProcess.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ DWORD RunPoster(const std::string& arguments)
     std::string line = "\"" + program + "\" " + arguments;
     STARTUPINFOA startup = {sizeof startup};
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(program.c_str(), &line[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup,
+    if (!CreateTestProcess(program.c_str(), &line[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup,
                         &process))
         return (DWORD)-1;
     WaitForSingleObject(process.hThread, INFINITE);

@@ -2,6 +2,7 @@
 
 #include <stdio.h>
 #include <string.h>
+#include "TestProcess.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ std::string RunProbe(const char* folder, const char* exeName,
     PROCESS_INFORMATION process = {};
     std::vector<char> line(command.begin(), command.end());
     line.push_back('\0');
-    if (!CreateProcessA(exe.c_str(), line.data(), NULL, NULL, FALSE, 0, NULL, dir.c_str(), &startup,
+    if (!CreateTestProcess(exe.c_str(), line.data(), NULL, NULL, FALSE, 0, NULL, dir.c_str(), &startup,
                         &process))
         return "cannot start " + exe;
     DWORD exitCode = 1;

@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <string.h>
 #include "RunUnique.h"
+#include "TestProcess.h"
 
 std::string TestBinFolder()
 {
@@ -104,7 +105,7 @@ bool StartChild(const std::string& arguments, DWORD flags, PROCESS_INFORMATION& 
     std::string commandLine = "\"" + std::string(program) + "\" " + arguments;
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
-    return CreateProcessA(program, &commandLine[0], NULL, NULL, FALSE, flags, NULL, NULL, &startup,
+    return CreateTestProcess(program, &commandLine[0], NULL, NULL, FALSE, flags, NULL, NULL, &startup,
                           &child) != FALSE;
 }
 
@@ -195,7 +196,7 @@ bool ViewerProcess::Start(const char* mode, const std::string& recordPath, const
         "\"" + program + "\" \"" + recordPath + "\" " + eventName + " " + mode + " " + gate;
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
-    bool started = CreateProcessA(program.c_str(), &commandLine[0], NULL, NULL, FALSE, 0, NULL,
+    bool started = CreateTestProcess(program.c_str(), &commandLine[0], NULL, NULL, FALSE, 0, NULL,
                                   NULL, &startup, &m_process) != FALSE;
     if (started) {
         HANDLE waits[2] = {ready, m_process.hProcess};

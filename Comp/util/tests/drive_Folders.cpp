@@ -9,6 +9,7 @@
 
 #include <string>
 #include "RunUnique.h"
+#include "TestProcess.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ std::string RunProbe(const std::string& path, const std::string& arguments)
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     std::string command = "\"" + path + "\" " + arguments;
     PROCESS_INFORMATION process;
-    BOOL started = CreateProcessA(NULL, &command[0], NULL, NULL, TRUE, 0, NULL, NULL, &startup,
+    BOOL started = CreateTestProcess(NULL, &command[0], NULL, NULL, TRUE, 0, NULL, NULL, &startup,
                                   &process);
     CloseHandle(writeEnd);
     std::string output;

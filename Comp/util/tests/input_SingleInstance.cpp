@@ -6,6 +6,7 @@
 
 #include <string>
 #include "RunUnique.h"
+#include "TestProcess.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ DWORD RunSecondInstance(const std::string& className)
               className;
     STARTUPINFOA startup = {sizeof startup};
     PROCESS_INFORMATION process;
-    if (!CreateProcessA(NULL, &command[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
+    if (!CreateTestProcess(NULL, &command[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
         return 1000 + GetLastError();
     CloseHandle(process.hThread);
     while (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 30000, QS_ALLINPUT) ==

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "TestProcess.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ ProbeRun RunProbe(const char* mode, const std::string& arguments)
     STARTUPINFOA si = { sizeof si };
     PROCESS_INFORMATION pi = {};
     ProbeRun run = { 0xDEAD, {} };
-    if (CreateProcessA(NULL, &command[0], NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi)) {
+    if (CreateTestProcess(NULL, &command[0], NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi)) {
         WaitForSingleObject(pi.hProcess, 60000);
         GetExitCodeProcess(pi.hProcess, &run.exitCode);
         CloseHandle(pi.hThread);

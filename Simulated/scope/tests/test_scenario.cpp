@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "KitTestSupport.h"
+#include "TestProcess.h"
 
 TEST(Scenario, AProgramSeesTheScenariosDevicesAndItsLogFile)
 {
@@ -56,7 +57,7 @@ TEST(Scenario, TwoProgramsOnOneScenarioFileBothRunAndShareItsLogFile)
         std::string("\"") + self + "\" --gtest_filter=Scenario.AProgramSeesTheScenariosDevicesAndItsLogFile";
     STARTUPINFOA startup = {sizeof startup};
     PROCESS_INFORMATION second = {};
-    ASSERT_TRUE(CreateProcessA(self, &commandLine[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &second));
+    ASSERT_TRUE(CreateTestProcess(self, &commandLine[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &second));
     // Requests of this program all the while the second starts, logs and ends.
     int requests = 0;
     do {

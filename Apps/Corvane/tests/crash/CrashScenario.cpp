@@ -4,6 +4,7 @@
 
 #include "ChildProcess.h"
 #include "TraceTestSupport.h"
+#include "TestProcess.h"
 
 
 CCrashScenario::CCrashScenario()
@@ -48,7 +49,7 @@ bool CCrashScenario::Start(const char* mode, const char* fault)
         CScopedVariable faultVariable("TS_CRASH_FAULT", fault);
         STARTUPINFOA startup = {};
         startup.cb = sizeof startup;
-        started = CreateProcessA(program.c_str(), &commandLine[0], NULL, NULL, FALSE, 0, NULL,
+        started = CreateTestProcess(program.c_str(), &commandLine[0], NULL, NULL, FALSE, 0, NULL,
                                  m_folder.c_str(), &startup, &m_process) != FALSE;
     }
     if (started) {
@@ -96,7 +97,7 @@ bool CCrashScenario::StartCorvane()
         CScopedVariable root("TSU_REGISTRY_ROOT", m_registryRoot.c_str());
         STARTUPINFOA startup = {};
         startup.cb = sizeof startup;
-        if (!CreateProcessA(program.c_str(), &commandLine[0], NULL, NULL, FALSE, 0, NULL,
+        if (!CreateTestProcess(program.c_str(), &commandLine[0], NULL, NULL, FALSE, 0, NULL,
                             m_folder.c_str(), &startup, &m_process))
             return false;
     }

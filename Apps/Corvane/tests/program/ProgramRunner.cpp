@@ -8,6 +8,7 @@
 #include "ChildProcess.h"
 #include "SimAmplifierControl.h"
 #include "TraceTestSupport.h"
+#include "TestProcess.h"
 
 namespace {
 
@@ -212,7 +213,7 @@ bool CProgramRunner::Start(const std::string& arguments, const std::string& curr
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     std::string folder = currentFolder.empty() ? ProgramFolder() : currentFolder;
-    if (!CreateProcessA(program.c_str(), &commandLine[0], NULL, NULL, FALSE, 0, NULL,
+    if (!CreateTestProcess(program.c_str(), &commandLine[0], NULL, NULL, FALSE, 0, NULL,
                         folder.c_str(), &startup, &m_process))
         return false;
     m_exitCode = STILL_ACTIVE;

@@ -10,6 +10,7 @@
 
 #include "ChildProcess.h"
 #include "TraceTestSupport.h"
+#include "TestProcess.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ DWORD CRoutingProgram::RunSender(const std::string& mode, const std::string& arg
     startup.hStdError = file;
     PROCESS_INFORMATION process = {};
     DWORD exitCode = ~0u;
-    if (CreateProcessA(NULL, &line[0], NULL, NULL, TRUE, 0, NULL, NULL, &startup, &process))
+    if (CreateTestProcess(NULL, &line[0], NULL, NULL, TRUE, 0, NULL, NULL, &startup, &process))
         WaitForChildExit(process, INFINITE, &exitCode);
     CloseHandle(file);
     if (output != nullptr)

@@ -13,6 +13,7 @@
 #include "ChildProcess.h"
 #include "DialogTestKit.h"
 #include "SimulatedPorts.h"
+#include "TestProcess.h"
 
 namespace {
 
@@ -221,7 +222,7 @@ PROCESS_INFORMATION StartSender(HWND window, const std::string& arguments)
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(NULL, &line[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
+    if (!CreateTestProcess(NULL, &line[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
         ADD_FAILURE() << "the message sender did not start: " << line;
     return process;
 }

@@ -5,6 +5,7 @@
 #include "ChildProcess.h"
 #include "ProgramInput.h"
 #include "RunUnique.h"
+#include "TestProcess.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ bool CStrangerClient::PostTo(DWORD monitorThread)
     std::string commandLine = "\"" + program + "\" " + std::to_string(monitorThread) + " " + name;
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
-    bool started = CreateProcessA(program.c_str(), &commandLine[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup,
+    bool started = CreateTestProcess(program.c_str(), &commandLine[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup,
                                   &m_process) != FALSE;
     HANDLE both[] = {posted, m_process.hProcess};
     // It sets the event once it has posted; it ends early only on a failure.

@@ -10,6 +10,7 @@
 #include "ProgramInput.h"
 #include "TsQM417Scope.h"
 #include "RunUnique.h"
+#include "TestProcess.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ bool CScopeProgram::Start(const std::string& arguments)
     CScopedVariable noAsserts("TESSDBG_NO_ASSERT_DIALOGS", "1");
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
-    if (!CreateProcessA(program.c_str(), &commandLine[0], NULL, NULL, FALSE, 0, NULL, OwnFolder().c_str(),
+    if (!CreateTestProcess(program.c_str(), &commandLine[0], NULL, NULL, FALSE, 0, NULL, OwnFolder().c_str(),
                         &startup, &m_process))
         return false;
     m_exitCode = STILL_ACTIVE;

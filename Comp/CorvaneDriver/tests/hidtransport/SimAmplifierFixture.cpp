@@ -8,6 +8,7 @@
 
 #include "Trace.h"
 #include "RunUnique.h"
+#include "TestProcess.h"
 
 void SimAmplifierTest::SetUp()
 {
@@ -166,7 +167,7 @@ ChildProcess::ChildProcess(const char* test)
     std::string line = std::string("\"") + program + "\" --gtest_filter=" + test;
     SetEnvironmentVariableA(kChildVariable, RunUniqueTag().c_str());
     STARTUPINFOA startup = {sizeof startup};
-    m_started = CreateProcessA(NULL, &line[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &m_process) != 0;
+    m_started = CreateTestProcess(NULL, &line[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &m_process) != 0;
     SetEnvironmentVariableA(kChildVariable, NULL);
 }
 
