@@ -24,10 +24,12 @@ cp "$bin"/Corvane.exe "$bin"/CorvaneDriver.dll "$bin"/TsHIDManager.dll "$bin"/Ts
 cp "$bin"/QM417Scope.exe "$bin"/TsScope32.dll "$bin"/TsQM417Scope.dll "$demo"/
 cp "$bin"/simscope/TsUsbKit.dll "$demo"/
 # The simulated kit logs every transfer; kept in the monitor's memory, its lines would grow it by
-# some 27 MB in the first half hour. They go to a file of the demo's instead, new at each start.
-rm -f "$demo/scope-log.txt"
+# some 27 MB in the first half hour. They go to a file of the demo's instead, new at each start,
+# some 35 MB an hour: at 4 MB it becomes scope-log.old.txt and a new one starts, so that a demo
+# left running holds no more than 8 MB and a line of log.
+rm -f "$demo/scope-log.txt" "$demo/scope-log.old.txt"
 printf '%s\r\n' \
-  "logfile path=Z:${demo//\//\\}\\scope-log.txt" \
+  "logfile path=Z:${demo//\//\\}\\scope-log.txt;limit=4194304" \
   'add serial=1234;ramware=S3.1.5;maker=Tessel Instruments;product=Corvane 417A Scope;waveform=sine;sinehz=2000;amplitude=4000' \
   > "$demo/scope-scenario.txt"
 export TSSIM_SCOPE_SCENARIO='Z:'${demo//\//\\}'\scope-scenario.txt'

@@ -254,17 +254,43 @@ std::string CSimScopeBus::Command(const std::string& command)
         const std::string* path = FieldValue(fields, "path");
         if (path == NULL)
             throw std::runtime_error("no path= given");
-        // Shared with every other program that logs into it (two programs on one scenario).
-        HANDLE file = CreateFileA(path->c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  NULL, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
-        if (file == INVALID_HANDLE_VALUE)
+        const long long limit = NumberField(fields, "limit", 0);
+        HANDLE file = OpenLogFile(*path, OPEN_ALWAYS);
+        if (file == nullptr)
             throw std::runtime_error("cannot open " + *path + ": error " + std::to_string(GetLastError()));
         m_logFile.reset(file);
+        m_logPath = *path;
+        m_logLimit = limit;
     } else {
         throw std::runtime_error("unknown command " + verb);
     }
     m_changed.notify_all();
     return reply;
+}
+
+HANDLE CSimScopeBus::OpenLogFile(const std::string& path, DWORD disposition)
+{
+    // Shared with every other program that logs into it (two programs on one scenario); its size
+    // is read for the limit.
+    HANDLE file = CreateFileA(path.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL, disposition,
+                              FILE_ATTRIBUTE_NORMAL, NULL);
+    return file == INVALID_HANDLE_VALUE ? nullptr : file;
+}
+
+// The full file becomes "<name>.old<extension>", replacing the older one, and a new file starts:
+// the two keep the newest lines in at most twice the limit and a line.
+void CSimScopeBus::RotateLogFile()
+{
+    m_logFile.reset();
+    size_t name = m_logPath.find_last_of("\\/");
+    size_t dot = m_logPath.rfind('.');
+    if (dot == std::string::npos || (name != std::string::npos && dot < name))
+        dot = m_logPath.size();
+    const std::string old = m_logPath.substr(0, dot) + ".old" + m_logPath.substr(dot);
+    // Should the file not move, it starts again empty, so that the bound holds all the same.
+    const bool moved = MoveFileExA(m_logPath.c_str(), old.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    m_logFile.reset(OpenLogFile(m_logPath, moved ? OPEN_ALWAYS : CREATE_ALWAYS));
 }
 
 void CSimScopeBus::RunScenario()

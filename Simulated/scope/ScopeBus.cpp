@@ -112,6 +112,9 @@ void CSimScopeBus::Log(const SimScopeDevice* device, const char* event, const st
         line += '\n';
         DWORD written = 0;
         WriteFile(m_logFile.get(), line.data(), (DWORD)line.size(), &written, NULL);
+        LARGE_INTEGER size;
+        if (m_logLimit > 0 && GetFileSizeEx(m_logFile.get(), &size) && size.QuadPart >= m_logLimit)
+            RotateLogFile();
         return;
     }
     if (m_log.size() >= kLogLines)

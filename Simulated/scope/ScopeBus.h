@@ -46,6 +46,10 @@ private:
     void Plug(SimScopeDevice& device);
     void Unplug(SimScopeDevice& device, const char* why);
     void Log(const SimScopeDevice* device, const char* event, const std::string& detail);
+    // The log file (Control.cpp): opened for appending, shared with other programs; nullptr when
+    // it cannot be opened.
+    static HANDLE OpenLogFile(const std::string& path, DWORD disposition);
+    void RotateLogFile();
     // Runs action under the lock after delayMs, on the bus's timer thread.
     void Schedule(DWORD delayMs, std::function<void()> action);
     void TimerThread();
@@ -92,6 +96,8 @@ private:
     // the file, so that a program's long run does not keep every transfer in its memory.
     std::deque<std::string> m_log;
     std::unique_ptr<void, HandleCloser> m_logFile;
+    std::string m_logPath;
+    LONGLONG m_logLimit = 0;   // bytes; 0: the file grows without bound
 
     struct Timed {
         LONGLONG due;

@@ -27,7 +27,10 @@
 //   kit initerror=0x20000003                WDU_Init fails with that status (0: works)
 //   log / clearlog                          the log, one line per event
 //   logfile path=C:\x\scope.log             append every log line to this file instead (shared
-//                                           with other programs; "log" then has only the lines before)
+//                                           with other programs; "log" then has only the lines before);
+//                                           limit=bytes: a file that reaches it becomes scope.old.log,
+//                                           replacing the older one, and a new one starts, so that
+//                                           one program's log holds at most twice the limit
 // A scenario file named by the environment variable TSSIM_SCOPE_SCENARIO holds commands, one a
 // line ('#' starts a comment line); it runs when the kit is first used, so whole programs run
 // against its devices unchanged. A failing line is logged as "scenario-error".

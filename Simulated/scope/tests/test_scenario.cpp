@@ -1,5 +1,7 @@
 // A program started with a scenario file sees its devices, and the log lands in the file the
-// scenario names.
+// scenario names; a log file given a limit is kept within it.
+#include <stdlib.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -75,4 +77,80 @@ TEST(Scenario, TwoProgramsOnOneScenarioFileBothRunAndShareItsLogFile)
     const size_t before = LogFileText().size();
     VendorIn(device, 0x20, info, 64);
     EXPECT_GT(LogFileText().size(), before);
+}
+
+// The log file given a limit, with the scenario's own log file back for the other tests.
+class LimitedLogFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char path[MAX_PATH] = {};
+        ASSERT_NE(0u, GetEnvironmentVariableA("TSSIM_SCOPE_LOG", path, sizeof(path)));
+        scenarioLog = path;
+        folder = scenarioLog.substr(0, scenarioLog.find_last_of('\\') + 1);
+    }
+    void TearDown() override { Sim("logfile path=" + scenarioLog); }
+
+    // Starts the log in this file, with no older one.
+    void Start(const std::string& name, const std::string& oldName, size_t limit)
+    {
+        DeleteFileA((folder + name).c_str());
+        DeleteFileA((folder + oldName).c_str());
+        Sim("logfile path=" + folder + name + ";limit=" + std::to_string(limit));
+    }
+    // One numbered log line.
+    static void Line(int number) { Sim("power serial=417101;state=" + std::to_string(number)); }
+    std::string Text(const std::string& name)
+    {
+        std::ifstream file(folder + name, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    std::string scenarioLog;
+    std::string folder;
+};
+
+TEST_F(LimitedLogFile, StaysUnderItsBoundOverManyLinesAndKeepsTheNewest)
+{
+    const size_t limit = 4096, longestLine = 64;
+    const int lines = 1000;   // some ten times the limit
+    Start("limited.log", "limited.old.log", limit);
+    for (int i = 0; i < lines; ++i) {
+        Line(i);
+        ASSERT_LT(Text("limited.log").size(), limit) << "after line " << i;
+        ASSERT_LT(Text("limited.old.log").size(), limit + longestLine) << "after line " << i;
+    }
+    // The older file holds at least the limit, and the two hold the newest lines, in order, with
+    // none missing.
+    const std::string old = Text("limited.old.log");
+    EXPECT_GE(old.size(), limit);
+    std::istringstream kept(old + Text("limited.log"));
+    std::vector<int> numbers;
+    for (std::string line; std::getline(kept, line);)
+        numbers.push_back(atoi(line.c_str() + line.find("state=") + 6));
+    ASSERT_FALSE(numbers.empty());
+    EXPECT_EQ(lines - 1, numbers.back());
+    for (size_t i = 1; i < numbers.size(); ++i)
+        ASSERT_EQ(numbers[i - 1] + 1, numbers[i]) << "line " << i;
+}
+
+TEST_F(LimitedLogFile, TheOlderFileTakesOldBeforeTheExtensionOfTheName)
+{
+    CreateDirectoryA((folder + "rotate.d").c_str(), NULL);
+    const struct {
+        const char* name;
+        const char* oldName;
+    } cases[] = {
+        {"limited.txt", "limited.old.txt"},
+        {"limited", "limited.old"},
+        {"rotate.d\\limited", "rotate.d\\limited.old"},
+    };
+    for (const auto& c : cases) {
+        Start(c.name, c.oldName, 256);
+        for (int i = 0; i < 20; ++i)
+            Line(i);
+        EXPECT_NE(std::string::npos, Text(c.oldName).find(" power state=")) << c.name;
+    }
 }
