@@ -537,7 +537,7 @@ TEST(ReportSend, ASilentServerFailsAtTheReplyTimeLimit)
         CReportServer server;
         ASSERT_TRUE(server.Reply(c.reply));
         const DWORD start = GetTickCount();
-        const TCD_ReportOutcome outcome = TCD_SendReport(NULL, "127.0.0.1", "Name=Ada", 256);
+        const TCD_ReportOutcome outcome = TCD_SendReport(NULL, TS_REPORT_TEST_HOST, "Name=Ada", 256);
         const DWORD elapsed = GetTickCount() - start;
         EXPECT_EQ(outcome.accepted, c.result);
         EXPECT_EQ(outcome.text, c.text);
@@ -608,7 +608,7 @@ TEST(ReportPost, AFailingCloseAfterTheReplyKeepsTheResult)
     CReportServer server;
     ASSERT_TRUE(server.Reply("piece " + Hex("success") + "\n"));
     TCD_CloseSessionAfterReply(true);
-    const TCD_ReportOutcome outcome = TCD_PostReport("127.0.0.1", "Name=Ada", 256);
+    const TCD_ReportOutcome outcome = TCD_PostReport(TS_REPORT_TEST_HOST, "Name=Ada", 256);
     TCD_CloseSessionAfterReply(false);
     EXPECT_TRUE(outcome.accepted);
     EXPECT_EQ(outcome.text, "success");

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""The error-report server of the tests: plain HTTP on 127.0.0.1:80.
+"""The error-report server of the tests: plain HTTP on port 80 of a loopback address.
 
-  report_server.py start --dir DIR     (a daemon; returns once it listens)
+  report_server.py start --dir DIR --address 127.X.Y.Z   (a daemon; returns once it listens)
   report_server.py stop --dir DIR
-  report_server.py run --dir DIR       (the same as start, in the foreground)
+  report_server.py run --dir DIR --address 127.X.Y.Z     (the same as start, in the foreground)
+
+Each build folder has an address of its own, so that two test runs on one machine can each
+have their server.
 
 What it answers is told by DIR/reply, which a test writes whole (then renames into place):
     id 7                 the reply's number, echoed in DIR/state once it is in force
@@ -183,10 +186,10 @@ def serve(conn, log_path, number, reply_id, reply):
             print("connection failed: %r" % e, flush=True)
 
 
-def listen():
+def listen(address):
     server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    server.bind(("127.0.0.1", PORT))
+    server.bind((address, PORT))
     server.listen(8)
     return server
 
@@ -200,9 +203,9 @@ def run(args):
     for name in ("reply", "state", "log"):
         if os.path.exists(os.path.join(args.dir, name)):
             os.unlink(os.path.join(args.dir, name))
-    server = listen()
+    server = listen(args.address)
     write_atomically(os.path.join(args.dir, "ready"), "%d\n" % os.getpid())
-    print("listening on 127.0.0.1:%d" % PORT, flush=True)
+    print("listening on %s:%d" % (args.address, PORT), flush=True)
     reply, applied, number = None, None, 0
     try:
         while not stopping:
@@ -213,7 +216,7 @@ def run(args):
                     server.close()
                     server = None
                 elif not reply["closed"] and server is None:
-                    server = listen()
+                    server = listen(args.address)
                 applied = reply["id"]
                 write_atomically(state_path, "applied %s\n" % applied)
             if server is None:
@@ -249,7 +252,10 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("action", choices=("start", "stop", "run"))
     parser.add_argument("--dir", required=True, help="folder of the reply, state, log and pid files")
+    parser.add_argument("--address", help="the loopback address to listen on (start and run)")
     args = parser.parse_args()
+    if args.action != "stop" and not args.address:
+        parser.error("start and run need --address")
     os.makedirs(args.dir, exist_ok=True)
     args.dir = os.path.abspath(args.dir)
     if args.action == "stop":
