@@ -469,6 +469,22 @@ protected:
         return run;
     }
 
+    // Cancels the send once the progress dialog shows, against a server that answers so.
+    void ExpectCancelEnds(const std::string& reply)
+    {
+        CReportServer server;
+        ASSERT_TRUE(server.Reply(reply));
+        m_cancelOnShow = true;
+        const ReportRun run = Send();
+        ASSERT_NE(m_progressShownAt, 0u);
+        EXPECT_FALSE(run.result);
+        EXPECT_EQ(run.text, "No error report was sent");
+        EXPECT_GE(m_returnedAt, m_progressShownAt);
+        EXPECT_EQ(m_unanswered, 0);
+        EXPECT_TRUE(IsWindowEnabled(m_parent));
+        EXPECT_EQ(FindWindowA(NULL, "Sending Error Report"), (HWND)NULL);
+    }
+
     HWND m_parent = NULL;
     std::thread m_prober;
     std::atomic<bool> m_stop{false}, m_probing{false}, m_cancelOnShow{false}, m_parentDisabledThen{false};
@@ -499,20 +515,24 @@ TEST_F(ErrorReportSlowServer, TheCallerAnswersAndSeesTheProgressUntilTheReply)
 
 TEST_F(ErrorReportSlowServer, CancelEndsTheWait)
 {
-    CReportServer server;
     // The server answers only after ten minutes, far beyond the test's time-out: that the call
     // returns at all is Cancel's doing.
-    ASSERT_TRUE(server.Reply("delay 600000\npiece " + Hex("success") + "\n"));
-    m_cancelOnShow = true;
-    const ReportRun run = Send();
-    ASSERT_NE(m_progressShownAt, 0u);
-    EXPECT_FALSE(run.result);
-    EXPECT_EQ(run.text, "No error report was sent");
-    EXPECT_GE(m_returnedAt, m_progressShownAt);
-    EXPECT_EQ(m_unanswered, 0);
-    EXPECT_TRUE(IsWindowEnabled(m_parent));
-    EXPECT_EQ(FindWindowA(NULL, "Sending Error Report"), (HWND)NULL);
+    ExpectCancelEnds("delay 600000\npiece " + Hex("success") + "\n");
 }
+
+TEST_F(ErrorReportSlowServer, CancelEndsAConnectThatWaits)
+{
+    // The server never takes the connection; the connect's own limit (30 s) is far off.
+    ExpectCancelEnds("unaccepted\n");
+}
+
+// A time limit of the post, shortened while this lives.
+struct CShortLimit {
+    CShortLimit(DWORD (*setter)(DWORD), DWORD ms) : set(setter), shipped(setter(ms)) {}
+    ~CShortLimit() { set(shipped); }
+    DWORD (*const set)(DWORD);
+    const DWORD shipped;   // the limit it replaced
+};
 
 // A server that keeps silent: the send fails once the reply time limit has passed (shortened
 // here from its 30 s), before the head or inside the body; a server that keeps answering, if
@@ -520,10 +540,7 @@ TEST_F(ErrorReportSlowServer, CancelEndsTheWait)
 TEST(ReportSend, ASilentServerFailsAtTheReplyTimeLimit)
 {
     const DWORD kLimitMs = 2000;
-    const struct CShortLimit {
-        const DWORD shipped = TCD_SetReplyTimeLimit(kLimitMs);
-        ~CShortLimit() { TCD_SetReplyTimeLimit(shipped); }
-    } limit;
+    const CShortLimit limit(TCD_SetReplyTimeLimit, kLimitMs);
     EXPECT_EQ(limit.shipped, 30000u);
     const char kSilent[] = "The server did not answer within 2 seconds.";
     const ReplyCase cases[] = {
@@ -544,6 +561,25 @@ TEST(ReportSend, ASilentServerFailsAtTheReplyTimeLimit)
         EXPECT_GE(elapsed, kLimitMs - 100) << "the whole limit, or the slow answer, was waited for";
         EXPECT_EQ(server.Requests().size(), 1u);
     }
+}
+
+// A server that never takes the connection: the send fails once the connect time limit has
+// passed (shortened here from its 30 s), saying that the server could not be reached, not that
+// it kept silent; nothing was sent.
+TEST(ReportSend, AServerThatNeverTakesTheConnectionFailsAtTheConnectTimeLimit)
+{
+    const DWORD kLimitMs = 2000;
+    const CShortLimit limit(TCD_SetConnectTimeLimit, kLimitMs);
+    EXPECT_EQ(limit.shipped, 30000u);
+    CReportServer server;
+    ASSERT_TRUE(server.Reply("unaccepted\n"));
+    const DWORD start = GetTickCount();
+    const TCD_ReportOutcome outcome = TCD_SendReport(NULL, TS_REPORT_TEST_HOST, "Name=Ada", 256);
+    const DWORD elapsed = GetTickCount() - start;
+    EXPECT_FALSE(outcome.accepted);
+    EXPECT_EQ(outcome.text, "The server could not be reached within 2 seconds.");
+    EXPECT_GE(elapsed, kLimitMs - 100) << "the whole limit was waited for";
+    EXPECT_TRUE(server.Requests().empty());
 }
 
 TEST(ErrorReportReplies, TheResultTextKeepsToItsBuffer)

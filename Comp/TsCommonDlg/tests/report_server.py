@@ -21,6 +21,8 @@ What it answers is told by DIR/reply, which a test writes whole (then renames in
                          headers (an answer that is no HTTP, or a head of the test's own)
     hangup               read the request, then close without a reply
     closed               stop listening: connections are refused until a reply says otherwise
+    unaccepted           listen, but never accept: the queue of the listening socket is kept
+                         full, so that a client's connect never completes
 The body is announced with its length (Content-Length) and sent piece by piece; the connection
 is closed after the last piece. Each
 connection is answered on a thread of its own, so that a delayed answer holds up no other.
@@ -63,7 +65,7 @@ def read_reply(path):
     except OSError:
         return None
     reply = {"id": None, "status": 200, "steps": [], "delay": 0.0, "length": None, "hangup": False,
-             "closed": False, "raw": False}
+             "closed": False, "raw": False, "unaccepted": False}
     for line in lines:
         words = line.split()
         if not words:
@@ -83,7 +85,7 @@ def read_reply(path):
             reply["delay"] = int(words[1]) / 1000.0
         elif verb == "length":
             reply["length"] = int(words[1])
-        elif verb in ("hangup", "closed", "raw"):
+        elif verb in ("hangup", "closed", "raw", "unaccepted"):
             reply[verb] = True
         else:
             raise ValueError("unknown reply line %r" % line)
@@ -186,12 +188,28 @@ def serve(conn, log_path, number, reply_id, reply):
             print("connection failed: %r" % e, flush=True)
 
 
-def listen(address):
+def listen(address, backlog=8):
     server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     server.bind((address, PORT))
-    server.listen(8)
+    server.listen(backlog)
     return server
+
+
+def fill_queue(address):
+    """A listening socket whose queue is full, and the connections that fill it (to be closed
+    together): the system answers no further connect."""
+    listener = listen(address, backlog=0)
+    held = [listener]
+    for _ in range(8):
+        filler = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        filler.setblocking(False)
+        filler.connect_ex((address, PORT))
+        held.append(filler)
+        _, done, _ = select.select([], [filler], [], 0.2)
+        if not done:
+            return held
+    raise RuntimeError("the listening queue of %s does not fill" % address)
 
 
 def run(args):
@@ -206,15 +224,20 @@ def run(args):
     server = listen(args.address)
     write_atomically(os.path.join(args.dir, "ready"), "%d\n" % os.getpid())
     print("listening on %s:%d" % (args.address, PORT), flush=True)
-    reply, applied, number = None, None, 0
+    reply, applied, number, held = None, None, 0, []
     try:
         while not stopping:
             current = read_reply(reply_path)
             if current is not None and current["id"] != applied:
                 reply = current
-                if reply["closed"] and server is not None:
+                for sock in held:
+                    sock.close()
+                held = []
+                if (reply["closed"] or reply["unaccepted"]) and server is not None:
                     server.close()
                     server = None
+                if reply["unaccepted"]:
+                    held = fill_queue(args.address)
                 elif not reply["closed"] and server is None:
                     server = listen(args.address)
                 applied = reply["id"]
@@ -229,8 +252,8 @@ def run(args):
             number += 1
             threading.Thread(target=serve, args=(conn, log_path, number, applied, reply), daemon=True).start()
     finally:
-        if server is not None:
-            server.close()
+        for sock in held + ([server] if server is not None else []):
+            sock.close()
         for name in ("ready", "pid"):
             try:
                 os.unlink(os.path.join(args.dir, name))
