@@ -16,6 +16,10 @@ namespace {
 
 const INTERNET_PORT kPort = 80;
 const char kPath[] = "/_Function_Error_Report_Form.cfm";
+// A request of HTTP/1.0 may not be answered in chunks, whose end WinINet does not check (under
+// Wine a connection closed inside a chunk, or before the last one, reads as the reply's end):
+// the server sends the reply's length, which is checked, or ends it with the connection.
+const char kHttpVersion[] = "HTTP/1.0";
 const char kAgent[] = "Tessel Bug Report";
 const char kContentType[] = "Content-Type: application/x-www-form-urlencoded";
 const DWORD kRequestFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
@@ -258,7 +262,7 @@ TCD_ReportOutcome TCD_PostReport(const char* host, const std::string& body, size
     CInternetHandle connection(InternetConnectA(session, host, kPort, NULL, NULL, INTERNET_SERVICE_HTTP, 0, 0));
     if (connection == NULL)
         return Failure(GetLastError());
-    CInternetHandle request(HttpOpenRequestA(connection, "POST", kPath, NULL, NULL, NULL, kRequestFlags, 1));
+    CInternetHandle request(HttpOpenRequestA(connection, "POST", kPath, kHttpVersion, NULL, NULL, kRequestFlags, 1));
     if (request == NULL)
         return Failure(GetLastError());
     // Set on the request: Wine does not pass the session's on to it.

@@ -370,6 +370,7 @@ TEST(ErrorReportReplies, ResultAndTextFollowTheReply)
     const std::string success = "piece " + Hex("success") + "\n";
     const char kCut[] = "The server's reply was cut short.";
     const char kNotUnderstood[] = "The server's answer was not understood.";
+    const std::string stored = CReportServer::Pieces({{"success: report", -1}, {" stored", -1}});
     const ReplyCase cases[] = {
         {"success", success, TRUE, "success"},
         {"any case, trimmed", "piece " + Hex("SUCCESS: stored 12 \r\n") + "\n", TRUE, "SUCCESS: stored 12"},
@@ -382,6 +383,11 @@ TEST(ErrorReportReplies, ResultAndTextFollowTheReply)
         {"port closed", "closed\n", FALSE, "The attempt to connect to the server failed."},
         {"a head of its own", Raw("HTTP/1.1 200 OK\r\nContent-Length: 7\r\n\r\nsuccess"), TRUE, "success"},
         {"body shorter than announced", "length 20\n" + success, FALSE, kCut},
+        {"chunks, whole", "chunked\n" + stored, TRUE, "success: report stored"},
+        {"chunks, cut inside one", "chunked\ncut 18\n" + stored, FALSE, kCut},
+        {"chunks, ended after a whole one without the last", "chunked\ncut 15\n" + stored, FALSE, kCut},
+        {"chunks of a head of its own",
+         Raw("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n7\r\nsuccess\r\n0\r\n\r\n"), TRUE, "success"},
         {"head cut inside a header", Raw("HTTP/1.1 200 OK\r\nContent-Le"), FALSE, kCut},
         {"head cut after the status line", Raw("HTTP/1.1 200 OK\r\n"), FALSE, kCut},
         {"head cut before its end", Raw("HTTP/1.1 200 OK\r\nContent-Length: 7\r\nConnection: cl"), FALSE, kCut},

@@ -17,6 +17,12 @@ What it answers is told by DIR/reply, which a test writes whole (then renames in
                          all; a client that hangs up meanwhile ends the wait (and gets nothing)
     length 20            the Content-Length announced (the pieces' total when missing): more
                          than is sent makes a body cut short
+    chunked              the body in chunks, one a piece, ended by the last (empty) chunk, to a
+                         request of HTTP/1.1; a request of HTTP/1.0, which may not be answered
+                         in chunks, gets the Content-Length as usual
+    cut 15               close the connection once 15 bytes of the body are sent: inside a chunk
+                         (whose size says the whole piece) or after one, without the last chunk;
+                         short of the Content-Length (the pieces' total) without chunks
     raw                  the pieces are the whole answer, without the server's status line and
                          headers (an answer that is no HTTP, or a head of the test's own)
     hangup               read the request, then close without a reply
@@ -65,7 +71,7 @@ def read_reply(path):
     except OSError:
         return None
     reply = {"id": None, "status": 200, "steps": [], "delay": 0.0, "length": None, "hangup": False,
-             "closed": False, "raw": False, "unaccepted": False}
+             "closed": False, "raw": False, "unaccepted": False, "chunked": False, "cut": None}
     for line in lines:
         words = line.split()
         if not words:
@@ -83,9 +89,9 @@ def read_reply(path):
             reply["steps"].append(("pause", int(words[1]) / 1000.0))
         elif verb == "delay":
             reply["delay"] = int(words[1]) / 1000.0
-        elif verb == "length":
-            reply["length"] = int(words[1])
-        elif verb in ("hangup", "closed", "raw", "unaccepted"):
+        elif verb in ("length", "cut"):
+            reply[verb] = int(words[1])
+        elif verb in ("hangup", "closed", "raw", "unaccepted", "chunked"):
             reply[verb] = True
         else:
             raise ValueError("unknown reply line %r" % line)
@@ -153,25 +159,35 @@ def client_stayed(conn, seconds):
             return False
 
 
-def answer(conn, reply):
+def answer(conn, reply, request_line):
     if reply is None or reply["hangup"]:
         return
     if reply["delay"] and not client_stayed(conn, reply["delay"]):
         print("the client hung up during the delay", flush=True)
         return
+    chunked = reply["chunked"] and request_line.endswith(" HTTP/1.1")
     total = sum(len(data) for kind, data in reply["steps"] if kind == "piece")
     if reply["length"] is not None:
         total = reply["length"]
-    head = ("HTTP/1.1 %d %s\r\nContent-Type: text/plain\r\nContent-Length: %d\r\n"
-            "Connection: close\r\n\r\n" % (reply["status"], "OK" if reply["status"] == 200 else "Status",
-                                             total))
+    framing = "Transfer-Encoding: chunked" if chunked else "Content-Length: %d" % total
+    head = ("HTTP/1.1 %d %s\r\nContent-Type: text/plain\r\n%s\r\nConnection: close\r\n\r\n"
+            % (reply["status"], "OK" if reply["status"] == 200 else "Status", framing))
     if not reply["raw"]:
         conn.sendall(head.encode("latin-1"))
+    cut, sent = reply["cut"], 0
     for kind, value in reply["steps"]:
         if kind == "pause":
             time.sleep(value)
-        else:
-            conn.sendall(value)
+            continue
+        part = value[:max(0, cut - sent)] if cut is not None else value
+        sent += len(part)
+        if chunked and value:
+            part = b"%x\r\n" % len(value) + part + (b"\r\n" if len(part) == len(value) else b"")
+        conn.sendall(part)
+        if cut is not None and sent >= cut:
+            return
+    if chunked:
+        conn.sendall(b"0\r\n\r\n")
 
 
 def serve(conn, log_path, number, reply_id, reply):
@@ -183,7 +199,7 @@ def serve(conn, log_path, number, reply_id, reply):
             if request is None:
                 return
             log_request(log_path, number, reply_id, request)
-            answer(conn, reply)
+            answer(conn, reply, request[0])
         except OSError as e:
             print("connection failed: %r" % e, flush=True)
 
