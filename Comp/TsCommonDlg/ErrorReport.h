@@ -23,10 +23,11 @@ const int TCD_REPORT_FIELD_COUNT = 9;
 typedef std::array<std::string, TCD_REPORT_FIELD_COUNT> TCD_ReportFields;
 
 // The form body: "Name=...&Institute=...", each value URL-encoded, at most 3999 characters.
-// What does not fit is cut from the end of the caller's read-only texts (program, version,
-// system description, error report), the longest first, on whole characters and marked
-// " [cut]"; FALSE, with the longest of the user's texts in *tooLong, when the user's fields
-// alone do not fit.
+// What does not fit is cut from the end of the caller's read-only texts, on whole characters
+// and marked " [cut]": first the program name and version, down to 100 characters each, then
+// the error report and the system description, each to its share of what is left (a shorter
+// one keeps all of itself); FALSE, with the longest of the user's texts in *tooLong, when the
+// user's fields alone do not fit.
 bool TCD_ReportFormBody(const TCD_ReportFields& fields, std::string* body, int* tooLong = nullptr);
 
 struct TCD_ReportOutcome {

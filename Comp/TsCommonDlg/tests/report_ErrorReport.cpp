@@ -202,6 +202,35 @@ TEST(ErrorReportDialog, SendNeedsOneContactDetail)
     EXPECT_EQ(server.Requests().size(), 4u);
 }
 
+// Fills the name and email and sends; a refusal's message box, which keeps the dialog, is closed
+// with the dialog and noted in *refused.
+std::function<void(HWND)> SendOrCloseRefused(bool* refused)
+{
+    return [refused](HWND dialog) {
+        SetDlgItemTextA(dialog, 1004, "Ada Byron");
+        SetDlgItemTextA(dialog, 1007, "ada@lab.example");
+        CActivationCatcher box([refused, dialog](HWND window) {
+            if (window == dialog || *refused)
+                return;
+            *refused = true;
+            SendMessageA(window, WM_COMMAND, IDOK, 0);
+        });
+        Click(dialog, IDOK);
+        if (*refused)
+            ActAfter(1, [dialog] { Click(dialog, IDCANCEL); });
+    };
+}
+
+// The export's texts with the caller's program, version, system description and error report.
+ReportArgs WithCallerTexts(const std::array<const std::string*, 4>& texts)
+{
+    ReportArgs args = kArgs;
+    const int at[] = {0, 5, 6, 7};
+    for (int i = 0; i < 4; ++i)
+        args[at[i]] = texts[i]->c_str();
+    return args;
+}
+
 TEST(ErrorReportForm, TheServerGetsTheDialogsTextsDecoded)
 {
     CReportServer server;
@@ -219,8 +248,8 @@ TEST(ErrorReportForm, TheServerGetsTheDialogsTextsDecoded)
 }
 
 // A report too long for the form's 3999 bytes loses the end of the caller's read-only texts
-// (program, version, system, error report), the longest first: never what the user typed, and
-// never inside an escape. Nothing asks the user to shorten what only the caller can.
+// (program, version, system, error report): never what the user typed, and never inside an
+// escape. Nothing asks the user to shorten what only the caller can.
 TEST(ErrorReportForm, ALongReportIsCutFromTheCallersTexts)
 {
     CReportServer server;
@@ -245,27 +274,10 @@ TEST(ErrorReportForm, ALongReportIsCutFromTheCallersTexts)
     const char kCut[] = " [cut]";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ReportArgs args = kArgs;
-        args[0] = c.texts[0]->c_str();
-        args[5] = c.texts[1]->c_str();
-        args[6] = c.texts[2]->c_str();
-        args[7] = c.texts[3]->c_str();
+        ReportArgs args = WithCallerTexts(c.texts);
         args[8] = comments.c_str();
         bool refused = false;
-        const ReportRun run = RunReport(args, [&refused](HWND dialog) {
-            SetDlgItemTextA(dialog, 1004, "Ada Byron");
-            SetDlgItemTextA(dialog, 1007, "ada@lab.example");
-            // A refusal's message box keeps the dialog: close both.
-            CActivationCatcher box([&refused, dialog](HWND window) {
-                if (window == dialog || refused)
-                    return;
-                refused = true;
-                SendMessageA(window, WM_COMMAND, IDOK, 0);
-            });
-            Click(dialog, IDOK);
-            if (refused)
-                ActAfter(1, [dialog] { Click(dialog, IDCANCEL); });
-        });
+        const ReportRun run = RunReport(args, SendOrCloseRefused(&refused));
         EXPECT_FALSE(refused);
         EXPECT_TRUE(run.result);
         const std::vector<LoggedRequest> requests = server.Requests();
@@ -297,6 +309,59 @@ TEST(ErrorReportForm, ALongReportIsCutFromTheCallersTexts)
             EXPECT_EQ(whole.compare(0, kept.size(), kept), 0) << "the text's beginning is kept";
         }
         ASSERT_TRUE(server.Reply("piece " + Hex("success") + "\n"));
+    }
+}
+
+// The program's name and version give way first, down to 100 characters that still name the
+// program; the error report and the system description, which are what a report is for, then
+// share what is left, a shorter one keeping all of itself.
+TEST(ErrorReportForm, TheErrorReportAndSystemKeepTheRoomBeforeTheProgramsName)
+{
+    CReportServer server;
+    const std::string program(4000, 'p'), version(4000, 'v'), error(5013, 'e'), system(5000, 's'),
+        shortSystem(1200, 's');
+    const std::string program0 = kArgs[0], version0 = kArgs[5], system0 = kArgs[6], error0 = kArgs[7];
+    // The form's fields 4 to 7: program, version, system, error report; and the least of the
+    // system description and error report that arrives (all of it when not cut).
+    const struct {
+        const char* name;
+        std::array<const std::string*, 4> texts;
+        size_t leastSystem, leastError;
+    } cases[] = {
+        {"long program name, long error report", {&program, &version0, &system0, &error}, 0, 3000},
+        {"long version, long system description", {&program0, &version, &system, &error0}, 3000, 0},
+        {"both long, each its share", {&program0, &version0, &system, &error}, 1800, 1800},
+        {"a shorter system description whole", {&program0, &version0, &shortSystem, &error}, 1200, 2000},
+    };
+    const std::string kCut = " [cut]";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(server.Reply("piece " + Hex("success") + "\n"));
+        bool refused = false;
+        EXPECT_TRUE(RunReport(WithCallerTexts(c.texts), SendOrCloseRefused(&refused)).result);
+        EXPECT_FALSE(refused);
+        const std::vector<LoggedRequest> requests = server.Requests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_LE(requests[0].body.size(), 3999u);
+        const auto& fields = requests[0].fields;
+        ASSERT_EQ(fields.size(), 9u);
+        for (int i : {0, 1}) {
+            const std::string& whole = *c.texts[i];
+            const std::string& sent = fields[i == 0 ? 4 : 5].second;
+            EXPECT_EQ(sent, whole.size() > 100 ? whole.substr(0, 100 - kCut.size()) + kCut : whole);
+        }
+        const std::pair<const std::string*, size_t> shared[] = {{c.texts[2], c.leastSystem},
+                                                                {c.texts[3], c.leastError}};
+        for (int i : {0, 1}) {
+            const std::string& sent = fields[6 + i].second;
+            const std::string& whole = *shared[i].first;
+            if (sent == whole)
+                continue;
+            ASSERT_GE(sent.size(), kCut.size());
+            EXPECT_EQ(sent.substr(sent.size() - kCut.size()), kCut) << fields[6 + i].first;
+            EXPECT_GE(sent.size() - kCut.size(), shared[i].second) << fields[6 + i].first;
+            EXPECT_LT(shared[i].second, whole.size()) << fields[6 + i].first << " should have arrived whole";
+        }
     }
 }
 
