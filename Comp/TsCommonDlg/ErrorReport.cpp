@@ -27,11 +27,14 @@ const struct {
 const int kContactFieldCount = 4;   // Name, Institute, Email and Phone come first
 const int kProgramField = 4, kVersionField = 5, kSystemField = 6, kErrorField = 7, kCommentsField = 8;
 const size_t kBodyLimit = 3999;
-// The caller's read-only fields, cut (the longest first) when the form does not fit, and the
-// mark that ends a cut one; and the fields the user can edit, never cut.
-const std::array<int, 4> kCallerFields = {kErrorField, kSystemField, kProgramField, kVersionField};
+// When the form does not fit, the caller's program name and version give way first (the longer
+// first), down to kLeastKept characters that still name the program; then the error report and
+// the system description, which are what a report is for, share what is left. A cut text ends
+// with the mark. The fields the user can edit are never cut.
+const std::array<int, 2> kFirstToCut = {kProgramField, kVersionField};
 const int kUserFields[] = {0, 1, 2, 3, kCommentsField};
 const char kCutMark[] = " [cut]";
+const size_t kLeastKept = 100;
 const int kVersionSize = 100;
 const size_t kLeastReplyRead = 256;   // enough to judge a reply whatever the caller's buffer
 
@@ -102,22 +105,34 @@ bool TCD_ReportFormBody(const TCD_ReportFields& fields, std::string* body, int* 
         values[i] = Encoded(fields[i]);
         total += (i == 0 ? 0 : 1) + strlen(kFields[i].formName) + 1 + values[i].size();
     }
-    // The caller's texts give way, the longest first; what the user typed never does.
-    std::array<int, 4> cutOrder = kCallerFields;
-    std::stable_sort(cutOrder.begin(), cutOrder.end(),
-                     [&](int a, int b) { return values[a].size() > values[b].size(); });
     const std::string mark = Encoded(kCutMark);
-    for (int i : cutOrder) {
-        if (total <= kBodyLimit)
-            break;
-        std::string& value = values[i];
-        if (value.size() <= mark.size())
-            continue;
-        const size_t excess = total - kBodyLimit;
-        const size_t budget = value.size() > mark.size() + excess ? value.size() - mark.size() - excess : 0;
-        const size_t before = value.size();
-        value = EncodedWithin(fields[i], budget) + mark;
-        total -= before - value.size();
+    auto excess = [&] { return total > kBodyLimit ? total - kBodyLimit : 0; };
+    // Cuts field i to at most `budget` bytes (at least the mark's).
+    auto cut = [&](int i, size_t budget) {
+        const size_t before = values[i].size();
+        values[i] = EncodedWithin(fields[i], budget - mark.size()) + mark;
+        total = total - before + values[i].size();
+    };
+    std::array<int, 2> first = kFirstToCut;
+    if (values[first[1]].size() > values[first[0]].size())
+        std::swap(first[0], first[1]);
+    for (int i : first) {
+        const size_t least = Encoded(fields[i].substr(0, kLeastKept - strlen(kCutMark))).size() + mark.size();
+        if (excess() > 0 && values[i].size() > least)
+            cut(i, values[i].size() > least + excess() ? values[i].size() - excess() : least);
+    }
+    if (excess() > 0) {
+        int longer = kErrorField, shorter = kSystemField;
+        if (values[shorter].size() > values[longer].size())
+            std::swap(longer, shorter);
+        const size_t both = values[longer].size() + values[shorter].size();
+        const size_t room = both > excess() + 2 * mark.size() ? both - excess() : 2 * mark.size();
+        // The shorter keeps all of itself when that is no more than half the room.
+        const size_t shorterBudget = std::min(values[shorter].size(), room / 2);
+        if (values[longer].size() > room - shorterBudget)
+            cut(longer, room - shorterBudget);
+        if (values[shorter].size() > shorterBudget)
+            cut(shorter, shorterBudget);
     }
     if (total > kBodyLimit) {
         if (tooLong != nullptr)

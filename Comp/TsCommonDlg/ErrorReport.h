@@ -23,10 +23,11 @@ const int TCD_REPORT_FIELD_COUNT = 9;
 typedef std::array<std::string, TCD_REPORT_FIELD_COUNT> TCD_ReportFields;
 
 // The form body: "Name=...&Institute=...", each value URL-encoded, at most 3999 characters.
-// What does not fit is cut from the end of the caller's read-only texts (program, version,
-// system description, error report), the longest first, on whole characters and marked
-// " [cut]"; FALSE, with the longest of the user's texts in *tooLong, when the user's fields
-// alone do not fit.
+// What does not fit is cut from the end of the caller's read-only texts, on whole characters
+// and marked " [cut]": first the program name and version, down to 100 characters each, then
+// the error report and the system description, each to its share of what is left (a shorter
+// one keeps all of itself); FALSE, with the longest of the user's texts in *tooLong, when the
+// user's fields alone do not fit.
 bool TCD_ReportFormBody(const TCD_ReportFields& fields, std::string* body, int* tooLong = nullptr);
 
 struct TCD_ReportOutcome {
@@ -47,6 +48,7 @@ public:
     void SetPercent(int percent) { m_percent = percent; }
     // Takes the post's internet session; FALSE, with the session closed, once cancelled.
     bool Own(HINTERNET session);
+    bool Cancelled() const { return m_cancelled; }
     // Closes the session, so that the post's later calls fail at once. (Wine lets a call that
     // already waits on the server wait on; the cancelled wait does not wait for it.)
     void Cancel();
@@ -61,9 +63,9 @@ private:
 };
 
 // Posts the body to the host's report page and reads at most `replyLimit` bytes of the reply.
-// A reply cut short, an answer that is no HTTP and a server silent for the reply time limit
-// fail with a text that says so. With a control, it reports its stages there and can be
-// cancelled from another thread.
+// A server that does not take the connection within the connect time limit, a reply cut short,
+// an answer that is no HTTP and a server silent for the reply time limit fail with a text that
+// says so. With a control, it reports its stages there and can be cancelled from another thread.
 TCD_ReportOutcome TCD_PostReport(const char* host, const std::string& body, size_t replyLimit,
                                  TCD_PostControl* control = nullptr);
 
@@ -78,6 +80,9 @@ void TCD_CloseSessionAfterReply(bool close);
 // before it fails with "The server did not answer within 30 seconds." Tests shorten it; returns
 // the limit that was in force.
 DWORD TCD_SetReplyTimeLimit(DWORD ms);
+// How long a post waits for the server to take the connection before it fails with "The server
+// could not be reached within 30 seconds." Tests shorten it; returns the limit that was in force.
+DWORD TCD_SetConnectTimeLimit(DWORD ms);
 
 extern const char TCD_NOT_SENT[];   // "No error report was sent"
 

@@ -3,6 +3,8 @@
 
 #include "StrUtil.h"
 
+#include <winsock2.h>
+#include <ws2tcpip.h>
 #include <wininet.h>
 
 #include <stdio.h>
@@ -14,6 +16,10 @@ namespace {
 
 const INTERNET_PORT kPort = 80;
 const char kPath[] = "/_Function_Error_Report_Form.cfm";
+// A request of HTTP/1.0 may not be answered in chunks, whose end WinINet does not check (under
+// Wine a connection closed inside a chunk, or before the last one, reads as the reply's end):
+// the server sends the reply's length, which is checked, or ends it with the connection.
+const char kHttpVersion[] = "HTTP/1.0";
 const char kAgent[] = "Tessel Bug Report";
 const char kContentType[] = "Content-Type: application/x-www-form-urlencoded";
 const DWORD kRequestFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
@@ -23,6 +29,9 @@ bool g_closeSessionAfterReply = false;
 // How long the post waits for the server to say anything (the head, or the next piece of the
 // body); a server that holds the connection in silence would otherwise keep it for ever.
 DWORD g_replyTimeLimitMs = 30000;
+// How long the post waits for the server to take the connection.
+DWORD g_connectTimeLimitMs = 30000;
+const DWORD kConnectPollMs = 50;   // how often a connect that waits looks for a cancel
 // A call counts as having waited the whole limit a little before the tick count says so: the
 // socket's timer and the tick count round differently.
 const DWORD kTimerSlackMs = 100;
@@ -72,6 +81,60 @@ TCD_ReportOutcome WaitFailure(DWORD code, DWORD callStart)
     snprintf(text, sizeof text, "The server did not answer within %lu seconds.",
              (unsigned long)(g_replyTimeLimitMs / 1000));
     return Refusal(text);
+}
+
+// Waits for the probe's connect to end: ERROR_INTERNET_TIMEOUT once the connect time limit has
+// passed, ERROR_CANCELLED on a cancel.
+DWORD WaitForConnect(SOCKET probe, TCD_PostControl* control)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (control->Cancelled())
+            return ERROR_CANCELLED;
+        const DWORD waited = GetTickCount() - start;
+        if (waited >= g_connectTimeLimitMs)
+            return ERROR_INTERNET_TIMEOUT;
+        fd_set done, failed;
+        FD_ZERO(&done);
+        FD_ZERO(&failed);
+        FD_SET(probe, &done);
+        FD_SET(probe, &failed);
+        timeval slice = {0, (long)std::min(kConnectPollMs, g_connectTimeLimitMs - waited) * 1000};
+        if (select(0, NULL, &done, &failed, &slice) != 0)
+            return ERROR_SUCCESS;   // connected, refused or failed: WinINet's connect tells which
+    }
+}
+
+// Whether the server takes a connection within the connect time limit: ERROR_SUCCESS when it
+// does, or when the connect fails or the host is not found here (WinINet's own connect then says
+// why in its words); ERROR_INTERNET_TIMEOUT, or ERROR_CANCELLED on a cancel. WinINet's connect
+// does not keep a time limit under Wine (its socket blocks, and waits out the system's retries,
+// over two minutes), and a call of WinINet that waits cannot be ended from outside; so the post
+// first connects on its own, to the first address, which WinINet tries first, and closes that
+// connection at once.
+DWORD ReachServer(const char* host, TCD_PostControl* control)
+{
+    WSADATA winsock;
+    if (WSAStartup(MAKEWORD(2, 2), &winsock) != 0)
+        return ERROR_SUCCESS;
+    char port[8];
+    snprintf(port, sizeof port, "%u", (unsigned)kPort);
+    addrinfo hints = {}, *found = NULL;
+    hints.ai_socktype = SOCK_STREAM;
+    if (getaddrinfo(host, port, &hints, &found) != 0)
+        found = NULL;
+    DWORD result = ERROR_SUCCESS;
+    const SOCKET probe = found != NULL ? socket(found->ai_family, SOCK_STREAM, IPPROTO_TCP) : INVALID_SOCKET;
+    u_long nonBlocking = 1;
+    if (probe != INVALID_SOCKET && ioctlsocket(probe, FIONBIO, &nonBlocking) == 0 &&
+        connect(probe, found->ai_addr, (int)found->ai_addrlen) != 0 && WSAGetLastError() == WSAEWOULDBLOCK)
+        result = WaitForConnect(probe, control);
+    if (probe != INVALID_SOCKET)
+        closesocket(probe);
+    if (found != NULL)
+        freeaddrinfo(found);
+    WSACleanup();
+    return result;
 }
 
 // The body up to `limit` bytes, read until the server ends it (a reply may come in pieces);
@@ -126,6 +189,13 @@ DWORD TCD_SetReplyTimeLimit(DWORD ms)
 {
     const DWORD previous = g_replyTimeLimitMs;
     g_replyTimeLimitMs = ms;
+    return previous;
+}
+
+DWORD TCD_SetConnectTimeLimit(DWORD ms)
+{
+    const DWORD previous = g_connectTimeLimitMs;
+    g_connectTimeLimitMs = ms;
     return previous;
 }
 
@@ -192,13 +262,23 @@ TCD_ReportOutcome TCD_PostReport(const char* host, const std::string& body, size
     CInternetHandle connection(InternetConnectA(session, host, kPort, NULL, NULL, INTERNET_SERVICE_HTTP, 0, 0));
     if (connection == NULL)
         return Failure(GetLastError());
-    CInternetHandle request(HttpOpenRequestA(connection, "POST", kPath, NULL, NULL, NULL, kRequestFlags, 1));
+    CInternetHandle request(HttpOpenRequestA(connection, "POST", kPath, kHttpVersion, NULL, NULL, kRequestFlags, 1));
     if (request == NULL)
         return Failure(GetLastError());
     // Set on the request: Wine does not pass the session's on to it.
     DWORD timeLimit = g_replyTimeLimitMs;
     if (!InternetSetOptionA(request, INTERNET_OPTION_RECEIVE_TIMEOUT, &timeLimit, sizeof timeLimit))
         return Failure(GetLastError());
+    control->SetPercent(20);
+    const DWORD reach = ReachServer(host, control);
+    if (reach == ERROR_INTERNET_TIMEOUT) {
+        char text[80];
+        snprintf(text, sizeof text, "The server could not be reached within %lu seconds.",
+                 (unsigned long)(g_connectTimeLimitMs / 1000));
+        return Refusal(text);
+    }
+    if (reach != ERROR_SUCCESS)
+        return Failure(reach);
     control->SetPercent(30);
     DWORD callStart = GetTickCount();
     if (!HttpSendRequestA(request, kContentType, (DWORD)strlen(kContentType), (LPVOID)body.data(),

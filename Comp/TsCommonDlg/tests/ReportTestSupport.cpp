@@ -185,7 +185,8 @@ std::vector<std::string> ReportFieldTexts(HWND dialog)
 
 void ExpectReportForm(const LoggedRequest& request, const std::vector<std::string>& texts)
 {
-    EXPECT_EQ(request.line, "POST /_Function_Error_Report_Form.cfm HTTP/1.1");
+    // HTTP/1.0, so that the reply does not come in chunks, whose end is not checked.
+    EXPECT_EQ(request.line, "POST /_Function_Error_Report_Form.cfm HTTP/1.0");
     EXPECT_EQ(request.Header("User-Agent"), "Tessel Bug Report");
     EXPECT_EQ(request.Header("Content-Type"), "application/x-www-form-urlencoded");
     std::vector<std::string> names, values, expectedNames;

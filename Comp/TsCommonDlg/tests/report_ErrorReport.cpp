@@ -202,6 +202,35 @@ TEST(ErrorReportDialog, SendNeedsOneContactDetail)
     EXPECT_EQ(server.Requests().size(), 4u);
 }
 
+// Fills the name and email and sends; a refusal's message box, which keeps the dialog, is closed
+// with the dialog and noted in *refused.
+std::function<void(HWND)> SendOrCloseRefused(bool* refused)
+{
+    return [refused](HWND dialog) {
+        SetDlgItemTextA(dialog, 1004, "Ada Byron");
+        SetDlgItemTextA(dialog, 1007, "ada@lab.example");
+        CActivationCatcher box([refused, dialog](HWND window) {
+            if (window == dialog || *refused)
+                return;
+            *refused = true;
+            SendMessageA(window, WM_COMMAND, IDOK, 0);
+        });
+        Click(dialog, IDOK);
+        if (*refused)
+            ActAfter(1, [dialog] { Click(dialog, IDCANCEL); });
+    };
+}
+
+// The export's texts with the caller's program, version, system description and error report.
+ReportArgs WithCallerTexts(const std::array<const std::string*, 4>& texts)
+{
+    ReportArgs args = kArgs;
+    const int at[] = {0, 5, 6, 7};
+    for (int i = 0; i < 4; ++i)
+        args[at[i]] = texts[i]->c_str();
+    return args;
+}
+
 TEST(ErrorReportForm, TheServerGetsTheDialogsTextsDecoded)
 {
     CReportServer server;
@@ -219,8 +248,8 @@ TEST(ErrorReportForm, TheServerGetsTheDialogsTextsDecoded)
 }
 
 // A report too long for the form's 3999 bytes loses the end of the caller's read-only texts
-// (program, version, system, error report), the longest first: never what the user typed, and
-// never inside an escape. Nothing asks the user to shorten what only the caller can.
+// (program, version, system, error report): never what the user typed, and never inside an
+// escape. Nothing asks the user to shorten what only the caller can.
 TEST(ErrorReportForm, ALongReportIsCutFromTheCallersTexts)
 {
     CReportServer server;
@@ -245,27 +274,10 @@ TEST(ErrorReportForm, ALongReportIsCutFromTheCallersTexts)
     const char kCut[] = " [cut]";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ReportArgs args = kArgs;
-        args[0] = c.texts[0]->c_str();
-        args[5] = c.texts[1]->c_str();
-        args[6] = c.texts[2]->c_str();
-        args[7] = c.texts[3]->c_str();
+        ReportArgs args = WithCallerTexts(c.texts);
         args[8] = comments.c_str();
         bool refused = false;
-        const ReportRun run = RunReport(args, [&refused](HWND dialog) {
-            SetDlgItemTextA(dialog, 1004, "Ada Byron");
-            SetDlgItemTextA(dialog, 1007, "ada@lab.example");
-            // A refusal's message box keeps the dialog: close both.
-            CActivationCatcher box([&refused, dialog](HWND window) {
-                if (window == dialog || refused)
-                    return;
-                refused = true;
-                SendMessageA(window, WM_COMMAND, IDOK, 0);
-            });
-            Click(dialog, IDOK);
-            if (refused)
-                ActAfter(1, [dialog] { Click(dialog, IDCANCEL); });
-        });
+        const ReportRun run = RunReport(args, SendOrCloseRefused(&refused));
         EXPECT_FALSE(refused);
         EXPECT_TRUE(run.result);
         const std::vector<LoggedRequest> requests = server.Requests();
@@ -297,6 +309,59 @@ TEST(ErrorReportForm, ALongReportIsCutFromTheCallersTexts)
             EXPECT_EQ(whole.compare(0, kept.size(), kept), 0) << "the text's beginning is kept";
         }
         ASSERT_TRUE(server.Reply("piece " + Hex("success") + "\n"));
+    }
+}
+
+// The program's name and version give way first, down to 100 characters that still name the
+// program; the error report and the system description, which are what a report is for, then
+// share what is left, a shorter one keeping all of itself.
+TEST(ErrorReportForm, TheErrorReportAndSystemKeepTheRoomBeforeTheProgramsName)
+{
+    CReportServer server;
+    const std::string program(4000, 'p'), version(4000, 'v'), error(5013, 'e'), system(5000, 's'),
+        shortSystem(1200, 's');
+    const std::string program0 = kArgs[0], version0 = kArgs[5], system0 = kArgs[6], error0 = kArgs[7];
+    // The form's fields 4 to 7: program, version, system, error report; and the least of the
+    // system description and error report that arrives (all of it when not cut).
+    const struct {
+        const char* name;
+        std::array<const std::string*, 4> texts;
+        size_t leastSystem, leastError;
+    } cases[] = {
+        {"long program name, long error report", {&program, &version0, &system0, &error}, 0, 3000},
+        {"long version, long system description", {&program0, &version, &system, &error0}, 3000, 0},
+        {"both long, each its share", {&program0, &version0, &system, &error}, 1800, 1800},
+        {"a shorter system description whole", {&program0, &version0, &shortSystem, &error}, 1200, 2000},
+    };
+    const std::string kCut = " [cut]";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(server.Reply("piece " + Hex("success") + "\n"));
+        bool refused = false;
+        EXPECT_TRUE(RunReport(WithCallerTexts(c.texts), SendOrCloseRefused(&refused)).result);
+        EXPECT_FALSE(refused);
+        const std::vector<LoggedRequest> requests = server.Requests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_LE(requests[0].body.size(), 3999u);
+        const auto& fields = requests[0].fields;
+        ASSERT_EQ(fields.size(), 9u);
+        for (int i : {0, 1}) {
+            const std::string& whole = *c.texts[i];
+            const std::string& sent = fields[i == 0 ? 4 : 5].second;
+            EXPECT_EQ(sent, whole.size() > 100 ? whole.substr(0, 100 - kCut.size()) + kCut : whole);
+        }
+        const std::pair<const std::string*, size_t> shared[] = {{c.texts[2], c.leastSystem},
+                                                                {c.texts[3], c.leastError}};
+        for (int i : {0, 1}) {
+            const std::string& sent = fields[6 + i].second;
+            const std::string& whole = *shared[i].first;
+            if (sent == whole)
+                continue;
+            ASSERT_GE(sent.size(), kCut.size());
+            EXPECT_EQ(sent.substr(sent.size() - kCut.size()), kCut) << fields[6 + i].first;
+            EXPECT_GE(sent.size() - kCut.size(), shared[i].second) << fields[6 + i].first;
+            EXPECT_LT(shared[i].second, whole.size()) << fields[6 + i].first << " should have arrived whole";
+        }
     }
 }
 
@@ -370,6 +435,7 @@ TEST(ErrorReportReplies, ResultAndTextFollowTheReply)
     const std::string success = "piece " + Hex("success") + "\n";
     const char kCut[] = "The server's reply was cut short.";
     const char kNotUnderstood[] = "The server's answer was not understood.";
+    const std::string stored = CReportServer::Pieces({{"success: report", -1}, {" stored", -1}});
     const ReplyCase cases[] = {
         {"success", success, TRUE, "success"},
         {"any case, trimmed", "piece " + Hex("SUCCESS: stored 12 \r\n") + "\n", TRUE, "SUCCESS: stored 12"},
@@ -382,6 +448,11 @@ TEST(ErrorReportReplies, ResultAndTextFollowTheReply)
         {"port closed", "closed\n", FALSE, "The attempt to connect to the server failed."},
         {"a head of its own", Raw("HTTP/1.1 200 OK\r\nContent-Length: 7\r\n\r\nsuccess"), TRUE, "success"},
         {"body shorter than announced", "length 20\n" + success, FALSE, kCut},
+        {"chunks, whole", "chunked\n" + stored, TRUE, "success: report stored"},
+        {"chunks, cut inside one", "chunked\ncut 18\n" + stored, FALSE, kCut},
+        {"chunks, ended after a whole one without the last", "chunked\ncut 15\n" + stored, FALSE, kCut},
+        {"chunks of a head of its own",
+         Raw("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n7\r\nsuccess\r\n0\r\n\r\n"), TRUE, "success"},
         {"head cut inside a header", Raw("HTTP/1.1 200 OK\r\nContent-Le"), FALSE, kCut},
         {"head cut after the status line", Raw("HTTP/1.1 200 OK\r\n"), FALSE, kCut},
         {"head cut before its end", Raw("HTTP/1.1 200 OK\r\nContent-Length: 7\r\nConnection: cl"), FALSE, kCut},
@@ -469,6 +540,22 @@ protected:
         return run;
     }
 
+    // Cancels the send once the progress dialog shows, against a server that answers so.
+    void ExpectCancelEnds(const std::string& reply)
+    {
+        CReportServer server;
+        ASSERT_TRUE(server.Reply(reply));
+        m_cancelOnShow = true;
+        const ReportRun run = Send();
+        ASSERT_NE(m_progressShownAt, 0u);
+        EXPECT_FALSE(run.result);
+        EXPECT_EQ(run.text, "No error report was sent");
+        EXPECT_GE(m_returnedAt, m_progressShownAt);
+        EXPECT_EQ(m_unanswered, 0);
+        EXPECT_TRUE(IsWindowEnabled(m_parent));
+        EXPECT_EQ(FindWindowA(NULL, "Sending Error Report"), (HWND)NULL);
+    }
+
     HWND m_parent = NULL;
     std::thread m_prober;
     std::atomic<bool> m_stop{false}, m_probing{false}, m_cancelOnShow{false}, m_parentDisabledThen{false};
@@ -499,20 +586,24 @@ TEST_F(ErrorReportSlowServer, TheCallerAnswersAndSeesTheProgressUntilTheReply)
 
 TEST_F(ErrorReportSlowServer, CancelEndsTheWait)
 {
-    CReportServer server;
     // The server answers only after ten minutes, far beyond the test's time-out: that the call
     // returns at all is Cancel's doing.
-    ASSERT_TRUE(server.Reply("delay 600000\npiece " + Hex("success") + "\n"));
-    m_cancelOnShow = true;
-    const ReportRun run = Send();
-    ASSERT_NE(m_progressShownAt, 0u);
-    EXPECT_FALSE(run.result);
-    EXPECT_EQ(run.text, "No error report was sent");
-    EXPECT_GE(m_returnedAt, m_progressShownAt);
-    EXPECT_EQ(m_unanswered, 0);
-    EXPECT_TRUE(IsWindowEnabled(m_parent));
-    EXPECT_EQ(FindWindowA(NULL, "Sending Error Report"), (HWND)NULL);
+    ExpectCancelEnds("delay 600000\npiece " + Hex("success") + "\n");
 }
+
+TEST_F(ErrorReportSlowServer, CancelEndsAConnectThatWaits)
+{
+    // The server never takes the connection; the connect's own limit (30 s) is far off.
+    ExpectCancelEnds("unaccepted\n");
+}
+
+// A time limit of the post, shortened while this lives.
+struct CShortLimit {
+    CShortLimit(DWORD (*setter)(DWORD), DWORD ms) : set(setter), shipped(setter(ms)) {}
+    ~CShortLimit() { set(shipped); }
+    DWORD (*const set)(DWORD);
+    const DWORD shipped;   // the limit it replaced
+};
 
 // A server that keeps silent: the send fails once the reply time limit has passed (shortened
 // here from its 30 s), before the head or inside the body; a server that keeps answering, if
@@ -520,10 +611,7 @@ TEST_F(ErrorReportSlowServer, CancelEndsTheWait)
 TEST(ReportSend, ASilentServerFailsAtTheReplyTimeLimit)
 {
     const DWORD kLimitMs = 2000;
-    const struct CShortLimit {
-        const DWORD shipped = TCD_SetReplyTimeLimit(kLimitMs);
-        ~CShortLimit() { TCD_SetReplyTimeLimit(shipped); }
-    } limit;
+    const CShortLimit limit(TCD_SetReplyTimeLimit, kLimitMs);
     EXPECT_EQ(limit.shipped, 30000u);
     const char kSilent[] = "The server did not answer within 2 seconds.";
     const ReplyCase cases[] = {
@@ -537,13 +625,32 @@ TEST(ReportSend, ASilentServerFailsAtTheReplyTimeLimit)
         CReportServer server;
         ASSERT_TRUE(server.Reply(c.reply));
         const DWORD start = GetTickCount();
-        const TCD_ReportOutcome outcome = TCD_SendReport(NULL, "127.0.0.1", "Name=Ada", 256);
+        const TCD_ReportOutcome outcome = TCD_SendReport(NULL, TS_REPORT_TEST_HOST, "Name=Ada", 256);
         const DWORD elapsed = GetTickCount() - start;
         EXPECT_EQ(outcome.accepted, c.result);
         EXPECT_EQ(outcome.text, c.text);
         EXPECT_GE(elapsed, kLimitMs - 100) << "the whole limit, or the slow answer, was waited for";
         EXPECT_EQ(server.Requests().size(), 1u);
     }
+}
+
+// A server that never takes the connection: the send fails once the connect time limit has
+// passed (shortened here from its 30 s), saying that the server could not be reached, not that
+// it kept silent; nothing was sent.
+TEST(ReportSend, AServerThatNeverTakesTheConnectionFailsAtTheConnectTimeLimit)
+{
+    const DWORD kLimitMs = 2000;
+    const CShortLimit limit(TCD_SetConnectTimeLimit, kLimitMs);
+    EXPECT_EQ(limit.shipped, 30000u);
+    CReportServer server;
+    ASSERT_TRUE(server.Reply("unaccepted\n"));
+    const DWORD start = GetTickCount();
+    const TCD_ReportOutcome outcome = TCD_SendReport(NULL, TS_REPORT_TEST_HOST, "Name=Ada", 256);
+    const DWORD elapsed = GetTickCount() - start;
+    EXPECT_FALSE(outcome.accepted);
+    EXPECT_EQ(outcome.text, "The server could not be reached within 2 seconds.");
+    EXPECT_GE(elapsed, kLimitMs - 100) << "the whole limit was waited for";
+    EXPECT_TRUE(server.Requests().empty());
 }
 
 TEST(ErrorReportReplies, TheResultTextKeepsToItsBuffer)
@@ -608,7 +715,7 @@ TEST(ReportPost, AFailingCloseAfterTheReplyKeepsTheResult)
     CReportServer server;
     ASSERT_TRUE(server.Reply("piece " + Hex("success") + "\n"));
     TCD_CloseSessionAfterReply(true);
-    const TCD_ReportOutcome outcome = TCD_PostReport("127.0.0.1", "Name=Ada", 256);
+    const TCD_ReportOutcome outcome = TCD_PostReport(TS_REPORT_TEST_HOST, "Name=Ada", 256);
     TCD_CloseSessionAfterReply(false);
     EXPECT_TRUE(outcome.accepted);
     EXPECT_EQ(outcome.text, "success");

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""The error-report server of the tests: plain HTTP on 127.0.0.1:80.
+"""The error-report server of the tests: plain HTTP on port 80 of a loopback address.
 
-  report_server.py start --dir DIR     (a daemon; returns once it listens)
+  report_server.py start --dir DIR --address 127.X.Y.Z   (a daemon; returns once it listens)
   report_server.py stop --dir DIR
-  report_server.py run --dir DIR       (the same as start, in the foreground)
+  report_server.py run --dir DIR --address 127.X.Y.Z     (the same as start, in the foreground)
+
+Each build folder has an address of its own, so that two test runs on one machine can each
+have their server.
 
 What it answers is told by DIR/reply, which a test writes whole (then renames into place):
     id 7                 the reply's number, echoed in DIR/state once it is in force
@@ -14,10 +17,18 @@ What it answers is told by DIR/reply, which a test writes whole (then renames in
                          all; a client that hangs up meanwhile ends the wait (and gets nothing)
     length 20            the Content-Length announced (the pieces' total when missing): more
                          than is sent makes a body cut short
+    chunked              the body in chunks, one a piece, ended by the last (empty) chunk, to a
+                         request of HTTP/1.1; a request of HTTP/1.0, which may not be answered
+                         in chunks, gets the Content-Length as usual
+    cut 15               close the connection once 15 bytes of the body are sent: inside a chunk
+                         (whose size says the whole piece) or after one, without the last chunk;
+                         short of the Content-Length (the pieces' total) without chunks
     raw                  the pieces are the whole answer, without the server's status line and
                          headers (an answer that is no HTTP, or a head of the test's own)
     hangup               read the request, then close without a reply
     closed               stop listening: connections are refused until a reply says otherwise
+    unaccepted           listen, but never accept: the queue of the listening socket is kept
+                         full, so that a client's connect never completes
 The body is announced with its length (Content-Length) and sent piece by piece; the connection
 is closed after the last piece. Each
 connection is answered on a thread of its own, so that a delayed answer holds up no other.
@@ -60,7 +71,7 @@ def read_reply(path):
     except OSError:
         return None
     reply = {"id": None, "status": 200, "steps": [], "delay": 0.0, "length": None, "hangup": False,
-             "closed": False, "raw": False}
+             "closed": False, "raw": False, "unaccepted": False, "chunked": False, "cut": None}
     for line in lines:
         words = line.split()
         if not words:
@@ -78,9 +89,9 @@ def read_reply(path):
             reply["steps"].append(("pause", int(words[1]) / 1000.0))
         elif verb == "delay":
             reply["delay"] = int(words[1]) / 1000.0
-        elif verb == "length":
-            reply["length"] = int(words[1])
-        elif verb in ("hangup", "closed", "raw"):
+        elif verb in ("length", "cut"):
+            reply[verb] = int(words[1])
+        elif verb in ("hangup", "closed", "raw", "unaccepted", "chunked"):
             reply[verb] = True
         else:
             raise ValueError("unknown reply line %r" % line)
@@ -148,25 +159,35 @@ def client_stayed(conn, seconds):
             return False
 
 
-def answer(conn, reply):
+def answer(conn, reply, request_line):
     if reply is None or reply["hangup"]:
         return
     if reply["delay"] and not client_stayed(conn, reply["delay"]):
         print("the client hung up during the delay", flush=True)
         return
+    chunked = reply["chunked"] and request_line.endswith(" HTTP/1.1")
     total = sum(len(data) for kind, data in reply["steps"] if kind == "piece")
     if reply["length"] is not None:
         total = reply["length"]
-    head = ("HTTP/1.1 %d %s\r\nContent-Type: text/plain\r\nContent-Length: %d\r\n"
-            "Connection: close\r\n\r\n" % (reply["status"], "OK" if reply["status"] == 200 else "Status",
-                                             total))
+    framing = "Transfer-Encoding: chunked" if chunked else "Content-Length: %d" % total
+    head = ("HTTP/1.1 %d %s\r\nContent-Type: text/plain\r\n%s\r\nConnection: close\r\n\r\n"
+            % (reply["status"], "OK" if reply["status"] == 200 else "Status", framing))
     if not reply["raw"]:
         conn.sendall(head.encode("latin-1"))
+    cut, sent = reply["cut"], 0
     for kind, value in reply["steps"]:
         if kind == "pause":
             time.sleep(value)
-        else:
-            conn.sendall(value)
+            continue
+        part = value[:max(0, cut - sent)] if cut is not None else value
+        sent += len(part)
+        if chunked and value:
+            part = b"%x\r\n" % len(value) + part + (b"\r\n" if len(part) == len(value) else b"")
+        conn.sendall(part)
+        if cut is not None and sent >= cut:
+            return
+    if chunked:
+        conn.sendall(b"0\r\n\r\n")
 
 
 def serve(conn, log_path, number, reply_id, reply):
@@ -178,17 +199,33 @@ def serve(conn, log_path, number, reply_id, reply):
             if request is None:
                 return
             log_request(log_path, number, reply_id, request)
-            answer(conn, reply)
+            answer(conn, reply, request[0])
         except OSError as e:
             print("connection failed: %r" % e, flush=True)
 
 
-def listen():
+def listen(address, backlog=8):
     server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    server.bind(("127.0.0.1", PORT))
-    server.listen(8)
+    server.bind((address, PORT))
+    server.listen(backlog)
     return server
+
+
+def fill_queue(address):
+    """A listening socket whose queue is full, and the connections that fill it (to be closed
+    together): the system answers no further connect."""
+    listener = listen(address, backlog=0)
+    held = [listener]
+    for _ in range(8):
+        filler = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        filler.setblocking(False)
+        filler.connect_ex((address, PORT))
+        held.append(filler)
+        _, done, _ = select.select([], [filler], [], 0.2)
+        if not done:
+            return held
+    raise RuntimeError("the listening queue of %s does not fill" % address)
 
 
 def run(args):
@@ -200,20 +237,25 @@ def run(args):
     for name in ("reply", "state", "log"):
         if os.path.exists(os.path.join(args.dir, name)):
             os.unlink(os.path.join(args.dir, name))
-    server = listen()
+    server = listen(args.address)
     write_atomically(os.path.join(args.dir, "ready"), "%d\n" % os.getpid())
-    print("listening on 127.0.0.1:%d" % PORT, flush=True)
-    reply, applied, number = None, None, 0
+    print("listening on %s:%d" % (args.address, PORT), flush=True)
+    reply, applied, number, held = None, None, 0, []
     try:
         while not stopping:
             current = read_reply(reply_path)
             if current is not None and current["id"] != applied:
                 reply = current
-                if reply["closed"] and server is not None:
+                for sock in held:
+                    sock.close()
+                held = []
+                if (reply["closed"] or reply["unaccepted"]) and server is not None:
                     server.close()
                     server = None
+                if reply["unaccepted"]:
+                    held = fill_queue(args.address)
                 elif not reply["closed"] and server is None:
-                    server = listen()
+                    server = listen(args.address)
                 applied = reply["id"]
                 write_atomically(state_path, "applied %s\n" % applied)
             if server is None:
@@ -226,8 +268,8 @@ def run(args):
             number += 1
             threading.Thread(target=serve, args=(conn, log_path, number, applied, reply), daemon=True).start()
     finally:
-        if server is not None:
-            server.close()
+        for sock in held + ([server] if server is not None else []):
+            sock.close()
         for name in ("ready", "pid"):
             try:
                 os.unlink(os.path.join(args.dir, name))
@@ -249,7 +291,10 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("action", choices=("start", "stop", "run"))
     parser.add_argument("--dir", required=True, help="folder of the reply, state, log and pid files")
+    parser.add_argument("--address", help="the loopback address to listen on (start and run)")
     args = parser.parse_args()
+    if args.action != "stop" and not args.address:
+        parser.error("start and run need --address")
     os.makedirs(args.dir, exist_ok=True)
     args.dir = os.path.abspath(args.dir)
     if args.action == "stop":
