@@ -4,7 +4,9 @@
 # The prefix (SEAT/wineprefix) is a copy of the run's own, made by the wine_start fixture; the
 # display's name goes to SEAT/display, which cmake/wine-run.sh reads.
 # CORE=n (n > 0): the display, the session and the seat's tests all run on one core, the n-th
-# from the end of those this process may use; its number goes to SEAT/core, which wine-run.sh reads.
+# from the end of those this process may use, unless a one-core seat of another run on this
+# machine holds that one: then the next free one from the end (a lock file of the host's, held by
+# the seat's Xvfb, tells). Its number goes to SEAT/core, which wine-run.sh reads.
 set(xvfb_pid ${SEAT}/xvfb.pid)
 set(display_file ${SEAT}/display)
 set(core_file ${SEAT}/core)
@@ -30,24 +32,31 @@ endif()
 
 end_xvfb()
 file(REMOVE ${core_file})
-set(PIN "")
-if(CORE GREATER 0)
-  execute_process(COMMAND python3 -c "import os; c = sorted(os.sched_getaffinity(0)); print(c[-${CORE} % len(c)])"
-                  OUTPUT_VARIABLE core OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0 OR NOT core MATCHES "^[0-9]+$")
-    message(FATAL_ERROR "cannot tell which cores this run may use")
-  endif()
-  set(PIN taskset -c ${core})
-endif()
-string(REPLACE ";" " " pin "${PIN}")
 if(NOT EXISTS ${WINEPREFIX}/system.reg)
   message(FATAL_ERROR "the seat has no Wine prefix: ${WINEPREFIX} (the wine_start fixture copies it)")
 endif()
 # Xvfb picks a free display and writes its number to descriptor 3 once it accepts clients. It is
 # started through sh with its output in a log file, or ctest would wait for it to exit.
 set(screen "1280x1024x24")   # as the run's own display (scripts/test.sh)
-execute_process(COMMAND sh -c
-  "${pin} Xvfb -displayfd 3 -screen 0 ${screen} -nolisten tcp 3>'${display_file}.new' </dev/null >>'${SEAT}/xvfb.log' 2>&1 & echo $! >'${xvfb_pid}'")
+set(xvfb "Xvfb -displayfd 3 -screen 0 ${screen} -nolisten tcp 3>'${display_file}.new' </dev/null >>'${SEAT}/xvfb.log' 2>&1")
+if(CORE GREATER 0)
+  # The allowed cores from the n-th from the end on, then the rest from the end.
+  execute_process(COMMAND python3 -c
+    "import os; c = sorted(os.sched_getaffinity(0)); i = -${CORE} % len(c); print(' '.join(map(str, c[i::-1] + c[:i:-1])))"
+    OUTPUT_VARIABLE cores OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0 OR NOT cores MATCHES "^[0-9 ]+$")
+    message(FATAL_ERROR "cannot tell which cores this run may use")
+  endif()
+  # Two runs on one machine would otherwise put their one-core seats on the same cores, where
+  # each program takes twice as long (the display fuzzer's inputs passed its 10 s hang limit so).
+  # The lock is Xvfb's open file: it lasts as long as the seat, and no longer. With every core
+  # taken, the first is shared.
+  string(REGEX MATCH "^[0-9]+" first "${cores}")
+  execute_process(COMMAND sh -c
+    "(for core in ${cores}; do exec 9>/tmp/tessel-seat-core-$core.lock; if flock -n 9; then echo $core >'${core_file}.new'; exec taskset -c $core ${xvfb}; fi; done; exec 9>&-; echo ${first} >'${core_file}.new'; exec taskset -c ${first} ${xvfb}) & echo $! >'${xvfb_pid}'")
+else()
+  execute_process(COMMAND sh -c "${xvfb} & echo $! >'${xvfb_pid}'")
+endif()
 foreach(tenth RANGE 300)
   if(EXISTS ${display_file}.new)
     file(STRINGS ${display_file}.new number LIMIT_COUNT 1)
@@ -63,6 +72,12 @@ if(NOT number MATCHES "^[0-9]+$")
 endif()
 file(REMOVE ${display_file}.new)
 set(X_DISPLAY :${number})
+set(PIN "")
+if(EXISTS ${core_file}.new)
+  file(STRINGS ${core_file}.new core LIMIT_COUNT 1)
+  file(REMOVE ${core_file}.new)
+  set(PIN taskset -c ${core})
+endif()
 include(${CMAKE_CURRENT_LIST_DIR}/wine-session.cmake)
 # Written last: the seat is ready for its tests once the display's file is there.
 if(PIN)
