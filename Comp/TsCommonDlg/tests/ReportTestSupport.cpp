@@ -1,6 +1,7 @@
 #include "ReportTestSupport.h"
 
 #include "CommonDlgTestSupport.h"
+#include "RunUnique.h"
 #include "WindowTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -91,16 +92,6 @@ void Patch(void** slot, void* value)
     VirtualProtect(slot, sizeof *slot, protection, &protection);
 }
 
-// This program among those that use the server: the seats' Wine sessions number their processes
-// alike, so the id alone can repeat.
-std::string ProgramTag()
-{
-    FILETIME created = {}, unused;
-    GetProcessTimes(GetCurrentProcess(), &created, &unused, &unused, &unused);
-    return std::to_string(GetCurrentProcessId()) + "." +
-           std::to_string(((ULONGLONG)created.dwHighDateTime << 32) | created.dwLowDateTime);
-}
-
 }  // namespace
 
 std::string Hex(const std::string& bytes)
@@ -124,8 +115,7 @@ std::string LoggedRequest::Header(const char* name) const
 
 bool CReportServer::Reply(const std::string& lines)
 {
-    static const std::string tag = ProgramTag();
-    m_id = tag + "-" + std::to_string(++g_serial);
+    m_id = RunUniqueTag() + "-" + std::to_string(++g_serial);
     const std::string path = ServerFile("reply");
     {
         std::ofstream file(path + ".new", std::ios::binary);
