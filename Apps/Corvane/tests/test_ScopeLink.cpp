@@ -12,6 +12,7 @@
 #include "controller/ScopeLink.h"
 #include "ControllerTestSupport.h"
 #include "MessageBoxWatcher.h"
+#include "RunUnique.h"
 #include "ScopeStubFolder.h"
 
 namespace {
@@ -209,21 +210,32 @@ TEST_P(ScopeLinkTest, TheScopeInheritsNoHandles)
 TEST_P(ScopeLinkTest, AScopeThatHangsInItsStartUpGetsTheWindowOnceItRuns)
 {
     InstallStub();
-    m_link.SetIdleTimeout(500);
-    SetEnvironmentVariableA("SCOPE_STUB_SLEEP_MS", "8000");
+    // Long enough for the stand-in to make its message queue even on a busy machine (a start
+    // there has taken over a second), so that the window handle can wait in it.
+    const DWORD idleTimeout = 5000;
+    m_link.SetIdleTimeout(idleTimeout);
+    const std::string goName = "corvane_scope_stub_go_" + RunUniqueTag();
+    HANDLE go = CreateEventA(NULL, TRUE, FALSE, goName.c_str());
+    ASSERT_NE(go, (HANDLE)NULL);
+    SetEnvironmentVariableA("SCOPE_STUB_WAIT_EVENT", goName.c_str());
     DWORD start = GetTickCount();
     BOOL launched = m_link.Launch(m_client, FALSE);
     DWORD waited = GetTickCount() - start;
-    SetEnvironmentVariableA("SCOPE_STUB_SLEEP_MS", NULL);
+    SetEnvironmentVariableA("SCOPE_STUB_WAIT_EVENT", NULL);
 
-    ASSERT_TRUE(launched);
-    EXPECT_GE(waited, 450u);  // it did wait for the start-up, up to the time-out
+    EXPECT_TRUE(launched);
+    EXPECT_GE(waited, idleTimeout - 50);  // it did wait for the start-up, up to the time-out
+    EXPECT_TRUE(m_stub.Logged("thread " + std::to_string(m_link.GetThread())))
+        << "the stand-in had no message queue when the launch gave up waiting";
     // The launch came back while the scope was still starting; one starting is one running.
     EXPECT_FALSE(m_stub.Logged("running"));
     EXPECT_NE(m_link.GetThread(), 0u);
     EXPECT_FALSE(m_link.Launch(m_client, FALSE));
     EXPECT_EQ(CountStarts(), 1);
-    EXPECT_TRUE(WaitForLine(ClientLine(), 8000 + kDeadline));
+
+    SetEvent(go);
+    EXPECT_TRUE(WaitForLine(ClientLine()));
+    CloseHandle(go);
 }
 
 // A scope that ends without its notice (killed) is known to be gone: the next launch starts a

@@ -3,8 +3,9 @@
 // scope-log.txt beside itself.
 //
 // Environment (inherited from the test):
-//   SCOPE_STUB_SLEEP_MS   sleep this long after the message queue exists, before its message
-//                         loop (logged as "running" when it begins)
+//   SCOPE_STUB_WAIT_EVENT the name of an event to wait for (a minute at most) after the message
+//                         queue exists, before the message loop (logged as "running" when it
+//                         begins): a start-up that hangs until the test lets it go on
 //   SCOPE_STUB_HANDLE     a handle value of the parent: logs whether it is valid here
 //   SCOPE_STUB_DIALOG     as if a dialog of its own were open: its window is shown, close
 //                         requests are only logged ("close-request ignored"), and a WM_CLOSE to
@@ -60,8 +61,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     HWND window = CreateWindowA("STATIC", "scope stub", dialog ? WS_POPUP | WS_VISIBLE : 0, 0, 0,
                                 dialog ? 50 : 0, dialog ? 50 : 0, NULL, NULL, NULL, NULL);
     Log("thread %lu", GetCurrentThreadId());
-    if (const char* sleep = getenv("SCOPE_STUB_SLEEP_MS"))
-        Sleep((DWORD)atoi(sleep));
+    if (const char* name = getenv("SCOPE_STUB_WAIT_EVENT")) {
+        if (HANDLE go = OpenEventA(SYNCHRONIZE, FALSE, name)) {
+            WaitForSingleObject(go, 60000);
+            CloseHandle(go);
+        }
+    }
 
     const UINT clientHwnd = RegisterWindowMessageA("Corvane417ScopeClientHwnd");
     const UINT closeRequest = RegisterWindowMessageA("Corvane417ScopeCloseRequest");
@@ -85,6 +90,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
             PostMessageA(client, closed, 0, 0);
             Log("closed");
             break;
+        } else {
+            // A shown window must paint: an undispatched WM_PAINT comes back at once, so the
+            // program would spin and never be idle.
+            DispatchMessageA(&msg);
         }
     }
     DestroyWindow(window);
