@@ -336,7 +336,10 @@ TEST_F(HardwareAmplifier, CrashInTheMiddleLeavesOneReport)
     ASSERT_TRUE(CopyFileA((TestBinFolder() + "crash_faults.dll").c_str(),
                           (ProgramCopy() + "crash_faults.dll").c_str(), FALSE));
     ASSERT_TRUE(m_program.LoadLibraryInto(ProgramCopy() + "crash_faults.dll"));
-    ASSERT_TRUE(m_program.WaitForExit(kScenarioDeadline)) << "the program did not end";
+    // The end waits for the minidump, which Wine's DbgHelp writes slowly (20-45 s alone here,
+    // over a minute in a full run), and then for Wine's debugger: a wide guard against a hang.
+    const DWORD kCrashEndLimit = 240000;
+    ASSERT_TRUE(m_program.WaitForExit(kCrashEndLimit)) << "the program did not end";
     EXPECT_NE(0u, m_program.ExitCode());
 
     auto files = [&](const char* pattern) {
