@@ -16,7 +16,13 @@ if [ -n "${TS_SEAT_DIR:-}" ]; then
   export DISPLAY
 fi
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=
+set -- "$wine" "$@"
 if [ -n "${TS_SEAT_DIR:-}" ] && [ -f "$TS_SEAT_DIR/core" ]; then
-  exec taskset -c "$(cat "$TS_SEAT_DIR/core")" "$wine" "$@"
+  set -- taskset -c "$(cat "$TS_SEAT_DIR/core")" "$@"
 fi
-exec "$wine" "$@"
+# TS_HOST_LOCK: a lock file of the host's. The test waits until no test of another run on this
+# machine holds it; flock holds it (-o: not the programs) until the test's program ends.
+if [ -n "${TS_HOST_LOCK:-}" ]; then
+  set -- flock -o "$TS_HOST_LOCK" "$@"
+fi
+exec "$@"
