@@ -320,6 +320,10 @@ TEST(TraceOutput, DebuggerOutputGoesOutOnlyWhenSomethingHearsIt)
     DebugOutputMonitor monitor;
     ASSERT_TRUE(monitor.Listening());
     EXPECT_EQ(13, RunChild("--trace-child heard " + prefix));
+    // The monitor's thread stores the last line after the writer has gone on: wait for it.
+    const DWORD start = GetTickCount();
+    while (monitor.LinesWith(prefix).size() < lines.size() && GetTickCount() - start < 10000)
+        Sleep(10);
     EXPECT_EQ(lines, monitor.LinesWith(prefix));
 }
 
