@@ -3,6 +3,7 @@
 #include "DebugOutputMonitor.h"
 #include "ModuleProbe.h"
 #include "TraceTestSupport.h"
+#include "WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <stdio.h>
@@ -321,9 +322,7 @@ TEST(TraceOutput, DebuggerOutputGoesOutOnlyWhenSomethingHearsIt)
     ASSERT_TRUE(monitor.Listening());
     EXPECT_EQ(13, RunChild("--trace-child heard " + prefix));
     // The monitor's thread stores the last line after the writer has gone on: wait for it.
-    const DWORD start = GetTickCount();
-    while (monitor.LinesWith(prefix).size() < lines.size() && GetTickCount() - start < 10000)
-        Sleep(10);
+    PumpUntil([&] { return monitor.LinesWith(prefix).size() >= lines.size(); }, 10000);
     EXPECT_EQ(lines, monitor.LinesWith(prefix));
 }
 
