@@ -238,15 +238,31 @@ void ClickWindowAt(HWND window, POINT screen)
     ClickAt(screen);
 }
 
+// Returns once the window's thread has taken the input sent to it before: it answers a sent
+// message only between the messages it takes, so after a few answers in a row none is half taken.
+static void SettleInput(HWND window)
+{
+    for (int answer = 0; answer < 3; ++answer) {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
+    }
+}
+
 void DragScreenPoint(POINT from, POINT to)
 {
     MovePointerTo(from);
     WaitUntilPointerAt(from);
+    const HWND window = GetAncestor(WindowFromPoint(from), GA_ROOT);
     Sleep(50);
     PointerEvent(from, MOUSEEVENTF_LEFTDOWN);
     Sleep(50);
     const int kSteps = 10;
     for (int step = 1; step <= kSteps; ++step) {
+        // Wine merges a move into the one the window's thread has taken and not yet finished
+        // with, and that thread then goes on with the older point: under load a drag ended a step
+        // short. The last move waits until the thread is idle, so that it cannot meet that.
+        if (step == kSteps)
+            SettleInput(window);
         MovePointerTo({from.x + (to.x - from.x) * step / kSteps, from.y + (to.y - from.y) * step / kSteps});
         Sleep(30);
     }
