@@ -42,7 +42,7 @@ void LiveProgramTest::StartProgram(const Settings& settings, const std::string& 
         m_program.WriteSetting("Settings", setting.first, setting.second);
     ASSERT_TRUE(m_program.Start(arguments, currentFolder));
     m_main = m_program.WaitForMainWindow();
-    ASSERT_NE(nullptr, m_main) << "no main window";
+    ASSERT_NE(nullptr, m_main) << "no main window: " << m_program.StartState();
     // The first ticks learn the headstages; later ones compare with them. A box of the start or
     // of these ticks is up by their end (a tick's box holds the next tick back).
     WaitForTicks(2);

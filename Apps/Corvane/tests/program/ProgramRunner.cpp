@@ -476,6 +476,17 @@ bool CProgramRunner::WaitForExit(DWORD limitMs)
     return WaitForChildExit(m_process, limitMs, &m_exitCode);
 }
 
+std::string CProgramRunner::StartState() const
+{
+    DWORD code = 0;
+    if (m_process.hProcess == NULL || !GetExitCodeProcess(m_process.hProcess, &code))
+        return "the program was not started";
+    const std::string log = SimLog();
+    return (code == STILL_ACTIVE ? "the program still runs"
+                                 : "the program ended with exit code " + std::to_string(code)) +
+           "; the simulated amplifier's log ends:\n" + log.substr(log.size() > 600 ? log.size() - 600 : 0);
+}
+
 std::string CProgramRunner::ProfileKey(const std::string& section) const
 {
     return "Software\\" + m_root + "\\" + kAppKey + "\\" + section;

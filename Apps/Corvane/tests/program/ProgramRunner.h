@@ -106,6 +106,9 @@ public:
     // Waits for the program to end; false (and it is ended) after the limit.
     bool WaitForExit(DWORD limitMs = 60000);
     DWORD ExitCode() const { return m_exitCode; }
+    // For a failed start: the program's exit code or that it still runs, and the end of the
+    // simulated amplifier's log.
+    std::string StartState() const;
 
     // A value of the program's profile store, "<missing>" when absent.
     std::string Setting(const std::string& section, const char* key) const;

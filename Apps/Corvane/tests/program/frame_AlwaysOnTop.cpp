@@ -66,7 +66,7 @@ TEST_F(AlwaysOnTopInProgram, ButtonAndF3SwitchItAndTheNextStartKeepsIt)
 
     ASSERT_TRUE(m_program.Start(""));
     m_main = m_program.WaitForMainWindow();
-    ASSERT_NE(nullptr, m_main);
+    ASSERT_NE(nullptr, m_main) << "no main window at the second start: " << m_program.StartState();
     EXPECT_EQ(IDI_ON_TOP, OnTopIcon(IDI_ON_TOP));
     Type({VK_F3});
     EXPECT_EQ(IDI_NOT_ON_TOP, OnTopIcon(IDI_NOT_ON_TOP));
