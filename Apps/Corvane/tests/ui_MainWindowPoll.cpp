@@ -129,8 +129,18 @@ TEST_P(MainWindowPoll, MonitorScopeShowsTheScaledOutputWhileShiftIsHeld)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         m_stub.ClearLog();
-        if (c.shift)
-            KeyStroke(*m_dlg, VK_SHIFT, true, false);
+        if (c.shift) {
+            // The program reads Shift from its thread's key state when the command comes. A focus
+            // change that reaches the window late takes that state afresh from the display
+            // server, which knows nothing of keys sent as input: then the key is pressed again.
+            m_dlg->SetForegroundWindow();
+            for (int presses = 0; presses < 5 && ::GetKeyState(VK_SHIFT) >= 0; ++presses)
+                KeyStroke(*m_dlg, VK_SHIFT, true, false);
+            if (::GetKeyState(VK_SHIFT) >= 0) {
+                KeyStroke(*m_dlg, VK_SHIFT, false, true);
+                FAIL() << "Shift is not down for the window";
+            }
+        }
         m_dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_MONITOR_SCOPE, BN_CLICKED),
                            (LPARAM)::GetDlgItem(m_dlg->m_hWnd, IDC_MONITOR_SCOPE));
         if (c.shift)
