@@ -11,6 +11,7 @@
 
 #include "ChildProcess.h"
 #include "SheetDriver.h"
+#include "SimulatedPorts.h"
 
 namespace {
 
@@ -18,6 +19,28 @@ const int kHoldingGlider = 1301;
 const int kOutputGainKnob = 6;     // the only knob left assigned
 // How long the hostile senders run: two minutes (the test's own time-out allows for it).
 const DWORD kHostileMs = 120000;
+
+// For a panel given up: what its port received, on the ports' clock from the first command on,
+// so that a failure tells a driver that stopped asking from one that asked and was not answered.
+std::string PanelPortTimes()
+{
+    const std::vector<SimPorts::Command> log = SimPorts::Log(3);
+    if (log.empty())
+        return "the panel's port received nothing";
+    std::string text = "the panel's port received " + std::to_string(log.size()) + " commands";
+    if (log.size() > 1) {
+        size_t longest = 0;  // the silence after this command
+        for (size_t i = 1; i + 1 < log.size(); ++i)
+            if (log[i + 1].ms - log[i].ms > log[longest + 1].ms - log[longest].ms)
+                longest = i;
+        text += "; the longest silence " + std::to_string((int)(log[longest + 1].ms - log[longest].ms)) +
+                " ms, after " + std::to_string((int)(log[longest].ms - log[0].ms)) + " ms";
+    }
+    text += "; the last:";
+    for (size_t i = log.size() > 6 ? log.size() - 6 : 0; i < log.size(); ++i)
+        text += " " + std::to_string((int)(log[i].ms - log[0].ms)) + " " + log[i].text;
+    return text;
+}
 
 class Hostile : public Scenario
 {
@@ -122,7 +145,8 @@ TEST_F(Hostile, EverythingAtOnce)
 
     // Afterwards: alive, the panel still open, and the client told the truth on request.
     ASSERT_EQ(WAIT_TIMEOUT, WaitForSingleObject(m_program.Process(), 0)) << "the program ended";
-    EXPECT_TRUE(IsWindowEnabled(configure)) << "the panel given up on a stranger's word";
+    EXPECT_TRUE(IsWindowEnabled(configure)) << "the panel given up on a stranger's word; "
+                                            << PanelPortTimes();
     const size_t packets = PacketsTo(client, 0).size();
     ASSERT_TRUE(client.Act(0, kRequest, 1 << 28));
     ASSERT_TRUE(WaitFor([&] { return PacketsTo(client, 0).size() > packets; }, "the requested packet"));
