@@ -9,14 +9,25 @@ packages=(
   xvfb xauth imagemagick socat libxtst6                 # libxtst6: the demo presses a key through X
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")
-done
+missing_packages() {
+  missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")
+  done
+}
+
+missing_packages
+if ((${#missing[@]})); then
+  # Two runs started together on a new machine would both install, and the second apt-get fails
+  # on the first one's lock; so one installs at a time, and the next looks again once it may go.
+  exec 9>>"${TMPDIR:-/tmp}/corvane-setup.lock"
+  flock 9
+  missing_packages
+fi
 if ((${#missing[@]})); then
   echo "installing: ${missing[*]}"
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
 fi
