@@ -98,6 +98,10 @@ void ClickHeld(HWND main, int id)
 // reads the key's state as it handles each input: the hold begins once the program sees the key
 // down (it answers a right press in the display with 0 then), and the test lets go only once the
 // program has handled what was to see it held. Clicks meanwhile press it again (ClickHeld).
+// The key is pressed again while the program does not see it: when the pointer enters one of
+// its windows (a menu closed under the pointer, say) Wine takes the keys' state afresh from the
+// display server, which knows nothing of keys sent as input, and that entry can reach the
+// program after the press.
 class HeldShift {
 public:
     explicit HeldShift(HWND main)
@@ -105,8 +109,18 @@ public:
         if (GetForegroundWindow() != main) {
             EXPECT_TRUE(BringToFront(main));
         }
+        const DWORD kPressAgainMs = 500;
         Send(0);
-        EXPECT_TRUE(WaitUntil([&] { return NotificationAnswer(main, SCOPE_NOTIFY_RBUTTONDOWN) == 0; }));
+        DWORD pressed = GetTickCount();
+        EXPECT_TRUE(WaitUntil([&] {
+            if (NotificationAnswer(main, SCOPE_NOTIFY_RBUTTONDOWN) == 0)
+                return true;
+            if (GetTickCount() - pressed >= kPressAgainMs) {
+                Send(0);
+                pressed = GetTickCount();
+            }
+            return false;
+        })) << "Shift not seen by the program";
     }
     ~HeldShift() { Send(KEYEVENTF_KEYUP); }
 
