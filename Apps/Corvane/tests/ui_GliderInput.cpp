@@ -62,10 +62,22 @@ TEST_F(GliderInput, DragStepsOncePerThresholdWithTheCursorHidden)
     int start = m_host.m_gliderA.GetPos();
     // Wine echoes pointer moves (the new point, the previous one, the new one again), so only
     // the net steps of a real move are exact; the accumulator's pixels are tested by message.
-    // The echo can come after the host has gone quiet: wait for the step.
-    Up(12);
-    EXPECT_TRUE(PumpUntil(m_host, [&] { return m_host.m_gliderA.GetPos() == start + 1; }, 5000))
-        << "12 px make one step: " << m_host.m_gliderA.GetPos() - start;
+    // The echo can come after the host has gone quiet: wait for the step. Now and then the new
+    // point does not come again before the drag timer pulls the cursor back, and the glider has
+    // seen the way up and back down, a step and its undoing: the move is then made once more.
+    const POINT above = {m_origin.x, m_origin.y - 12};
+    MoveMouseTo(m_host, above);
+    DWORD moved = GetTickCount();
+    EXPECT_TRUE(PumpUntil(m_host, [&] {
+        if (m_host.m_gliderA.GetPos() != start)
+            return true;
+        if (GetTickCount() - moved >= 1000) {
+            SendPointer(above);
+            moved = GetTickCount();
+        }
+        return false;
+    }, 5000));
+    EXPECT_EQ(m_host.m_gliderA.GetPos(), start + 1) << "12 px make one step";
     // The drag timer brings the hidden cursor back to where the drag began, which steps nothing.
     EXPECT_TRUE(PumpUntil(m_host, [&] {
         POINT now = CursorPos();
@@ -75,7 +87,12 @@ TEST_F(GliderInput, DragStepsOncePerThresholdWithTheCursorHidden)
     MouseButton(m_host, m_origin, MOUSEEVENTF_LEFTUP);
     EXPECT_FALSE(m_host.m_gliderA.IsDragging());
     EXPECT_TRUE(CursorShowing());
+    // The echo of the release's move can come late too, after one of the point before it.
     POINT now = CursorPos();
+    PumpUntil(m_host, [&] {
+        now = CursorPos();
+        return now.x == m_origin.x && now.y == m_origin.y;
+    }, 5000);
     EXPECT_EQ(now.x, m_origin.x);
     EXPECT_EQ(now.y, m_origin.y);
 }
