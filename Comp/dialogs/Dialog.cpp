@@ -208,14 +208,16 @@ void TDM_Dialog::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, IN
     case WM_TDM_APPLYNOW:
         if (TDM_Control* control = TakeRequest(message, wParam)) {
             if (m_autoApply) {
-                m_lastChangeTime = 0;
+                m_changeWaiting = FALSE;
                 OnAutoApply(control, (int)lParam);
             }
         }
         break;
     case WM_TDM_APPLYLATER:
-        if (TakeRequest(message, wParam) && m_autoApply)
-            m_lastChangeTime = GetTickCount() | 1;   // 0 means no change waiting
+        if (TakeRequest(message, wParam) && m_autoApply) {
+            m_lastChangeTime = GetTickCount();
+            m_changeWaiting = TRUE;
+        }
         break;
     }
 }
@@ -635,7 +637,7 @@ BOOL TDM_Dialog::EnableAutoApply(BOOL on, int delayMs)
 {
     m_autoApply = on;
     m_autoApplyDelay = delayMs;
-    m_lastChangeTime = 0;
+    m_changeWaiting = FALSE;
     if (!m_timerRunning && GetWindow()) {
         if (!SetTimer(GetWindow(), kAutoApplyTimer, kAutoApplyPeriod, NULL))
             return FALSE;
@@ -648,9 +650,9 @@ BOOL TDM_Dialog::OnTimer(UINT_PTR id)
 {
     if (id != kAutoApplyTimer)
         return FALSE;
-    if (m_autoApply && m_lastChangeTime != 0 &&
+    if (m_autoApply && m_changeWaiting &&
         GetTickCount() - m_lastChangeTime >= (DWORD)m_autoApplyDelay) {
-        m_lastChangeTime = 0;
+        m_changeWaiting = FALSE;
         OnAutoApply(NULL, 0);
     }
     return TRUE;

@@ -159,6 +159,7 @@ private:
     BOOL m_inUpdate = FALSE;
     BOOL m_autoApply = FALSE;
     DWORD m_lastChangeTime = 0;
+    BOOL m_changeWaiting = FALSE;   // a change not applied yet, made at m_lastChangeTime
     BOOL m_timerRunning = FALSE;
     int m_autoApplyDelay = 500;
     HWND m_commandTarget = NULL;

@@ -150,6 +150,25 @@ TEST_F(Buttons, PointerListInsertAndCheckedIndex)
     EXPECT_EQ(1, buttons[2].GetCheckState());
 }
 
+// The quiet time counts from the change even when the check comes within the change's own
+// millisecond: a change on an even tick was once stored one millisecond ahead, and that check
+// then took the difference, wrapped round, for a wait long over.
+TEST_F(Buttons, AutoApplyWaitsForQuietWhenTheCheckComesInTheChangesMillisecond)
+{
+    TestDialog dialog;
+    RecordingControl field;
+    dialog.AddControl(IDC_BASE_EDIT, &field);
+    HWND window = Open(dialog);
+    ASSERT_TRUE(dialog.EnableAutoApply(TRUE, 3000));
+    for (int change = 0; change < 40; ++change) {
+        dialog.PostApplyRequest(&field, WM_TDM_APPLYLATER, 300);
+        PumpMessages();
+        SendMessageA(window, WM_TIMER, 1, 0);   // the auto-apply timer's tick, at once
+    }
+    EXPECT_EQ(0, dialog.applies);
+    DestroyWindow(window);
+}
+
 TEST_F(Buttons, AutoApplyWaitsForQuietAndClicksApplyAtOnce)
 {
     TestDialog dialog;
