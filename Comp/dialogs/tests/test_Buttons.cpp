@@ -150,9 +150,9 @@ TEST_F(Buttons, PointerListInsertAndCheckedIndex)
     EXPECT_EQ(1, buttons[2].GetCheckState());
 }
 
-// The quiet time counts from the change even when the check comes within the change's own
-// millisecond: a change on an even tick was once stored one millisecond ahead, and that check
-// then took the difference, wrapped round, for a wait long over.
+// The quiet time counts from the change even when the timer's check comes within the change's
+// own millisecond, on an even tick as on an odd one: the difference is then 0, never a
+// wrapped-round wait long over.
 TEST_F(Buttons, AutoApplyWaitsForQuietWhenTheCheckComesInTheChangesMillisecond)
 {
     TestDialog dialog;
