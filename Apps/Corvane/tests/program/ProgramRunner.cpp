@@ -482,9 +482,19 @@ std::string CProgramRunner::StartState() const
     if (m_process.hProcess == NULL || !GetExitCodeProcess(m_process.hProcess, &code))
         return "the program was not started";
     const std::string log = SimLog();
-    return (code == STILL_ACTIVE ? "the program still runs"
-                                 : "the program ended with exit code " + std::to_string(code)) +
-           "; the simulated amplifier's log ends:\n" + log.substr(log.size() > 600 ? log.size() - 600 : 0);
+    std::string state = code == STILL_ACTIVE ? "the program still runs"
+                                             : "the program ended with exit code " + std::to_string(code);
+    // A crash leaves its report beside the program, which begins with the fault.
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((ProgramFolder() + "StackDump_*.log").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        std::string report = ReadFileBytes(ProgramFolder() + found.cFileName).substr(0, 300);
+        std::replace(report.begin(), report.end(), '\r', ' ');
+        std::replace(report.begin(), report.end(), '\n', ' ');
+        state += "; a crash report begins: " + report;
+        FindClose(search);
+    }
+    return state + "; the simulated amplifier's log ends:\n" + log.substr(log.size() > 600 ? log.size() - 600 : 0);
 }
 
 std::string CProgramRunner::ProfileKey(const std::string& section) const

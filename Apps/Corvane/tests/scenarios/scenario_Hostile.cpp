@@ -20,6 +20,11 @@ const int kOutputGainKnob = 6;     // the only knob left assigned
 // How long the hostile senders run: two minutes (the test's own time-out allows for it).
 const DWORD kHostileMs = 120000;
 
+// A driver that still polls sends a command within this time: a cycle is a 100 ms pause, two
+// exchanges of a few hundred ms at most, and the events' messages to a window that a hung
+// telegraph subscriber can keep busy for a second.
+const DWORD kStillAskedMs = 5000;
+
 // For a panel given up: what its port received, on the ports' clock from the first command on,
 // so that a failure tells a driver that stopped asking from one that asked and was not answered.
 std::string PanelPortTimes()
@@ -39,6 +44,14 @@ std::string PanelPortTimes()
     text += "; the last:";
     for (size_t i = log.size() > 6 ? log.size() - 6 : 0; i < log.size(); ++i)
         text += " " + std::to_string((int)(log[i].ms - log[0].ms)) + " " + log[i].text;
+    // A driver that still asks has not given the panel up: then the button says something else.
+    const DWORD start = GetTickCount();
+    bool asked = false;
+    while (!asked && GetTickCount() - start < kStillAskedMs) {
+        Sleep(50);
+        asked = SimPorts::Log(3).size() > log.size();
+    }
+    text += asked ? "; the driver still asks the panel" : "; the driver asks the panel no more";
     return text;
 }
 
@@ -137,6 +150,10 @@ TEST_F(Hostile, EverythingAtOnce)
         ASSERT_TRUE(WaitFor([&] { return PacketsTo(client, 0).size() > packets; },
                             "a packet for the gain knob during the attack"));
         ASSERT_EQ(WAIT_TIMEOUT, WaitForSingleObject(m_program.Process(), 0)) << "the program ended";
+        // At each turn, so that a panel given up shows within a turn of when it happened.
+        ASSERT_TRUE(IsWindowEnabled(configure))
+            << "the panel given up during the attack, " << GetTickCount() - start << " ms in; "
+            << PanelPortTimes();
     }
     ASSERT_EQ(WAIT_TIMEOUT, WaitForSingleObject(m_fuzz.hProcess, 0)) << "the random sender ended early";
     TerminateProcess(m_fuzz.hProcess, 0);
