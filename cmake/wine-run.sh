@@ -15,7 +15,9 @@ if [ -n "${TS_SEAT_DIR:-}" ]; then
   fi
   export DISPLAY
 fi
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=
+# Wine's error lines stay on (its fixme lines not): a passing run prints hardly any, and a program
+# that Wine fails to load or start leaves Wine's reason in the test's output.
+export WINEPREFIX="$prefix" WINEDEBUG=fixme-all WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=
 set -- "$wine" "$@"
 if [ -n "${TS_SEAT_DIR:-}" ] && [ -f "$TS_SEAT_DIR/core" ]; then
   set -- taskset -c "$(cat "$TS_SEAT_DIR/core")" "$@"
