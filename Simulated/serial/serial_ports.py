@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Simulated COM ports for the Wine prefix of the tests.
 
-  serial_ports.py start --dir DIR --prefix WINEPREFIX [--seat-prefix PREFIX...] [--script answers.json]
+  serial_ports.py start --dir DIR --prefix WINEPREFIX [--seat-prefix PREFIX...] [--live-dir LIVE]
+                        [--script answers.json]
   serial_ports.py stop --dir DIR
   serial_ports.py run ...     (the same as start, in the foreground)
   serial_ports.py regfile --dir DIR --out FILE   (the registry file that pins the ports)
@@ -19,11 +20,14 @@ DIR/ports/comN links to what serves the port:
   Dialbank knob panel would (see Panel);
 - COM15 a null device (it opens, but is no serial line).
 
-Every command a pseudo-terminal receives is appended to DIR/log-comN.txt as "<ms> <command>", the time
-on the fixture's monotonic clock. Tests steer the ports through DIR/control, lines of
+Every command a pseudo-terminal receives is appended to LIVE/log-comN.txt as "<ms> <command>", the time
+on the fixture's monotonic clock. Tests steer the ports through LIVE/control, lines of
 "COMn <verb> [argument]" that the fixture applies and then deletes (see Panel.control).
+LIVE is DIR unless --live-dir names a folder in memory: these files are written and read between a
+command and its answer, and on a busy disk a write can wait behind the file system's journal for
+longer than a driver waits for an answer (over half a second has been seen).
 
-DIR/state tells who holds each port, rewritten on every observation:
+LIVE/state tells who holds each port, rewritten on every observation:
     generation 42
     COM3 held
     COM15 free
@@ -175,12 +179,12 @@ def unescape(text):
 
 
 class PtyPort:
-    def __init__(self, number, directory, script):
+    def __init__(self, number, directory, script, live=None):
         self.number = number
         self.script = script
         self.panel = Panel(number)
         # Not "comN.log": Windows takes that name for the device COMN.
-        self.log_path = os.path.join(directory, "log-com%d.txt" % number)
+        self.log_path = os.path.join(live or directory, "log-com%d.txt" % number)
         self.log = open(self.log_path, "w")
         self.master, slave = pty.openpty()
         # TCSANOW: the default TCSAFLUSH would drop bytes that arrive first.
@@ -364,11 +368,13 @@ def run(args):
     signal.signal(signal.SIGTERM, lambda *_: stopping.append(1))
     signal.signal(signal.SIGINT, lambda *_: stopping.append(1))
 
-    ptys = [PtyPort(n, args.dir, script) for n in PINNED if n != NULL_PORT]
+    live = args.live_dir or args.dir
+    os.makedirs(live, exist_ok=True)
+    ptys = [PtyPort(n, args.dir, script, live) for n in PINNED if n != NULL_PORT]
     null = NullPort(NULL_PORT, args.dir)
     links = [(p.link, p.slave_path) for p in ptys] + [(null.link, os.readlink(null.link))]
-    state_path = os.path.join(args.dir, "state")
-    control_path = os.path.join(args.dir, "control")
+    state_path = os.path.join(live, "state")
+    control_path = os.path.join(live, "control")
     by_name = {"COM%d" % p.number: p for p in ptys}
     poller = select.poll()
     generation = 0
@@ -404,9 +410,9 @@ def run(args):
         for p in ptys:
             p.close()
         null.close()
-        for name in ("state", "ready", "pid", "control"):
+        for folder, name in ((live, "state"), (live, "control"), (args.dir, "ready"), (args.dir, "pid")):
             try:
-                os.unlink(os.path.join(args.dir, name))
+                os.unlink(os.path.join(folder, name))
             except OSError:
                 pass
 
@@ -428,12 +434,16 @@ def main():
     parser.add_argument("--prefix", help="the Wine prefix")
     parser.add_argument("--seat-prefix", action="append", default=[],
                         help="a test seat's prefix, which gets the links only")
+    parser.add_argument("--live-dir", help="the folder of the port logs, the state and the control "
+                        "file (default: --dir); best in memory")
     parser.add_argument("--out", help="regfile: the file to write")
     parser.add_argument("--script", default=os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                          "answers.json"))
     args = parser.parse_args()
     os.makedirs(args.dir, exist_ok=True)
     args.dir = os.path.abspath(args.dir)
+    if args.live_dir:
+        args.live_dir = os.path.abspath(args.live_dir)
     if args.action == "regfile":
         write_atomically(args.out, registry_text(args.dir))
         return 0
