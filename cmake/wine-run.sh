@@ -16,7 +16,7 @@ if [ -n "${TS_SEAT_DIR:-}" ]; then
   export DISPLAY
 fi
 # Wine's error lines stay on (its fixme lines not): a passing run prints hardly any, and a program
-# that Wine fails to load or start leaves Wine's reason in the test's output (for the failures
+# that Wine fails to load or start leaves Wine's reason in the test's output (for the failure
 # whose cause is not known yet, see the README's status).
 export WINEPREFIX="$prefix" WINEDEBUG=fixme-all WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=
 set -- "$wine" "$@"
