@@ -16,8 +16,7 @@ if [ -n "${TS_SEAT_DIR:-}" ]; then
   export DISPLAY
 fi
 # Wine's error lines stay on (its fixme lines not): a passing run prints hardly any, and a program
-# that Wine fails to load or start leaves Wine's reason in the test's output (for the failure
-# whose cause is not known yet, see the README's status).
+# that Wine fails to load or start leaves Wine's reason in the test's output.
 export WINEPREFIX="$prefix" WINEDEBUG=fixme-all WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=
 set -- "$wine" "$@"
 if [ -n "${TS_SEAT_DIR:-}" ] && [ -f "$TS_SEAT_DIR/core" ]; then
