@@ -75,18 +75,30 @@ TEST_F(ModesInProgram, ClicksOfferTheModesBothChannelsAllow)
     ClickSending(IDC_MODE_1_ICLAMP, "<M0C1>");
 
     // Channel 1's headstage unplugged: its group goes, and channel 2 in I=0 offers HVIC but not
-    // TEVC.
+    // TEVC. The window hides and enables the controls one at a time, in one handler: the wait is
+    // for all of them, and the state must still hold a tick later.
+    auto channel1Shown = [&] {
+        std::set<int> shown;
+        for (int id : {IDC_EXTERNAL_MODE_1, IDC_MODE_1_IZERO, IDC_MODE_1_ICLAMP, IDC_MODE_1_DCC,
+                       IDC_MODE_1_DSEVC})
+            if (IsWindowVisible(Control(id)))
+                shown.insert(id);
+        return shown;
+    };
+    auto channel2Disabled = [&] {
+        std::set<int> disabled;
+        for (int id : DisabledModeControls())
+            if (id >= IDC_MODE_2_IZERO && id <= IDC_MODE_2_TEVC)
+                disabled.insert(id);
+        return disabled;
+    };
+    const std::set<int> onlyTevc = {IDC_MODE_2_TEVC};
     SetStatus(kHeadstage2 | kAux1 | kAux2);
-    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(Control(IDC_MODE_1_ICLAMP)); }))
-        << "channel 1's group still shows";
-    for (int id : {IDC_MODE_1_IZERO, IDC_MODE_1_ICLAMP, IDC_MODE_1_DCC, IDC_MODE_1_DSEVC,
-                   IDC_EXTERNAL_MODE_1})
-        EXPECT_FALSE(IsWindowVisible(Control(id))) << id;
-    std::set<int> channel2Disabled;
-    for (int id : DisabledModeControls())
-        if (id >= IDC_MODE_2_IZERO && id <= IDC_MODE_2_TEVC)
-            channel2Disabled.insert(id);
-    EXPECT_EQ(std::set<int>{IDC_MODE_2_TEVC}, channel2Disabled);
+    EXPECT_TRUE(WaitUntil([&] { return channel1Shown().empty() && channel2Disabled() == onlyTevc; }))
+        << "the window did not follow channel 1's headstage out";
+    WaitForTicks(2);
+    EXPECT_EQ(std::set<int>{}, channel1Shown()) << "channel 1's group still shows";
+    EXPECT_EQ(onlyTevc, channel2Disabled());
 }
 
 TEST_F(ModesInProgram, ARefusedModeGivesOneBoxAndTheButtonsShowTheModeKept)
