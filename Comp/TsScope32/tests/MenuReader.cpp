@@ -73,6 +73,13 @@ void CALLBACK CMenuReader::OnTimer(HWND, UINT, UINT_PTR, DWORD)
         EndMenu();
         return;
     }
+    // A move of the pointer can reach the menu before this look (under load, the late echo of
+    // the move that opened it) and highlight the item under the pointer. The keys count from no
+    // highlighted item: a move onto the menu's border, where no item is, goes ahead of them (the
+    // menu's loop reads a mouse message's point on the screen, and posted messages come before
+    // the input still waiting).
+    const RECT& frame = reader->m_menus.back().frame;
+    PostMessageA(menu, WM_MOUSEMOVE, 0, MAKELPARAM(frame.left + 1, frame.top + 1));
     for (WPARAM key : reader->m_keys) {
         PostMessageA(menu, WM_KEYDOWN, key, 0);
         PostMessageA(menu, WM_KEYUP, key, 0xC0000000);

@@ -16,7 +16,8 @@ struct SeenMenu {
 
 class CMenuReader {
 public:
-    // `keys` are posted (down and up) to each menu after it is read; none closes it.
+    // `keys` are posted (down and up) to each menu after it is read, counting from no highlighted
+    // item; none closes it.
     explicit CMenuReader(std::vector<WPARAM> keys = {});
     ~CMenuReader();
     CMenuReader(const CMenuReader&) = delete;

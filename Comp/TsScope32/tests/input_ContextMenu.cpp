@@ -318,6 +318,29 @@ TEST(ContextMenu, TraceChoiceListsTheVisibleTraces)
     EXPECT_EQ(pointer.y, reader.Menus()[0].frame.top);
 }
 
+// The "#" menu opens with the pointer over its first item. A move that reaches the menu before
+// the keys do (under load, the system's late echo of the click's own move) highlights that item;
+// the keys still count from the top. The move is sent with the click, so the menu takes it first.
+TEST(ContextMenu, KeysCountFromTheTopAfterAMoveHighlightedAnItem)
+{
+    MenuRig rig;
+    SCOPE_SetFlags(rig.scope, SCOPE_OP_OR, SCOPE_FLAG_OVERLAP);
+    SCOPE_SetActiveTrace(rig.scope, 1, FALSE);
+    HWND button = rig.Display()->GetChild(CScopeDisplay::ID_CHOOSE_TRACE);
+    ASSERT_TRUE(IsWindowVisible(button));
+    RECT frame;
+    GetWindowRect(button, &frame);
+    const int x = (frame.right - frame.left) / 2, y = (frame.bottom - frame.top) / 2;
+    MouseMoveTo(button, x, y);
+    CMenuReader reader({VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
+    SendMouseAt(button, x, y, MOUSEEVENTF_LEFTDOWN);
+    SendMouseAt(button, x, y, MOUSEEVENTF_LEFTUP);
+    SendMouseAt(button, x + 1, y, 0);
+    ASSERT_TRUE(reader.WaitForMenus(1));
+    PumpMessages();
+    EXPECT_EQ(2, SCOPE_GetActiveTrace(rig.scope));
+}
+
 // "Auto Scale" needs sequences to redraw and no autozero in effect (which a sweep display allows).
 TEST(ContextMenu, AutoScaleNeedsDataWithoutAutozero)
 {
