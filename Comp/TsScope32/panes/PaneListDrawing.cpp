@@ -68,7 +68,8 @@ void CTracePaneList::GetDrawExtents(UINT sequences, RECT* eraseRect, RECT* copyR
     eraseRect->left = eraseLeft;
     eraseRect->right = right + 1;
     copyRect->left = trailing;
-    copyRect->right = right;
+    // Past the last column drawn, as the erase: the copy takes every column the draw changes.
+    copyRect->right = right + 1;
 }
 
 void CTracePaneList::ResetAllMappers()

@@ -161,6 +161,31 @@ TEST(ScopeContinuousDrawing, TheEraseStripRunsAheadOfTheNewDataWithItsGrid)
     EXPECT_TRUE(rig.TraceIn(*pixels, newest + 7, newest + 7, pane.top, pane.bottom - 1));
 }
 
+// Every column a draw changes in the bitmap reaches the window, the erase strip's last one too:
+// after a draw that ends inside the screen the window shows the bitmap there, not a pixel of the
+// old screen. (Elsewhere the window also shows what is drawn onto it only, as the cursors.)
+TEST(ScopeContinuousDrawing, TheWindowTakesEveryColumnTheDrawChanged)
+{
+    DataRig rig(4, 1024, 1000);
+    ASSERT_TRUE(SCOPE_DrawData(rig.scope, 1000));
+    const RECT& d = rig.Display()->GetDataRect();
+    UINT newest = 0;   // the screen sample drawn last (the wrap repeats the one before as 0)
+    for (UINT count : {299u, 150u, 1u}) {
+        SCOPED_TRACE(count);
+        ASSERT_TRUE(SCOPE_DrawData(rig.scope, count));
+        newest += count;
+        const int x0 = rig.Expected(newest, 0).x;
+        const auto window = GrabClient(rig.scope);
+        const auto bitmap = rig.BitmapPixels();
+        POINT first = {-1, -1};
+        for (int x = x0 - 1; x <= x0 + 6 && first.x < 0; ++x)
+            for (int y = d.top; y < d.bottom && first.x < 0; ++y)
+                if (window->At(x, y) != bitmap->At(x, y))
+                    first = {x, y};
+        EXPECT_EQ(-1, first.x) << "the window differs from the bitmap at " << first.x << "," << first.y;
+    }
+}
+
 TEST(ScopeContinuousDrawing, ClippingHoldsAFarSampleOnThePanesTopRow)
 {
     for (bool clip : {false, true}) {
