@@ -44,6 +44,21 @@ void PumpOne(MSG& msg)
     ::DispatchMessageA(&msg);
 }
 
+struct PopupSearch {
+    HWND owner;
+    HWND found;
+};
+
+BOOL CALLBACK FindEnabledPopup(HWND window, LPARAM lParam)
+{
+    auto* search = reinterpret_cast<PopupSearch*>(lParam);
+    if (::GetWindow(window, GW_OWNER) != search->owner || !::IsWindowVisible(window) ||
+        !::IsWindowEnabled(window) || (::GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW))
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
 LRESULT CALLBACK FilterProc(int code, WPARAM wParam, LPARAM lParam)
 {
     CWinApp* app = AfxGetApp();
@@ -53,6 +68,26 @@ LRESULT CALLBACK FilterProc(int code, WPARAM wParam, LPARAM lParam)
 }
 
 }  // namespace
+
+HWND TopModalWindow(HWND root)
+{
+    HWND top = ::GetLastActivePopup(root);
+    if (!top || !::IsWindowVisible(top))
+        top = root;
+    // The last active pop-up follows activation, which the system does not promise: a dialog
+    // shown while another program has the foreground is never activated, and a late activation
+    // can fall on the window under it. A disabled window is under a modal run, whose window is
+    // the enabled one it owns (tool windows such as tips and menus left out).
+    for (int depth = 0; depth < 32 && !::IsWindowEnabled(top); ++depth) {
+        PopupSearch search = {top, NULL};
+        ::EnumThreadWindows(::GetWindowThreadProcessId(top, NULL), FindEnabledPopup,
+                            reinterpret_cast<LPARAM>(&search));
+        if (!search.found)
+            break;
+        top = search.found;
+    }
+    return top;
+}
 
 HWND ModalOwnerOf(const CWnd* self, const CWnd* parent)
 {
@@ -65,8 +100,8 @@ HWND ModalOwnerOf(const CWnd* self, const CWnd* parent)
     // With no parent given, the window on top of the main window's modal runs owns the new one,
     // so that a dialog opened over another disables the one underneath.
     if (ofMainWindow) {
-        HWND top = ::GetLastActivePopup(owner);
-        if (top && top != (self ? self->m_hWnd : NULL) && ::IsWindowVisible(top))
+        HWND top = TopModalWindow(owner);
+        if (top != (self ? self->m_hWnd : NULL))
             owner = top;
     }
     return owner;

@@ -10,8 +10,12 @@ class CWnd;
 
 namespace fw {
 
-// The top-level window a modal run of `self` disables: the parent's, else the main window's
-// last active pop-up (unless that is `self`); NULL for none.
+// The window on top of the root's modal runs, which owns a box or dialog opened over them: the
+// root's last active pop-up, or, when that is disabled under a modal run, the run's window.
+HWND TopModalWindow(HWND root);
+
+// The top-level window a modal run of `self` disables: the parent's, else the window on top of
+// the main window's modal runs (unless that is `self`); NULL for none.
 HWND ModalOwnerOf(const CWnd* self, const CWnd* parent);
 
 // Disables the owner for a modal run when it was enabled; Restore (or the end) enables it again.

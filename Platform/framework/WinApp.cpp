@@ -131,7 +131,7 @@ int AfxMessageBox(const char* text, UINT type, UINT)
     HWND owner = NULL;
     CWnd* main = AfxGetMainWnd();
     if (main && ::IsWindow(main->m_hWnd))
-        owner = ::GetLastActivePopup(main->m_hWnd);
+        owner = fw::TopModalWindow(main->m_hWnd);
     return ::MessageBoxA(owner, text, AfxGetAppName(), type);
 }
 

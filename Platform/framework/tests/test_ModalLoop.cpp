@@ -266,4 +266,53 @@ TEST(ModalLoop, DialogWithoutParentOverAnotherIsOwnedByTheOneOnTop)
     EXPECT_TRUE(IsWindowEnabled(main.m_hWnd));
 }
 
+// The system activates windows by its own rules: a dialog shown while another program has the
+// foreground is never activated, and a late activation can fall on the main window under the
+// dialog. What opens over the dialog then still goes over the dialog, not over the disabled
+// window underneath it.
+TEST(ModalLoop, WhatOpensOverADialogGoesOverItWhenTheMainWindowUnderItWasActivatedLast)
+{
+    enum class Opens { Box, Dialog };
+    for (Opens opens : {Opens::Box, Opens::Dialog}) {
+        SCOPED_TRACE(opens == Opens::Box ? "a box" : "a dialog with no parent");
+        CTickingMain main;
+        CScriptDialog dlg(IDD_PLAIN), inner(IDD_PLAIN);
+        HWND dialogWindow = NULL, owner = NULL;
+        inner.steps = {
+            [&] {
+                owner = GetWindow(inner.m_hWnd, GW_OWNER);
+                inner.EndDialog(IDOK);
+                return true;
+            },
+        };
+        dlg.steps = {
+            [&] {
+                dialogWindow = dlg.m_hWnd;
+                ::SetActiveWindow(main.m_hWnd);
+                EXPECT_EQ(main.m_hWnd, GetLastActivePopup(main.m_hWnd)) << "the system's record";
+                if (opens == Opens::Box)
+                    AfxMessageBox("Over the dialog");
+                else
+                    inner.DoModal();
+                return true;
+            },
+            [&] {
+                dlg.EndDialog(IDOK);
+                return true;
+            },
+        };
+        main.onTick = [&] {
+            // A message box, once the dialog is up, has its text in static 0xFFFF.
+            HWND box = dialogWindow ? FindThreadWindow("#32770", dialogWindow) : NULL;
+            if (box && GetDlgItem(box, 0xFFFF)) {
+                owner = GetWindow(box, GW_OWNER);
+                PostMessageA(box, WM_COMMAND, IDOK, 0);
+            }
+        };
+        ASSERT_EQ(IDOK, dlg.DoModal());
+        main.onTick = nullptr;
+        EXPECT_EQ(dialogWindow, owner);
+    }
+}
+
 }  // namespace
