@@ -256,6 +256,10 @@ TEST_F(MonitorFromControlProgram, TheChooserOpensBesideTheModeButtonsAndClosesWi
 {
     m_scenario.Scenario({});
     ASSERT_NO_FATAL_FAILURE(StartControlProgram(true));
+    // A monitor closed by I=0 can come and go while the pointer moves to I=0, before a look at
+    // the process list: its start is learnt from the system's record instead.
+    CProcessStarts starts(m_program.Process());
+    ASSERT_TRUE(starts.Watching());
 
     for (bool clickIZeroAtOnce : {true, false}) {
         SCOPED_TRACE(clickIZeroAtOnce ? "I=0 clicked while it starts" : "left open");
@@ -266,7 +270,7 @@ TEST_F(MonitorFromControlProgram, TheChooserOpensBesideTheModeButtonsAndClosesWi
         if (clickIZeroAtOnce)
             ClickWindow(GetDlgItem(m_main, IDC_MODE_1_IZERO));
         ParkPointer();
-        ASSERT_TRUE(WaitUntil([&] { return Monitors().size() == 1; }, kStartWatchMs)) << "no monitor";
+        ASSERT_NE(0u, starts.Next(kStartWatchMs)) << "no monitor";
         if (clickIZeroAtOnce) {
             EXPECT_TRUE(WaitUntil([&] { return Monitors().empty(); }, 30000)) << "I=0 left the monitor";
             EXPECT_TRUE(WaitUntil([&] {
@@ -274,7 +278,7 @@ TEST_F(MonitorFromControlProgram, TheChooserOpensBesideTheModeButtonsAndClosesWi
             }));
             EXPECT_EQ(BST_UNCHECKED, SendMessageA(GetDlgItem(m_main, IDC_MODE_1_DCC), BM_GETCHECK, 0, 0));
             // Nothing starts later from a click taken twice: watched as long as a start takes.
-            EXPECT_FALSE(WaitUntil([&] { return !Monitors().empty(); }, kStartWatchMs));
+            EXPECT_EQ(0u, starts.Next(kStartWatchMs)) << "a second monitor";
             continue;
         }
         HWND chooser = NULL;
