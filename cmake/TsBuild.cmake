@@ -22,7 +22,8 @@ set(TS_AMPLIFIER_SERIAL_LOCK amplifier_serials)
 set(TS_TELEGRAPH_LOCK telegraph)
 
 set(TS_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-set(TS_WINE /usr/lib/wine/wine64)
+# wine64 with the address layout fixed (see the script).
+set(TS_WINE ${CMAKE_SOURCE_DIR}/cmake/wine64.sh)
 set(TS_WINESERVER /usr/lib/wine/wineserver)
 if(TS_RUN_WINE_TESTS)
   # A list, prepended by ctest to every test whose command is a target: the run's prefix, or the
@@ -104,6 +105,13 @@ function(ts_wine_session_fixture)
                 -P ${CMAKE_SOURCE_DIR}/cmake/wine-seat.cmake)
     endforeach()
   endforeach()
+  # A program that a Wine program starts also runs with the address layout fixed: its personality
+  # is ADDR_NO_RANDOMIZE (0x0040000) and nothing else.
+  add_test(NAME wine_layout_fixed
+    COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/wine-layout-check.sh ${TS_WINEPREFIX} ${TS_WINE}
+            $<TARGET_FILE:wine_desktop_keeper>)
+  set_tests_properties(wine_layout_fixed PROPERTIES FIXTURES_REQUIRED WINEPREFIX
+                       PASS_REGULAR_EXPRESSION "personality 00040000")
   set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP WINEPREFIX TIMEOUT 300)
   set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP WINEPREFIX)
   foreach(seat IN LISTS TS_SEATS)

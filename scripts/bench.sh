@@ -9,7 +9,7 @@ root=$(realpath "${BUILD_ROOT:-build}")
 bin=$root/x86_64/bin
 export WINEPREFIX=$root/x86_64/wineprefix WINEDEBUG=-all \
        WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=
-wine=/usr/lib/wine/wine64
+wine=$PWD/cmake/wine64.sh   # wine64 with the address layout fixed
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"   # the figures depend on it
 
 # --long [seconds]: the long runs (600 s) of the 8 ms timer loops, the scope display's replay and

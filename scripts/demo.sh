@@ -37,7 +37,7 @@ export TSSIM_SCOPE_SCENARIO='Z:'${demo//\//\\}'\scope-scenario.txt'
 # desktop as large as the screen: the two windows side by side are wider than the tests' desktop.
 export WINEPREFIX=$root/x86_64/demo-prefix WINEDEBUG=-all
 export TSU_REGISTRY_ROOT=TesselDemo
-wine=/usr/lib/wine/wine64
+wine=$PWD/cmake/wine64.sh   # wine64 with the address layout fixed
 wineserver=/usr/lib/wine/wineserver
 # The prefix (made on first use as the tests' is: settings, fonts, the virtual desktop), with a
 # session of its own on the display the programs will use, and the demo's settings emptied.
