@@ -8,7 +8,8 @@ prefix=$1
 wine=$2
 program=$3
 mark=layout-check-$$
-sh "$(dirname "$0")/wine-run.sh" "$prefix" "$wine" cmd.exe /c start /b "Z:$(echo "$program" | tr / '\\')" "$mark"
+windows_path="Z:$(echo "$program" | tr / '\\')"
+sh "$(dirname "$0")/wine-run.sh" "$prefix" "$wine" cmd.exe /c start /b "$windows_path" "$mark"
 # The program's own command line begins with its path; cmd's names it further on.
 pid=
 for tenth in $(seq 300); do
